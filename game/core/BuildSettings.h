@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+// Values fixed when the game is configured; the pass phrase must never reach a log.
+namespace tapway::settings {
+std::string_view HashKey();
+std::string_view StorePageURL();
+std::string_view PrivacyPolicyURL();
+std::string_view TermsOfServiceURL();
+}  // namespace tapway::settings

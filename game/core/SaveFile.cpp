@@ -1,0 +1,125 @@
+#include "game/core/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <utility>
+
+namespace tapway::save_file {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        contents.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PathIn(std::string_view dataDirectory) {
+    std::string path(dataDirectory);
+    path += '/';
+    path += kSavegameFileName;
+    return path;
+}
+
+std::optional<std::string> WriteAtomically(const std::string& path, std::string_view contents) {
+    const std::string temporary = path + ".tmp";
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (file.get() < 0) return "cannot create " + temporary + ": " + Reason(errno);
+
+    const auto fail = [&](const std::string& what) {
+        const int error = errno;
+        const std::string message = what + " " + temporary + ": " + Reason(error);
+        ::unlink(temporary.c_str());
+        return message;
+    };
+    if (!WriteAll(file.get(), contents)) return fail("cannot write");
+    if (::fsync(file.get()) != 0) return fail("cannot flush");
+    if (::close(file.release()) != 0) return fail("cannot close");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        const std::string message = "cannot replace " + path + ": " + Reason(error);
+        ::unlink(temporary.c_str());
+        return message;
+    }
+    // The rename itself must reach the disk too; a directory that cannot be flushed is no reason to fail.
+    FileDescriptor directory(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) ::fsync(directory.get());
+    return std::nullopt;
+}
+
+std::optional<std::string> Read(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw std::runtime_error("cannot open " + path + ": " + Reason(errno));
+    }
+    std::string contents;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("cannot read " + path + ": " + Reason(errno));
+        }
+        if (got == 0) break;
+        contents.append(buffer, static_cast<size_t>(got));
+    }
+    return contents;
+}
+
+std::optional<std::string> MoveAside(const std::string& path) {
+    const std::string base = path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = base;
+    for (int n = 1; Exists(target); ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
+    return target;
+}
+
+std::optional<std::string> Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return "cannot delete " + path + ": " + Reason(errno);
+    return std::nullopt;
+}
+
+}  // namespace tapway::save_file

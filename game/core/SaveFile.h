@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tapway {
+
+// The save file on disk. A write goes to a temporary file next to the save, is flushed to the disk
+// and renamed over it, so a crash or a failed write always leaves the previous file whole.
+namespace save_file {
+
+inline constexpr std::string_view kSavegameFileName = "GameData_001.txt";
+
+// The save's path inside a data directory: the directory, a slash, the file name.
+std::string PathIn(std::string_view dataDirectory);
+
+// Replaces the file's contents atomically. Returns an error message, or nothing on success.
+std::optional<std::string> WriteAtomically(const std::string& path, std::string_view contents);
+
+// The whole file, or nothing when it does not exist. Throws std::runtime_error when it cannot be read.
+std::optional<std::string> Read(const std::string& path);
+
+// Renames an unreadable save next to itself with a suffix; returns the new path, or nothing on failure.
+std::optional<std::string> MoveAside(const std::string& path);
+
+// Deletes the file; a missing file is not an error. Returns an error message, or nothing on success.
+std::optional<std::string> Delete(const std::string& path);
+
+}  // namespace save_file
+}  // namespace tapway
