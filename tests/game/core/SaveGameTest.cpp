@@ -1,0 +1,213 @@
+#include "game/core/SaveGame.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "game/core/DataEncrypter.h"
+#include "game/core/SaveFile.h"
+#include "tests/game/core/SaveTestSupport.h"
+
+namespace tapway {
+namespace {
+
+using Status = save_game::LoadResult::Status;
+using testing::FullRecord;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+TEST(SaveGame, DefaultAndFullRecordsRoundTrip) {
+    TempDir dir;
+    const std::string path = save_file::PathIn(dir.path());
+    EXPECT_EQ(path, dir.path() + "/GameData_001.txt");
+    for (const GlobalData& record : {GlobalData{}, FullRecord()}) {
+        ASSERT_FALSE(save_game::Save(path, record));
+        const auto loaded = save_game::Load(path);
+        ASSERT_EQ(loaded.status, Status::Loaded) << loaded.error;
+        EXPECT_EQ(loaded.record, record);
+        EXPECT_TRUE(loaded.notes.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(SaveGame, FileIsOneLineOfBase64OverTheUtf16DeclaredDocument) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    ASSERT_FALSE(save_game::Save(path, GlobalData{}));
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    const std::string plain = DataEncrypter::Decrypt(text);
+    EXPECT_TRUE(plain.starts_with("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<string>{\"SoundValue\":1,"));
+    EXPECT_TRUE(plain.ends_with("\"Character_06_ADS_Complete\":0}</string>"));
+}
+
+TEST(SaveGame, MissingFileGivesDefaults) {
+    TempDir dir;
+    const auto loaded = save_game::Load(dir.File("GameData_001.txt"));
+    EXPECT_EQ(loaded.status, Status::Missing);
+    EXPECT_EQ(loaded.record, GlobalData{});
+}
+
+TEST(SaveGame, ReadsBase64OverSeveralLinesAndAfterAByteOrderMark) {
+    const std::string text = save_game::Encode(FullRecord());
+    std::string wrapped;
+    for (size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) utf16 += std::string{c, '\0'};
+
+    for (const std::string& variant : {wrapped, "\xEF\xBB\xBF" + text, utf16, text + "\n"}) {
+        std::vector<std::string> notes;
+        EXPECT_EQ(save_game::Decode(variant, notes), FullRecord());
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::string()> text;
+};
+
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+class SaveGameUnreadable : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SaveGameUnreadable, LeavesDefaultsAndTheFileUntouched) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    const std::string text = GetParam().text();
+    WriteText(path, text);
+    const auto loaded = save_game::Load(path);
+    EXPECT_EQ(loaded.status, Status::Unreadable);
+    EXPECT_FALSE(loaded.error.empty());
+    EXPECT_EQ(loaded.record, GlobalData{});
+    EXPECT_EQ(ReadText(path), text);
+}
+
+std::string Encrypted(const std::string& plain) { return DataEncrypter::Encrypt(plain); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameUnreadable,
+    ::testing::Values(
+        BadFile{"Empty", [] { return std::string(); }},
+        BadFile{"WhiteSpaceOnly", [] { return std::string(" \n"); }},
+        BadFile{"NotBase64", [] { return std::string("this is no save file!"); }},
+        BadFile{"LengthNotAMultipleOf8", [] { return DataEncrypter::EncodeBase64("twelve bytes"); }},
+        BadFile{"WrongPadding",
+                [] {
+                    const auto cipher = DataEncrypter::DecodeBase64(Encrypted(std::string("abcdefg\0", 8)));
+                    return DataEncrypter::EncodeBase64(cipher.substr(0, 8));
+                }},
+        BadFile{"WrongKey",
+                [] { return save_game::Encode(GlobalData{}, "Another build's pass phrase, sixty-five characters in total.!!"); }},
+        BadFile{"NotXml", [] { return Encrypted("{\"SoundValue\":0}"); }},
+        BadFile{"WrongRootElement", [] { return Encrypted("<?xml version=\"1.0\"?>\n<text>{}</text>"); }},
+        BadFile{"NotJson", [] { return Encrypted(DataEncrypter::Serialize("SoundValue=0")); }},
+        BadFile{"JsonNotAnObject", [] { return Encrypted(DataEncrypter::Serialize("[0,1]")); }},
+        BadFile{"TruncatedSave",
+                [] {
+                    const std::string text = save_game::Encode(FullRecord());
+                    return text.substr(0, text.size() / 2);
+                }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SaveGame, EmptyElementTextLeavesDefaults) {
+    std::vector<std::string> notes;
+    EXPECT_EQ(save_game::Decode(Encrypted(DataEncrypter::Serialize("")), notes), GlobalData{});
+}
+
+TEST(SaveGame, FailedWriteKeepsThePreviousFile) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    ASSERT_FALSE(save_game::Save(path, FullRecord()));
+    const std::string before = ReadText(path);
+
+    // A directory where the temporary file belongs makes the write fail, even for root.
+    std::filesystem::create_directory(path + ".tmp");
+    const auto error = save_game::Save(path, GlobalData{});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("GameData_001.txt.tmp"), std::string::npos);
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(save_game::Load(path).record, FullRecord());
+}
+
+TEST(SaveGame, WriteIntoReadOnlyDirectoryFailsCleanly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    ASSERT_FALSE(save_game::Save(path, FullRecord()));
+    ::chmod(dir.path().c_str(), 0500);
+    EXPECT_TRUE(save_game::Save(path, GlobalData{}));
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(save_game::Load(path).record, FullRecord());
+}
+
+TEST(SaveFile, DeleteTwiceAndMoveAside) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    WriteText(path, "broken");
+    const auto first = save_file::MoveAside(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadText(*first), "broken");
+    EXPECT_TRUE(first->starts_with(path + "."));
+
+    WriteText(path, "broken again");
+    const auto second = save_file::MoveAside(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    EXPECT_EQ(ReadText(*first), "broken");
+    EXPECT_EQ(ReadText(*second), "broken again");
+
+    WriteText(path, "x");
+    EXPECT_FALSE(save_file::Delete(path));
+    EXPECT_FALSE(save_file::Delete(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A process that saves in a loop is killed at random moments; what it leaves must always load.
+TEST(SaveGame, KillDuringSavingLeavesALoadableFile) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    ASSERT_FALSE(save_game::Save(path, GlobalData{}));
+    std::mt19937 random(12345);
+    int lastSeen = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GlobalData record = FullRecord();
+            for (int32_t n = lastSeen + 1;; ++n) {
+                record.CurrencyPoints = n;
+                if (save_game::Save(path, record)) ::_exit(3);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(200, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself";
+
+        const auto loaded = save_game::Load(path);
+        ASSERT_EQ(loaded.status, Status::Loaded) << "round " << round << ": " << loaded.error;
+        if (loaded.record == GlobalData{}) {
+            EXPECT_EQ(lastSeen, 0);
+            continue;
+        }
+        GlobalData expected = FullRecord();
+        expected.CurrencyPoints = loaded.record.CurrencyPoints;
+        EXPECT_EQ(loaded.record, expected);
+        EXPECT_GE(loaded.record.CurrencyPoints, lastSeen);
+        lastSeen = loaded.record.CurrencyPoints;
+    }
+}
+
+}  // namespace
+}  // namespace tapway

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "game/core/GlobalData.h"
+
+namespace tapway::testing {
+
+// A fresh directory that is removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tapway-save-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteText(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// A record in which every field differs from its default, with negative and large values.
+inline GlobalData FullRecord() {
+    GlobalData record;
+    record.SoundValue = 0;
+    record.LanguageIndex = 2;
+    record.PlayedTutorial = 1;
+    record.LegalTermsAccepted = 1;
+    record.CurrencyPoints = 1000000004;
+    record.AchievementPoints = -17;
+    for (int i = 0; i < GlobalData::kLevelCount; ++i) {
+        record.AllLevelStars[i] = i % 4;
+        record.LevelsLockState[i] = (i * 7) % 3 == 0 ? 1 : 0;
+    }
+    for (int i = 0; i < GlobalData::kArtefactCount; ++i) record.ArtefactsLockState[i] = i % 2;
+    for (int i = 0; i < GlobalData::kCharacterCount; ++i) record.CharatersLockState[i] = (i + 1) % 2;
+    record.SelectedCharacter = 8;
+    record.World_02_ADS_Complete = 3;
+    record.World_03_ADS_Complete = 5;
+    record.Character_03_ADS_Complete = 2;
+    record.Character_06_ADS_Complete = 2147483647;
+    return record;
+}
+
+}  // namespace tapway::testing
