@@ -1,0 +1,101 @@
+#include "engine/text/Font.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+#include "engine/text/detail/FontImpl.h"
+
+namespace engine::text {
+
+namespace {
+std::atomic<uint64_t> nextFontId{1};
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+}  // namespace
+
+Font::Impl::~Impl() {
+    if (hbFont) hb_font_destroy(hbFont);  // releases its reference on the face
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+}
+
+void Font::Impl::UseSize(int pixels) {
+    pixels = std::max(1, pixels);
+    if (pixels == pixelSize) return;
+    pixelSize = pixels;
+    if (FT_IS_SCALABLE(face)) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    } else if (face->num_fixed_sizes > 0) {
+        FT_Select_Size(face, 0);
+    }
+    hb_ft_font_changed(hbFont);
+}
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        SetError(error, "font file not found: " + path);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    if (FT_Init_FreeType(&impl->library) != 0) {
+        impl->library = nullptr;
+        SetError(error, "FreeType could not start for font: " + path);
+        return nullptr;
+    }
+    if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+        impl->face = nullptr;
+        SetError(error, "not a readable font file: " + path);
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(impl->face) && impl->face->num_fixed_sizes == 0) {
+        SetError(error, "font has no outlines and no bitmap sizes: " + path);
+        return nullptr;
+    }
+    FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+    // Takes its own reference on the face, released by hb_font_destroy.
+    impl->hbFont = hb_ft_font_create_referenced(impl->face);
+    impl->family = impl->face->family_name ? impl->face->family_name : "";
+    impl->bold = (impl->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    impl->id = nextFontId.fetch_add(1);
+    impl->UseSize(32);
+    return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+bool Font::HasGlyph(char32_t codepoint) const { return GlyphIndex(codepoint) != 0; }
+
+uint32_t Font::GlyphIndex(char32_t codepoint) const {
+    return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(codepoint));
+}
+
+FontMetrics Font::Metrics(int pixelSize) const {
+    impl_->UseSize(pixelSize);
+    const FT_Size_Metrics& m = impl_->face->size->metrics;
+    FontMetrics out;
+    out.ascender = static_cast<float>(m.ascender) / 64.0f;
+    out.descender = -static_cast<float>(m.descender) / 64.0f;
+    out.lineHeight = static_cast<float>(m.height) / 64.0f;
+    return out;
+}
+
+float Font::Advance(char32_t codepoint, int pixelSize) const {
+    const uint32_t glyph = GlyphIndex(codepoint);
+    if (glyph == 0) return 0;
+    impl_->UseSize(pixelSize);
+    return static_cast<float>(hb_font_get_glyph_h_advance(impl_->hbFont, glyph)) / 64.0f;
+}
+
+const std::string& Font::Path() const { return impl_->path; }
+const std::string& Font::FamilyName() const { return impl_->family; }
+bool Font::IsBold() const { return impl_->bold; }
+int Font::UnitsPerEm() const { return impl_->face->units_per_EM; }
+uint64_t Font::Id() const { return impl_->id; }
+
+}  // namespace engine::text

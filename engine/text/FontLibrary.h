@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/text/FontSet.h"
+
+namespace engine::text {
+
+class Font;
+
+// The game's standard fonts from <resourceDir>/fonts: DejaVu Sans, then Noto Sans Arabic, each with
+// its bold face when the file is there.
+class FontLibrary {
+public:
+    static constexpr const char* kRegularFiles[] = {"DejaVuSans.ttf", "NotoSansArabic-Regular.ttf"};
+    static constexpr const char* kBoldFiles[] = {"DejaVuSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
+
+    // Null with *error set when a regular font is missing or broken; a missing bold face is no error.
+    static std::unique_ptr<FontLibrary> Load(const std::string& resourceDir, std::string* error = nullptr);
+    ~FontLibrary();
+
+    const FontSet& Fonts() const { return set_; }
+
+private:
+    FontLibrary();
+    std::unique_ptr<Font> owned_[4];
+    FontSet set_;
+};
+
+}  // namespace engine::text
