@@ -180,16 +180,24 @@ TEST(SaveGame, KillDuringSavingLeavesALoadableFile) {
     std::mt19937 random(12345);
     int lastSeen = 0;
     for (int round = 0; round < 25; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
             GlobalData record = FullRecord();
             for (int32_t n = lastSeen + 1;; ++n) {
                 record.CurrencyPoints = n;
                 if (save_game::Save(path, record)) ::_exit(3);
+                if (n == lastSeen + 1 && ::write(started[1], "s", 1) != 1) ::_exit(4);
             }
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(200, 20000)(random));
+        ::close(started[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(started[0], &signal, 1), 1) << "the saving process never saved";
+        ::close(started[0]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -197,14 +205,10 @@ TEST(SaveGame, KillDuringSavingLeavesALoadableFile) {
 
         const auto loaded = save_game::Load(path);
         ASSERT_EQ(loaded.status, Status::Loaded) << "round " << round << ": " << loaded.error;
-        if (loaded.record == GlobalData{}) {
-            EXPECT_EQ(lastSeen, 0);
-            continue;
-        }
         GlobalData expected = FullRecord();
         expected.CurrencyPoints = loaded.record.CurrencyPoints;
         EXPECT_EQ(loaded.record, expected);
-        EXPECT_GE(loaded.record.CurrencyPoints, lastSeen);
+        EXPECT_GT(loaded.record.CurrencyPoints, lastSeen);
         lastSeen = loaded.record.CurrencyPoints;
     }
 }
