@@ -1,0 +1,23 @@
+#pragma once
+// Game resources by relative path inside the resource folder.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    // The folder is chosen once at start-up: --resources, $TAPWAY_RESOURCES, next to the executable,
+    // or the installed share folder.
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    static std::string FindDefaultRoot(const std::string& executablePath);
+    // Absolute path of a resource; empty for a path that would leave the folder.
+    static std::string PathOf(std::string_view relativePath);
+    // Whole file as text; nullopt with `error` set when it is missing or unreadable.
+    static std::optional<std::string> LoadText(std::string_view relativePath, std::string* error = nullptr);
+    static bool Exists(std::string_view relativePath);
+};
+
+}  // namespace engine

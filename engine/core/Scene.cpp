@@ -1,0 +1,82 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+    persistent_->live_ = true;
+    persistent_->persistent_ = true;
+    active_ = std::make_unique<Scene>("", nextHandle_++);
+    active_->live_ = true;
+}
+
+void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+
+bool SceneManager::Has(const std::string& name) const { return builders_.count(name) != 0; }
+
+const std::string& SceneManager::ActiveSceneName() const { return active_->name(); }
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!Has(name)) {
+        log::Error("Scene '", name, "' is not registered");
+        return false;
+    }
+    if (pending_ && pending_->scene) engine_.UnloadScene(*pending_->scene);
+    pending_ = std::make_unique<Pending>();
+    pending_->name = name;
+    pending_->op = std::make_shared<AsyncOperation>();
+    pending_->immediate = true;
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!Has(name)) {
+        log::Error("Scene '", name, "' is not registered");
+        return nullptr;
+    }
+    if (pending_ && pending_->scene) engine_.UnloadScene(*pending_->scene);
+    pending_ = std::make_unique<Pending>();
+    pending_->name = name;
+    pending_->op = std::make_shared<AsyncOperation>();
+    return pending_->op;
+}
+
+void SceneManager::Build(Pending& p) {
+    p.scene = std::make_unique<Scene>(p.name, nextHandle_++);
+    building_ = p.scene.get();
+    try {
+        builders_[p.name]();
+    } catch (const std::exception& e) {
+        log::Error("Building scene '", p.name, "' failed: ", e.what());
+    }
+    building_ = nullptr;
+    p.built = true;
+    p.op->progress = 0.9f;
+}
+
+void SceneManager::Activate(Pending& p) {
+    engine_.UnloadScene(*active_);
+    active_ = std::move(p.scene);
+    engine_.ActivateScene(*active_);
+    p.op->progress = 1.0f;
+    p.op->isDone = true;
+    log::Info("Scene '", active_->name(), "' loaded");
+}
+
+void SceneManager::BeginFrame() {
+    if (pending_ && !pending_->immediate && !pending_->built) Build(*pending_);
+}
+
+void SceneManager::EndFrame() {
+    if (!pending_) return;
+    if (pending_->immediate && !pending_->built) Build(*pending_);
+    if (pending_->built && (pending_->immediate || pending_->op->allowSceneActivation)) {
+        auto p = std::move(pending_);
+        Activate(*p);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+struct Recorder : Behaviour<Recorder> {
+    std::string id;
+    explicit Recorder(std::string name = "r") : id(std::move(name)) {}
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+    void OnApplicationFocus(bool f) override { g_calls.push_back(id + ".Focus" + (f ? "1" : "0")); }
+    void OnApplicationPause(bool p) override { g_calls.push_back(id + ".Pause" + (p ? "1" : "0")); }
+    void OnApplicationQuit() override { g_calls.push_back(id + ".Quit"); }
+};
+
+struct Thrower : Behaviour<Thrower> {
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Engine engine;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OneFrameRunsCallbacksInOrder) {
+    Object& o = engine.CreateObject("a");
+    o.AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    engine.Frame();  // first frame: no fixed step yet (zero time elapsed)
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    g_calls.clear();
+    engine.Frame();  // 1/60 s: no full 0.02 s step
+    engine.Frame();  // 2/60 s: one step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
+                                                 "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationPropagatesToChildren) {
+    Object& parent = engine.CreateObject("p");
+    Object& child = engine.CreateObject("c", &parent.transform());
+    parent.AddComponent<Recorder>("p");
+    child.AddComponent<Recorder>("c");
+    engine.Frame();
+    g_calls.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    g_calls.clear();
+    engine.Frame();
+    EXPECT_TRUE(g_calls.empty());
+
+    child.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnlyWhenActivated) {
+    Object& o = engine.CreateObject("late");
+    o.SetActive(false);
+    o.AddComponent<Recorder>("late");
+    engine.Frame();
+    EXPECT_TRUE(g_calls.empty());
+    o.SetActive(true);
+    engine.Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
+                                                 "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyRemovesAtEndOfFrameAndHandlesReadEmpty) {
+    Object& o = engine.CreateObject("doomed");
+    Recorder& r = o.AddComponent<Recorder>("d");
+    Ref<Object> objectRef = o;
+    Ref<Recorder> componentRef = r;
+    engine.Frame();
+    g_calls.clear();
+
+    engine.Destroy(o);
+    EXPECT_TRUE(objectRef);  // still there until the frame ends
+    engine.Frame();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(componentRef.get(), nullptr);
+    // Once destroyed, an object gets no further updates, only its farewell callbacks.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"d.OnDisable", "d.OnDestroy"}));
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentRemovesItsChildren) {
+    Object& p = engine.CreateObject("p");
+    Object& c = engine.CreateObject("c", &p.transform());
+    Ref<Object> child = c;
+    engine.Destroy(p);
+    engine.Frame();
+    EXPECT_FALSE(child);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsAwake) {
+    Object& o = engine.CreateObject("o");
+    Recorder& r = o.AddComponent<Recorder>("x");
+    engine.Frame();
+    g_calls.clear();
+    r.SetEnabled(false);
+    engine.Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, ApplicationNotificationsReachActiveObjects) {
+    engine.CreateObject("on").AddComponent<Recorder>("on");
+    Object& off = engine.CreateObject("off");
+    off.AddComponent<Recorder>("off");
+    off.SetActive(false);
+    g_calls.clear();
+    engine.NotifyFocus(false);
+    engine.NotifyPause(true);
+    engine.NotifyQuit();
+    engine.NotifyQuit();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"on.Focus0", "on.Pause1", "on.Quit"}));
+}
+
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+    Object& o = engine.CreateObject("bad");
+    Thrower& t = o.AddComponent<Thrower>();
+    o.AddComponent<Recorder>("after");
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "after.Update"), g_calls.end());
+}
+
+TEST_F(LifecycleTest, TransformHierarchyOrderAndWorldPose) {
+    Object& root = engine.CreateObject("root");
+    root.transform().SetPosition({10, 0, 0});
+    root.transform().SetRotation(math::Yaw(90));
+    Object& a = engine.CreateObject("a", &root.transform());
+    Object& b = engine.CreateObject("b", &root.transform());
+    Object& c = engine.CreateObject("c", &root.transform());
+    c.transform().SetSiblingIndex(0);
+    EXPECT_EQ(&root.transform().GetChild(0), &c.transform());
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+    b.transform().SetAsFirstSibling();
+    EXPECT_EQ(root.transform().GetChild(0).gameObject().name(), "b");
+
+    a.transform().SetLocalPosition({0, 0, 1});  // one unit ahead of a parent facing +x
+    const Vec3 p = a.transform().position();
+    EXPECT_NEAR(p.x, 11, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    a.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(a.transform().position().x, 11, 1e-5);
+    EXPECT_NEAR(a.transform().forward().x, 1, 1e-5);
+}
