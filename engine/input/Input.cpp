@@ -1,0 +1,101 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void InputService::QueueTap(const Vec2& position) {
+    Queue({InputEvent::Type::PointerDown, position});
+    nextFrame_.push_back({InputEvent::Type::PointerUp, position});
+}
+
+void InputService::BeginFrame() {
+    pointerDown_ = pointerUp_ = false;
+    pointerDelta_ = {};
+    keysDown_.clear();
+    text_.clear();
+    frameEvents_.clear();
+    // Finished touches go; the rest are stationary until they move.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    std::vector<InputEvent> carried;
+    carried.swap(nextFrame_);
+    for (auto& source : sources_) source(*this);
+    std::vector<InputEvent> events;
+    events.swap(queued_);
+    for (auto& e : carried) events.push_back(std::move(e));
+    for (const InputEvent& e : events) Apply(e);
+    frameEvents_ = std::move(events);
+}
+
+void InputService::Apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::PointerDown:
+            pointerDown_ = pointerHeld_ = true;
+            pointerDelta_ += e.position - pointerPosition_;
+            pointerPosition_ = e.position;
+            break;
+        case T::PointerUp:
+            pointerUp_ = true;
+            pointerHeld_ = false;
+            pointerDelta_ += e.position - pointerPosition_;
+            pointerPosition_ = e.position;
+            break;
+        case T::PointerMove:
+            pointerDelta_ += e.position - pointerPosition_;
+            pointerPosition_ = e.position;
+            break;
+        case T::TouchDown: touches_.push_back({e.id, e.position, {}, TouchPhase::Began}); break;
+        case T::TouchMove:
+        case T::TouchUp:
+            for (Touch& t : touches_) {
+                if (t.fingerId != e.id) continue;
+                t.deltaPosition += e.position - t.position;
+                t.position = e.position;
+                if (e.type == T::TouchUp) t.phase = TouchPhase::Ended;
+                else if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            }
+            break;
+        case T::KeyDown:
+            if (!keyHeld(e.key)) keysDown_.push_back(e.key);
+            if (!keyHeld(e.key)) keysHeld_.push_back(e.key);
+            break;
+        case T::KeyUp: keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), e.key), keysHeld_.end()); break;
+        case T::Text: text_ += e.text; break;
+    }
+}
+
+bool InputService::keyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+bool InputService::keyHeld(Key key) const {
+    return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+}
+
+InputService* Input::Service() {
+    Engine* e = Engine::TryGet();
+    return e ? e->GetService<InputService>() : nullptr;
+}
+bool Input::GetMouseButtonDown(int button) { return button == 0 && Service() && Service()->pointerDown(); }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && Service() && Service()->pointerUp(); }
+bool Input::GetMouseButton(int button) { return button == 0 && Service() && Service()->pointerHeld(); }
+Vec2 Input::mousePosition() { return Service() ? Service()->pointerPosition() : Vec2{}; }
+int Input::touchCount() { return Service() ? int(Service()->touches().size()) : 0; }
+Touch Input::GetTouch(int index) {
+    if (!Service() || index < 0 || index >= touchCount()) return {};
+    return Service()->touches()[size_t(index)];
+}
+bool Input::GetKeyDown(Key key) { return Service() && Service()->keyDown(key); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Pointer, touches and keys as the game reads them each frame. Screen positions are pixels with the
+// origin at the top-left corner, y growing downwards. Events come from the window or from a script.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    Vec2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Other };
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Text };
+    Type type;
+    Vec2 position{};
+    int id = 0;  // finger id for touches
+    Key key = Key::Other;
+    std::string text;  // UTF-8, for Text
+};
+
+class InputService : public Service {
+public:
+    using Source = std::function<void(InputService&)>;
+
+    // Sources are asked for events at the start of every frame (the window's event pump, a script).
+    void AddSource(Source source) { sources_.push_back(std::move(source)); }
+    void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    // A press this frame and the release on the next.
+    void QueueTap(const Vec2& position);
+
+    void BeginFrame() override;
+
+    bool pointerDown() const { return pointerDown_; }  // went down this frame
+    bool pointerUp() const { return pointerUp_; }      // went up this frame
+    bool pointerHeld() const { return pointerHeld_; }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    Vec2 pointerDelta() const { return pointerDelta_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool keyDown(Key key) const;
+    bool keyHeld(Key key) const;
+    const std::string& textEntered() const { return text_; }
+    const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
+
+private:
+    void Apply(const InputEvent& e);
+
+    std::vector<Source> sources_;
+    std::vector<InputEvent> queued_;
+    std::vector<InputEvent> frameEvents_;
+    std::vector<InputEvent> nextFrame_;
+    bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    Vec2 pointerPosition_{}, pointerDelta_{};
+    std::vector<Touch> touches_;
+    std::vector<Key> keysDown_, keysHeld_;
+    std::string text_;
+};
+
+// The running engine's input, Unity-style.
+struct Input {
+    static InputService* Service();
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static bool GetMouseButton(int button = 0);
+    static Vec2 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetKeyDown(Key key);
+    static bool GetBackKeyDown() { return GetKeyDown(Key::Back); }
+};
+
+}  // namespace engine

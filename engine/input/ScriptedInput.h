@@ -1,0 +1,36 @@
+#pragma once
+// Input fed from a script: events at given frame numbers. Text form, one event a line:
+//   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
+// Blank lines and lines starting with '#' are skipped.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class ScriptedInput {
+public:
+    struct Entry {
+        long long frame;
+        InputEvent event;
+        bool tap = false;
+    };
+
+    void Add(long long frame, InputEvent event) { entries_.push_back({frame, std::move(event), false}); }
+    void AddTap(long long frame, const Vec2& position) {
+        entries_.push_back({frame, {InputEvent::Type::PointerDown, position}, true});
+    }
+    // Parses the text form; on a bad line returns nullopt with `error` naming the line.
+    static std::optional<ScriptedInput> Parse(std::string_view text, std::string* error);
+    // Feeds the events of each frame into `input`.
+    void Attach(InputService& input);
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine
