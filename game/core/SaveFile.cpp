@@ -15,13 +15,6 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -77,15 +70,13 @@ std::optional<std::string> WriteAtomically(const std::string& path, std::string_
     if (!WriteAll(file.get(), contents)) return fail("cannot write");
     if (::fsync(file.get()) != 0) return fail("cannot flush");
     if (::close(file.release()) != 0) return fail("cannot close");
+    // No flush of the directory: a rename lost to a power cut leaves the previous good save.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         const std::string message = "cannot replace " + path + ": " + Reason(error);
         ::unlink(temporary.c_str());
         return message;
     }
-    // The rename itself must reach the disk too; a directory that cannot be flushed is no reason to fail.
-    FileDescriptor directory(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) ::fsync(directory.get());
     return std::nullopt;
 }
 
