@@ -15,7 +15,7 @@ struct FontMetrics {
 
 // One font face read from a file. Not thread-safe: use it from the thread that draws text.
 class Font {
-public:
+  public:
     // Returns null and fills *error (when given) for a missing, unreadable or broken file.
     static std::unique_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
     ~Font();
@@ -38,7 +38,7 @@ public:
     struct Impl;
     Impl& GetImpl() const { return *impl_; }
 
-private:
+  private:
     explicit Font(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

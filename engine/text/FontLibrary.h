@@ -12,7 +12,7 @@ class Font;
 // The game's standard fonts from <resourceDir>/fonts: DejaVu Sans, then Noto Sans Arabic, each with
 // its bold face when the file is there.
 class FontLibrary {
-public:
+  public:
     static constexpr const char* kRegularFiles[] = {"DejaVuSans.ttf", "NotoSansArabic-Regular.ttf"};
     static constexpr const char* kBoldFiles[] = {"DejaVuSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
 
@@ -22,7 +22,7 @@ public:
 
     const FontSet& Fonts() const { return set_; }
 
-private:
+  private:
     FontLibrary();
     std::unique_ptr<Font> owned_[4];
     FontSet set_;

@@ -32,7 +32,7 @@ struct AtlasPage {
 // Rasterises glyphs on first use and packs them into pages in rows; when a page is full a new one is
 // started. Not thread-safe.
 class GlyphAtlas {
-public:
+  public:
     explicit GlyphAtlas(int pageSize = 1024);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -51,7 +51,7 @@ public:
     uint64_t Version() const;
     size_t GlyphCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

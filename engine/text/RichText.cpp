@@ -37,7 +37,7 @@ std::optional<int> ParseSize(std::string_view v) {
 }
 
 class Parser {
-public:
+  public:
     std::vector<StyledSpan> Run(std::string_view text) {
         size_t i = 0;
         while (i < text.size()) {
@@ -55,7 +55,7 @@ public:
         return std::move(spans_);
     }
 
-private:
+  private:
     // True when the tag was understood and consumed.
     bool ApplyTag(std::string_view tag) {
         if (tag == "b") {

@@ -31,17 +31,38 @@ struct ShapedGlyph {
     float advance;
     float xOffset;
     float yOffset;
-    int item;  // index into the shaped items
+    int style;
 };
 
 bool IsCombiningMark(char32_t c) {
     const hb_unicode_general_category_t cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
     return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+           cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// The conversion leaves marks after their right-to-left base letter; the fonts place such marks
+// as a right-to-left shaper would leave them, before the base in drawing order.
+std::vector<Item> MarksBeforeRightToLeftBase(const std::vector<Item>& items) {
+    std::vector<Item> out(items);
+    size_t i = 0;
+    while (i < out.size()) {
+        if (!detail::IsRightToLeftLetter(out[i].c)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < out.size() && IsCombiningMark(out[end].c)) ++end;
+        if (end > i + 1)
+            std::reverse(out.begin() + static_cast<std::ptrdiff_t>(i),
+                         out.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+    return out;
 }
 
 class Shaper {
-public:
+  public:
     Shaper(const FontSet& fonts, const std::vector<ResolvedStyle>& styles)
         : fonts_(fonts), styles_(styles), buffer_(hb_buffer_create()) {}
     ~Shaper() { hb_buffer_destroy(buffer_); }
@@ -49,7 +70,8 @@ public:
     Shaper& operator=(const Shaper&) = delete;
 
     // Items must be in drawing order; they are shaped left to right.
-    std::vector<ShapedGlyph> Shape(const std::vector<Item>& items) {
+    std::vector<ShapedGlyph> Shape(const std::vector<Item>& visualItems) {
+        const std::vector<Item> items = MarksBeforeRightToLeftBase(visualItems);
         std::vector<ShapedGlyph> out;
         const Font* previous = nullptr;
         std::vector<const Font*> chosen(items.size());
@@ -68,7 +90,8 @@ public:
         while (start < items.size()) {
             size_t end = start + 1;
             const int size = styles_[items[start].style].size;
-            while (end < items.size() && chosen[end] == chosen[start] && styles_[items[end].style].size == size) {
+            while (end < items.size() && chosen[end] == chosen[start] &&
+                   styles_[items[end].style].size == size) {
                 ++end;
             }
             ShapeRun(items, start, end, chosen[start], size, out);
@@ -83,11 +106,12 @@ public:
         return width;
     }
 
-private:
+  private:
     void ShapeRun(const std::vector<Item>& items, size_t start, size_t end, const Font* font, int size,
                   std::vector<ShapedGlyph>& out) {
         if (!font) return;
         hb_buffer_clear_contents(buffer_);
+        hb_buffer_set_content_type(buffer_, HB_BUFFER_CONTENT_TYPE_UNICODE);
         hb_script_t script = HB_SCRIPT_COMMON;
         hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
         for (size_t i = start; i < end; ++i) {
@@ -111,7 +135,7 @@ private:
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
         for (unsigned i = 0; i < count; ++i) {
             out.push_back({font, info[i].codepoint, size, pos[i].x_advance / 64.0f, pos[i].x_offset / 64.0f,
-                           pos[i].y_offset / 64.0f, static_cast<int>(info[i].cluster)});
+                           pos[i].y_offset / 64.0f, items[info[i].cluster].style});
         }
     }
 
@@ -204,7 +228,6 @@ std::vector<Range> BreakLines(const std::vector<Item>& items, Shaper& shaper, fl
 }
 
 struct PlacedLine {
-    std::vector<Item> items;
     std::vector<ShapedGlyph> glyphs;
     float width = 0;
     float ascender = 0;
@@ -263,8 +286,9 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutOptions& opti
                 visualLines.push_back(std::move(line));
             }
         } else {
-            const bool fromRight = std::any_of(paragraph.begin(), paragraph.end(),
-                                               [](const Item& it) { return detail::IsRightToLeftLetter(it.c); });
+            const bool fromRight = std::any_of(paragraph.begin(), paragraph.end(), [](const Item& it) {
+                return detail::IsRightToLeftLetter(it.c);
+            });
             for (Range r : BreakLines(paragraph, shaper, options.boxWidth, options.wordWrap, fromRight)) {
                 visualLines.push_back(Slice(paragraph, r));
             }
@@ -272,7 +296,6 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutOptions& opti
         for (std::vector<Item>& items : visualLines) {
             PlacedLine line;
             line.glyphs = shaper.Shape(items);
-            line.items = std::move(items);
             std::vector<std::pair<const Font*, int>> seen;
             for (const ShapedGlyph& g : line.glyphs) {
                 line.width += g.advance;
@@ -322,7 +345,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutOptions& opti
                 q.u1 = a.u1;
                 q.v1 = a.v1;
                 q.page = a.page;
-                q.color = styles[line.items[g.item].style].color;
+                q.color = styles[g.style].color;
                 result.quads.push_back(q);
             }
             pen += g.advance;

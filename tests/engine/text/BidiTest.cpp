@@ -1,5 +1,3 @@
-#include "engine/text/Bidi.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/text/Bidi.h"
 #include "engine/text/Utf8.h"
 
 extern char** environ;
@@ -50,7 +49,8 @@ std::string ReferenceVisual(const std::string& line) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<std::string> args = {"fribidi", "--nopad", "--nobreak", in.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

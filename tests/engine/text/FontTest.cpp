@@ -1,1 +1,136 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TextTestSupport.h"
+#include "engine/text/Bidi.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontLibrary.h"
+
+namespace engine::text {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FontPath;
+using testing::ResourceDir;
+
+class TempDir {
+  public:
+    TempDir() : path_(fs::temp_directory_path() / ("font-test-" + std::to_string(getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        return path_ / name;
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+TEST(Font, LoadsAndReportsMetrics) {
+    std::string error;
+    auto font = Font::Load(FontPath("DejaVuSans.ttf"), &error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
+    EXPECT_FALSE(font->IsBold());
+    const FontMetrics small = font->Metrics(18);
+    const FontMetrics big = font->Metrics(36);
+    EXPECT_GT(small.ascender, 0);
+    EXPECT_GT(small.descender, 0);
+    EXPECT_GE(small.lineHeight, small.ascender + small.descender - 1);
+    EXPECT_NEAR(big.lineHeight, 2 * small.lineHeight, 2.0f);
+    EXPECT_NEAR(font->Advance(U'M', 36), 2 * font->Advance(U'M', 18), 1.0f);
+    EXPECT_EQ(font->Advance(U'\u4E2D', 36), 0);
+
+    auto bold = Font::Load(FontPath("DejaVuSans-Bold.ttf"));
+    ASSERT_TRUE(bold);
+    EXPECT_TRUE(bold->IsBold());
+    EXPECT_NE(bold->Id(), font->Id());
+}
+
+TEST(Font, KnowsWhichCharactersItHas) {
+    auto latin = Font::Load(FontPath("DejaVuSans.ttf"));
+    auto arabic = Font::Load(FontPath("NotoSansArabic-Regular.ttf"));
+    ASSERT_TRUE(latin && arabic);
+    EXPECT_TRUE(latin->HasGlyph(U'A'));
+    EXPECT_TRUE(latin->HasGlyph(U'\uFBFF'));  // Farsi yeh medial
+    EXPECT_FALSE(latin->HasGlyph(U'\u4E2D'));
+    EXPECT_TRUE(arabic->HasGlyph(U'\u0645'));
+    EXPECT_FALSE(arabic->HasGlyph(U'\u4E2D'));
+}
+
+TEST(Font, MissingOrBrokenFileGivesAnError) {
+    TempDir dir;
+    const struct {
+        std::string path;
+        const char* mentions;
+    } cases[] = {
+        {(dir.path() / "absent.ttf").string(), "not found"},
+        {dir.path().string(), "not found"},  // a folder is no font
+        {dir.Write("empty.ttf", "").string(), "not a readable font"},
+        {dir.Write("junk.ttf", std::string(4096, '\x5a')).string(), "not a readable font"},
+        // A real header with the tables cut off.
+        {dir.Write("cut.ttf", std::string("\x00\x01\x00\x00\x00\x10", 6)).string(), "not a readable font"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(Font::Load(c.path, &error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+    EXPECT_EQ(Font::Load((dir.path() / "absent.ttf").string(), nullptr), nullptr);
+}
+
+TEST(FontLibrary, LoadsTheStandardChain) {
+    std::string error;
+    auto library = FontLibrary::Load(ResourceDir(), &error);
+    ASSERT_TRUE(library) << error;
+    const FontSet& set = library->Fonts();
+    ASSERT_EQ(set.regular.size(), 2u);
+    EXPECT_EQ(set.regular[0]->FamilyName(), "DejaVu Sans");
+    EXPECT_EQ(set.regular[1]->FamilyName(), "Noto Sans Arabic");
+    ASSERT_FALSE(set.bold.empty());
+    EXPECT_TRUE(set.bold[0]->IsBold());
+    EXPECT_EQ(set.FontFor(U'A'), set.regular[0]);
+    EXPECT_EQ(set.FontFor(U'A', true), set.bold[0]);
+    EXPECT_EQ(set.FontFor(U'\u4E2D'), nullptr);
+}
+
+TEST(FontLibrary, MissingResourceFolderGivesAnError) {
+    TempDir dir;
+    std::string error;
+    EXPECT_EQ(FontLibrary::Load(dir.path().string(), &error), nullptr);
+    EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+}
+
+TEST(FontLibrary, CoversEveryCharacterOfTheGamesPhrasesBeforeAndAfterConversion) {
+    auto library = FontLibrary::Load(ResourceDir());
+    ASSERT_TRUE(library);
+    const char* const phrases[] = {
+        "Level 7",       "Tap to start", "+999999999",
+        "03/10",         "المستوى 12",   "لا يوجد اتصال بالإنترنت",
+        "مَرْحَبًا بِكُم",     "الفصل",        "یک بازی کوچک",
+        "پیروزی چشمگیر", "ژاله گل کاشت", "سطح ۱۲ از ۲۴",
+        "تنظیمات",       "En Ar Fa",     "می‌خواهم",
+    };
+    for (const char* phrase : phrases) {
+        for (bool bold : {false, true}) {
+            std::u32string missing;
+            EXPECT_TRUE(library->Fonts().Covers(phrase, &missing, bold)) << phrase;
+            EXPECT_TRUE(library->Fonts().Covers(ToVisual(phrase), &missing, bold)) << phrase;
+            EXPECT_TRUE(missing.empty())
+                << phrase << " misses U+" << std::hex << (missing.empty() ? 0u : unsigned(missing[0]));
+        }
+    }
+    std::u32string missing;
+    EXPECT_FALSE(library->Fonts().Covers("ok \u4E2D \u4E2D", &missing));
+    EXPECT_EQ(missing, U"\u4E2D");
+}
+
+}  // namespace
+}  // namespace engine::text

@@ -1,6 +1,6 @@
-#include "engine/text/Utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/text/Utf8.h"
 
 namespace engine::text {
 namespace {
@@ -18,10 +18,12 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
         std::u32string expected;
     };
     const Case cases[] = {
-        {"a\x80z", U"a\uFFFDz"},                // stray continuation byte
-        {"\xD9", U"\uFFFD"},                    // truncated at the end
-        {"\xD9" "a", U"\uFFFDa"},               // lead byte without its continuation
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong slash
+        {"a\x80z", U"a\uFFFDz"},  // stray continuation byte
+        {"\xD9", U"\uFFFD"},      // truncated at the end
+        {"\xD9"
+         "a",
+         U"\uFFFDa"},                             // lead byte without its continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong slash
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
         {"\xFF", U"\uFFFD"},
     };
