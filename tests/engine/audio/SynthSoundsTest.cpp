@@ -1,0 +1,185 @@
+// The synthesized clips as the build wrote them into the resources.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/content/sounds/SoundSet.h"
+#include "game/content/sounds/Synth.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tapway::sounds::Sound;
+using tapway::sounds::SoundKind;
+
+fs::path SoundsDir() {
+    const char* res = std::getenv("TAPWAY_RESOURCES");
+    return res ? fs::path(res) / "sounds" : fs::path(TAPWAY_TEST_SOUNDS_DIR);
+}
+
+struct Wav {
+    SF_INFO info{};
+    std::vector<float> samples;  // interleaved
+    bool ok = false;
+};
+
+Wav Read(const fs::path& path) {
+    Wav w;
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &w.info);
+    if (!f) return w;
+    w.samples.resize(std::size_t(w.info.frames * w.info.channels));
+    w.ok = sf_readf_float(f, w.samples.data(), w.info.frames) == w.info.frames;
+    sf_close(f);
+    return w;
+}
+
+std::vector<char> Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+float Peak(const std::vector<float>& s) {
+    float p = 0.0f;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+double Rms(const std::vector<float>& s) {
+    double e = 0.0;
+    for (float v : s) e += double(v) * v;
+    return s.empty() ? 0.0 : std::sqrt(e / double(s.size()));
+}
+
+float Db(double v) { return float(20.0 * std::log10(std::max(v, 1e-12))); }
+
+// The jump from the last frame back to the first, against the usual jumps between neighbours inside the
+// track (the 99.9th percentile): a loop seam that clicks stands far above them.
+double SeamRatio(const std::vector<float>& s, int channels) {
+    const std::size_t frames = s.size() / std::size_t(channels);
+    double worstSeam = 0.0;
+    std::vector<float> steps;
+    for (int c = 0; c < channels; ++c) {
+        auto at = [&](std::size_t i) { return s[i * std::size_t(channels) + std::size_t(c)]; };
+        worstSeam = std::max(worstSeam, double(std::fabs(at(0) - at(frames - 1))));
+        for (std::size_t i = 1; i < frames; ++i) steps.push_back(std::fabs(at(i) - at(i - 1)));
+    }
+    auto nth = steps.begin() + std::ptrdiff_t(double(steps.size()) * 0.999);
+    std::nth_element(steps.begin(), nth, steps.end());
+    return worstSeam / std::max(double(*nth), 1e-6);
+}
+
+const std::vector<Sound>& Rendered() {
+    static const std::vector<Sound> sounds = tapway::sounds::RenderAll();
+    return sounds;
+}
+
+TEST(SynthSounds, EveryClipTheGameNeedsWasWritten) {
+    std::map<std::string, int> groups;
+    for (const Sound& s : Rendered()) {
+        EXPECT_TRUE(fs::is_regular_file(SoundsDir() / s.file)) << s.file;
+        ++groups[s.group];
+    }
+    struct Need {
+        const char* group;
+        int atLeast;
+    };
+    const Need needs[] = {{"click", 1},         {"turn", 1},          {"jump", 1},           {"diamond", 1},
+                          {"artefact", 1},      {"level_won", 1},     {"chapter_won", 1},    {"world_won", 1},
+                          {"level_lost", 1},    {"footsteps_soft", 4}, {"footsteps_metal", 4}, {"menu", 2},
+                          {"gameplay", 2}};
+    for (const Need& n : needs) EXPECT_GE(groups[n.group], n.atLeast) << n.group;
+}
+
+TEST(SynthSounds, ManifestListsEveryFileWithItsKind) {
+    std::ifstream in(SoundsDir() / "manifest.json");
+    ASSERT_TRUE(in) << "no manifest in " << SoundsDir();
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    EXPECT_EQ(manifest.at("sampleRate"), 44100);
+    const auto& list = manifest.at("sounds");
+    ASSERT_EQ(list.size(), Rendered().size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Sound& s = Rendered()[i];
+        EXPECT_EQ(list[i].at("file"), s.file);
+        EXPECT_EQ(list[i].at("kind"), std::string(tapway::sounds::KindName(s.kind)));
+        EXPECT_EQ(list[i].at("loop"), s.kind == SoundKind::Music);
+        EXPECT_EQ(list[i].at("frames"), s.samples.size() / std::size_t(s.channels));
+    }
+}
+
+TEST(SynthSounds, FilesAre16BitAt44kHzAudibleAndBelowFullScale) {
+    for (const Sound& s : Rendered()) {
+        SCOPED_TRACE(s.file);
+        const Wav w = Read(SoundsDir() / s.file);
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        EXPECT_EQ(w.info.samplerate, 44100);
+        EXPECT_EQ(w.info.channels, s.channels);
+        EXPECT_LE(Db(Peak(w.samples)), -1.0f);
+        EXPECT_GT(Db(Rms(w.samples)), -35.0f);
+    }
+}
+
+TEST(SynthSounds, EffectsAreShortAndStartAndEndInSilence) {
+    for (const Sound& s : Rendered()) {
+        if (s.kind == SoundKind::Music) continue;
+        SCOPED_TRACE(s.file);
+        const Wav w = Read(SoundsDir() / s.file);
+        ASSERT_TRUE(w.ok);
+        const double seconds = double(w.info.frames) / 44100.0;
+        EXPECT_LE(seconds, s.kind == SoundKind::Footstep ? 0.4 : 4.0);
+        EXPECT_LT(std::fabs(w.samples.front()), 0.01f);
+        EXPECT_LT(std::fabs(w.samples.back()), 0.01f);
+    }
+}
+
+TEST(SynthSounds, MusicLoopsWithoutASeam) {
+    int tracks = 0;
+    for (const Sound& s : Rendered()) {
+        if (s.kind != SoundKind::Music) continue;
+        ++tracks;
+        SCOPED_TRACE(s.file);
+        const Wav w = Read(SoundsDir() / s.file);
+        ASSERT_TRUE(w.ok);
+        const double seconds = double(w.info.frames) / 44100.0;
+        EXPECT_GE(seconds, 8.0);
+        EXPECT_LE(seconds, 16.0);
+        EXPECT_LE(SeamRatio(w.samples, w.info.channels), 1.0);
+    }
+    EXPECT_GE(tracks, 4);
+}
+
+TEST(SynthSounds, TheSeamMeasureCatchesACutLoop) {
+    // A tone stopped at an arbitrary sample, as a naive loop would be.
+    tapway::sounds::Mix cut(1, 44100, false);
+    cut.AddTone(0.0, tapway::sounds::Tone{.frequency = 447.3, .held = 2.0f, .envelope = {0.01f, 0.0f, 1.0f, 0.0f}});
+    EXPECT_GT(SeamRatio(cut.samples(), 1), 3.0);
+    // The same tone rendered around the loop joins up.
+    tapway::sounds::Mix wrapped(1, 44100, true);
+    wrapped.AddTone(0.5, tapway::sounds::Tone{.frequency = 447.3, .held = 0.6f, .envelope = {0.05f, 0.0f, 1.0f, 0.2f}});
+    EXPECT_LE(SeamRatio(wrapped.samples(), 1), 1.0);
+}
+
+TEST(SynthSounds, SameBytesOnEveryRun) {
+    for (const Sound& s : Rendered()) {
+        SCOPED_TRACE(s.file);
+        const std::vector<std::uint8_t> now = tapway::sounds::EncodeWav16(s);
+        const std::vector<char> built = Bytes(SoundsDir() / s.file);
+        ASSERT_EQ(now.size(), built.size());
+        EXPECT_TRUE(std::equal(now.begin(), now.end(), built.begin(),
+                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    }
+    const std::vector<char> manifest = Bytes(SoundsDir() / "manifest.json");
+    EXPECT_EQ(std::string(manifest.begin(), manifest.end()), tapway::sounds::Manifest(Rendered()));
+}
+
+}  // namespace
