@@ -12,14 +12,18 @@ function(tapway_library name)
   tapway_warnings(${name})
 endfunction()
 
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest. ENV entries (NAME=value) are set by the test's own
+# main before any test runs; variables a sanitizer reads at process start belong in the source instead.
 function(tapway_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   tapway_warnings(${name})
+  set(env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy TAPWAY_RESOURCES=${TAPWAY_RESOURCE_DIR}
+      TAPWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR} TAPWAY_BIN_DIR=${CMAKE_BINARY_DIR}/bin ${ARG_ENV})
+  string(REPLACE ";" "\\n" env "${env}")
+  target_compile_definitions(${name} PRIVATE "TAPWAY_TEST_ENV=\"${env}\"")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TAPWAY_RESOURCES=${TAPWAY_RESOURCE_DIR};TAPWAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAPWAY_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

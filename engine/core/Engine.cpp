@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        log::Error(what, " failed on '", c.gameObject().name(), "': ", e.what());
-    } catch (...) {
-        log::Error(what, " failed on '", c.gameObject().name(), "'");
-    }
-}
 
 bool Updatable(const Object& o) { return o.isLive() && !o.destroyQueued() && o.activeInHierarchy(); }
 }  // namespace
