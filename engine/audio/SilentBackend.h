@@ -47,6 +47,9 @@ public:
 
     void Update(float unscaledDeltaTime) override;
 
+    // Live sources (lets a test see that nothing leaks).
+    int sourceCount() const { return static_cast<int>(sources_.size()); }
+
 private:
     struct Voice {
         AudioClip clip;
