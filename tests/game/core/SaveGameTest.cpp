@@ -22,6 +22,7 @@ using Status = save_game::LoadResult::Status;
 using testing::FullRecord;
 using testing::ReadText;
 using testing::TempDir;
+using testing::BadFile;
 using testing::WriteText;
 
 TEST(SaveGame, DefaultAndFullRecordsRoundTrip) {
@@ -70,19 +71,12 @@ TEST(SaveGame, ReadsBase64OverSeveralLinesAndAfterAByteOrderMark) {
     }
 }
 
-struct BadFile {
-    const char* name;
-    std::function<std::string()> text;
-};
-
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
-
 class SaveGameUnreadable : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(SaveGameUnreadable, LeavesDefaultsAndTheFileUntouched) {
     TempDir dir;
     const std::string path = dir.File("GameData_001.txt");
-    const std::string text = GetParam().text();
+    const std::string text = GetParam().text;
     WriteText(path, text);
     const auto loaded = save_game::Load(path);
     EXPECT_EQ(loaded.status, Status::Unreadable);
@@ -91,36 +85,12 @@ TEST_P(SaveGameUnreadable, LeavesDefaultsAndTheFileUntouched) {
     EXPECT_EQ(ReadText(path), text);
 }
 
-std::string Encrypted(const std::string& plain) { return DataEncrypter::Encrypt(plain); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveGameUnreadable,
-    ::testing::Values(
-        BadFile{"Empty", [] { return std::string(); }},
-        BadFile{"WhiteSpaceOnly", [] { return std::string(" \n"); }},
-        BadFile{"NotBase64", [] { return std::string("this is no save file!"); }},
-        BadFile{"LengthNotAMultipleOf8", [] { return DataEncrypter::EncodeBase64("twelve bytes"); }},
-        BadFile{"WrongPadding",
-                [] {
-                    const auto cipher = DataEncrypter::DecodeBase64(Encrypted(std::string("abcdefg\0", 8)));
-                    return DataEncrypter::EncodeBase64(cipher.substr(0, 8));
-                }},
-        BadFile{"WrongKey",
-                [] { return save_game::Encode(GlobalData{}, "Another build's pass phrase, sixty-five characters in total.!!"); }},
-        BadFile{"NotXml", [] { return Encrypted("{\"SoundValue\":0}"); }},
-        BadFile{"WrongRootElement", [] { return Encrypted("<?xml version=\"1.0\"?>\n<text>{}</text>"); }},
-        BadFile{"NotJson", [] { return Encrypted(DataEncrypter::Serialize("SoundValue=0")); }},
-        BadFile{"JsonNotAnObject", [] { return Encrypted(DataEncrypter::Serialize("[0,1]")); }},
-        BadFile{"TruncatedSave",
-                [] {
-                    const std::string text = save_game::Encode(FullRecord());
-                    return text.substr(0, text.size() / 2);
-                }}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveGameUnreadable, ::testing::ValuesIn(testing::BadSaveFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SaveGame, EmptyElementTextLeavesDefaults) {
     std::vector<std::string> notes;
-    EXPECT_EQ(save_game::Decode(Encrypted(DataEncrypter::Serialize("")), notes), GlobalData{});
+    EXPECT_EQ(save_game::Decode(DataEncrypter::Encrypt(DataEncrypter::Serialize("")), notes), GlobalData{});
 }
 
 TEST(SaveGame, FailedWriteKeepsThePreviousFile) {

@@ -8,8 +8,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/core/DataEncrypter.h"
 #include "game/core/GlobalData.h"
+#include "game/core/RecordJson.h"
+#include "game/core/SaveGame.h"
+
+namespace tapway {
+// Failures show a record as its JSON rather than as raw bytes.
+inline void PrintTo(const GlobalData& record, std::ostream* out) { *out << WriteRecordJson(record); }
+}  // namespace tapway
 
 namespace tapway::testing {
 
@@ -69,6 +78,34 @@ inline GlobalData FullRecord() {
     record.Character_03_ADS_Complete = 2;
     record.Character_06_ADS_Complete = 2147483647;
     return record;
+}
+
+// Save files that exist but fail one decoding layer each.
+struct BadFile {
+    const char* name;
+    std::string text;
+};
+
+inline void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
+inline std::vector<BadFile> BadSaveFiles() {
+    const auto encrypted = [](std::string_view plain) { return DataEncrypter::Encrypt(plain); };
+    // An 8-byte block whose last plaintext byte is 0 can never carry valid padding.
+    const std::string badPadding = DataEncrypter::DecodeBase64(encrypted(std::string("abcdefg\0", 8))).substr(0, 8);
+    const std::string full = save_game::Encode(FullRecord());
+    return {
+        {"Empty", ""},
+        {"WhiteSpaceOnly", " \n"},
+        {"NotBase64", "this is no save file!"},
+        {"LengthNotAMultipleOf8", DataEncrypter::EncodeBase64("twelve bytes")},
+        {"WrongPadding", DataEncrypter::EncodeBase64(badPadding)},
+        {"WrongKey", save_game::Encode(GlobalData{}, "Another build's pass phrase")},
+        {"NotXml", encrypted("{\"SoundValue\":0}")},
+        {"WrongRootElement", encrypted("<?xml version=\"1.0\"?>\n<text>{}</text>")},
+        {"NotJson", encrypted(DataEncrypter::Serialize("SoundValue=0"))},
+        {"JsonNotAnObject", encrypted(DataEncrypter::Serialize("[0,1]"))},
+        {"Truncated", full.substr(0, full.size() / 2)},
+    };
 }
 
 }  // namespace tapway::testing
