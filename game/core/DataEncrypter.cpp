@@ -47,7 +47,9 @@ int Base64Value(unsigned char c) {
     return -1;
 }
 
-bool IsBase64Space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBase64Space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -58,10 +60,17 @@ std::string DataEncrypter::Serialize(std::string_view text) {
     document += "<string>";
     for (char c : text) {
         switch (c) {
-            case '&': document += "&amp;"; break;
-            case '<': document += "&lt;"; break;
-            case '>': document += "&gt;"; break;
-            default: document += c;
+            case '&':
+                document += "&amp;";
+                break;
+            case '<':
+                document += "&lt;";
+                break;
+            case '>':
+                document += "&gt;";
+                break;
+            default:
+                document += c;
         }
     }
     document += "</string>";
@@ -116,7 +125,8 @@ std::string DataEncrypter::Encrypt(std::string_view stringToEncrypt, std::string
     auto* out = reinterpret_cast<unsigned char*>(cipher.data());
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(stringToEncrypt.data()),
+    if (EVP_CipherUpdate(context.get(), out, &written,
+                         reinterpret_cast<const unsigned char*>(stringToEncrypt.data()),
                          static_cast<int>(stringToEncrypt.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
         throw std::runtime_error("Triple DES encryption failed");
@@ -149,9 +159,9 @@ std::string DataEncrypter::Decrypt(std::string_view stringToDecrypt, std::string
 
 std::string DataEncrypter::EncodeBase64(std::string_view bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -165,7 +175,8 @@ std::string DataEncrypter::DecodeBase64(std::string_view text) {
     for (unsigned char c : text) {
         if (IsBase64Space(c)) continue;
         if (c == '=') {
-            if (groupLength < 2 || ++padding > 2) throw SaveDecodeError("the save text has misplaced Base64 padding");
+            if (groupLength < 2 || ++padding > 2)
+                throw SaveDecodeError("the save text has misplaced Base64 padding");
             ++groupLength;
         } else {
             const int value = Base64Value(c);

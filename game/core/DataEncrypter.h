@@ -9,7 +9,7 @@ namespace tapway {
 // Triple DES (ECB, PKCS #7) under the MD5 of the pass phrase, then Base64. Decoding failures throw
 // SaveDecodeError. The overloads without a pass phrase use the build's own.
 class DataEncrypter {
-public:
+  public:
     DataEncrypter() = delete;
 
     static std::string Serialize(std::string_view text);

@@ -27,8 +27,8 @@ DataManager::ReachabilityCheck& ReachabilityStorage() {
 void CappedAdd(int32_t& value, int amount) {
     if (value > kAdditionCap) return;
     const int64_t sum = static_cast<int64_t>(value) + amount;
-    value = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    value = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 template <class Array>
@@ -94,7 +94,8 @@ void DataManager::LoadGlobalData() {
             if (const auto aside = save_file::MoveAside(path)) {
                 engine::log::Error("The unreadable savegame file is kept as ", *aside);
             } else {
-                engine::log::Error("The unreadable savegame file could not be moved aside; the next save replaces it");
+                engine::log::Error(
+                    "The unreadable savegame file could not be moved aside; the next save replaces it");
             }
             break;
     }
@@ -160,9 +161,13 @@ int DataManager::ReturnCharacterLockState(int characterIndex) const {
     return At(CurrentGlobalData.CharatersLockState, characterIndex, "character");
 }
 
-void DataManager::UpdateSelectedCharacter(int characterIndex) { CurrentGlobalData.SelectedCharacter = characterIndex; }
+void DataManager::UpdateSelectedCharacter(int characterIndex) {
+    CurrentGlobalData.SelectedCharacter = characterIndex;
+}
 
-void DataManager::UpdateAchievementPoints(int amount) { CappedAdd(CurrentGlobalData.AchievementPoints, amount); }
+void DataManager::UpdateAchievementPoints(int amount) {
+    CappedAdd(CurrentGlobalData.AchievementPoints, amount);
+}
 
 int DataManager::ReturnAchievementPoints() const { return CurrentGlobalData.AchievementPoints; }
 

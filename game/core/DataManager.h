@@ -14,7 +14,7 @@ namespace tapway {
 // The progress store: the one live record of the player's progress, loaded when the first store
 // wakes and saved when the application loses focus, is paused or quits.
 class DataManager : public engine::Behaviour<DataManager>, public engine::PersistentSingleton<DataManager> {
-public:
+  public:
     static constexpr std::string_view SavegameFileName = save_file::kSavegameFileName;
 
     GlobalData CurrentGlobalData;
@@ -69,7 +69,7 @@ public:
     static const std::string& DataDirectory();
     static std::string SaveFilePath();
 
-private:
+  private:
     void SaveUnlessDeleting();
 };
 

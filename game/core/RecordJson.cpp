@@ -98,8 +98,8 @@ void ReadMember(const char* name, const json& value, std::array<int32_t, N>& fie
         }
     }
     if (value.size() > N) {
-        notes.push_back(std::string(name) + ": " + std::to_string(value.size()) + " elements, only the first " +
-                        std::to_string(N) + " are taken");
+        notes.push_back(std::string(name) + ": " + std::to_string(value.size()) +
+                        " elements, only the first " + std::to_string(N) + " are taken");
     } else if (value.size() < N) {
         notes.push_back(std::string(name) + ": " + std::to_string(value.size()) + " elements, the other " +
                         std::to_string(N - value.size()) + " are 0");

@@ -21,7 +21,7 @@ bool Exists(const std::string& path) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -31,7 +31,7 @@ public:
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -101,7 +101,8 @@ std::optional<std::string> Read(const std::string& path) {
 }
 
 std::optional<std::string> MoveAside(const std::string& path) {
-    const std::string base = path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base =
+        path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int n = 1; Exists(target); ++n) target = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;

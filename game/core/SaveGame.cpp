@@ -58,7 +58,8 @@ LoadResult Load(const std::string& path, std::string_view passPhrase) {
     return result;
 }
 
-std::optional<std::string> Save(const std::string& path, const GlobalData& record, std::string_view passPhrase) {
+std::optional<std::string> Save(const std::string& path, const GlobalData& record,
+                                std::string_view passPhrase) {
     return save_file::WriteAtomically(path, Encode(record, passPhrase));
 }
 

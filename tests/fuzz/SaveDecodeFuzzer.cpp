@@ -18,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 3) {
-        case 1: input = DataEncrypter::Encrypt(input); break;
-        case 2: input = DataEncrypter::Encrypt(DataEncrypter::Serialize(input)); break;
-        default: break;
+        case 1:
+            input = DataEncrypter::Encrypt(input);
+            break;
+        case 2:
+            input = DataEncrypter::Encrypt(DataEncrypter::Serialize(input));
+            break;
+        default:
+            break;
     }
     std::vector<std::string> notes;
     GlobalData record;

@@ -1,9 +1,8 @@
-#include "game/core/DataEncrypter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/core/DataEncrypter.h"
 #include "game/core/SaveError.h"
 
 namespace tapway {
@@ -22,8 +21,9 @@ TEST(DataEncrypter, DeserializeResolvesReferencesAndIgnoresTheDeclaration) {
     const std::string text = R"({"k":"a&b<c>"})";
     EXPECT_EQ(DataEncrypter::Deserialize(DataEncrypter::Serialize(text)), text);
     EXPECT_EQ(DataEncrypter::Deserialize("<string>&#x7B;&#34;x&#34;:1}</string>"), R"({"x":1})");
-    EXPECT_EQ(DataEncrypter::Deserialize("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<string>\xC3\xA9</string>"),
-              "\xC3\xA9");
+    EXPECT_EQ(
+        DataEncrypter::Deserialize("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<string>\xC3\xA9</string>"),
+        "\xC3\xA9");
     EXPECT_EQ(DataEncrypter::Deserialize("<string><![CDATA[{}]]></string>"), "{}");
     EXPECT_EQ(DataEncrypter::Deserialize("<string/>"), "");
 }
@@ -44,7 +44,8 @@ TEST(DataEncrypter, EncryptDecryptRoundTripAndKeyMatters) {
     const std::string cipher = DataEncrypter::Encrypt(plain, kPhrase);
     EXPECT_EQ(cipher.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
-    EXPECT_EQ(DataEncrypter::DecodeBase64(cipher).size(), (plain.size() / 8 + 1) * 8);  // padding always present
+    EXPECT_EQ(DataEncrypter::DecodeBase64(cipher).size(),
+              (plain.size() / 8 + 1) * 8);  // padding always present
     EXPECT_EQ(DataEncrypter::Decrypt(cipher, kPhrase), plain);
     EXPECT_NE(DataEncrypter::Encrypt(plain), cipher);  // the build's own phrase gives another key
 }
@@ -62,15 +63,18 @@ class Base64Reject : public ::testing::TestWithParam<const char*> {};
 TEST_P(Base64Reject, Throws) { EXPECT_THROW(DataEncrypter::DecodeBase64(GetParam()), SaveDecodeError); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Base64Reject,
-                         ::testing::Values("TWF", "TW!u", "T===", "TW=u", "TQ==TWFu", "TWFu=", "TQ===",
-                                           "TW-_", "TWFu\xC3\xA9"));
+                         ::testing::Values("TWF", "TW!u", "T===", "TW=u", "TQ==TWFu",
+                                           "TWFu=", "TQ===", "TW-_", "TWFu\xC3\xA9"));
 
 TEST(DataEncrypter, DecryptRejectsBadCiphertext) {
     EXPECT_THROW(DataEncrypter::Decrypt("", kPhrase), SaveDecodeError);
-    EXPECT_THROW(DataEncrypter::Decrypt(DataEncrypter::EncodeBase64("twelve bytes"), kPhrase), SaveDecodeError);
+    EXPECT_THROW(DataEncrypter::Decrypt(DataEncrypter::EncodeBase64("twelve bytes"), kPhrase),
+                 SaveDecodeError);
     // An 8-byte block whose last plaintext byte is 0 can never carry valid padding.
-    const std::string padded = DataEncrypter::DecodeBase64(DataEncrypter::Encrypt(std::string("abcdefg\0", 8), kPhrase));
-    EXPECT_THROW(DataEncrypter::Decrypt(DataEncrypter::EncodeBase64(padded.substr(0, 8)), kPhrase), SaveDecodeError);
+    const std::string padded =
+        DataEncrypter::DecodeBase64(DataEncrypter::Encrypt(std::string("abcdefg\0", 8), kPhrase));
+    EXPECT_THROW(DataEncrypter::Decrypt(DataEncrypter::EncodeBase64(padded.substr(0, 8)), kPhrase),
+                 SaveDecodeError);
 }
 
 }  // namespace

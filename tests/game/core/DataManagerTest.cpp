@@ -1,5 +1,3 @@
-#include "game/core/DataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataEncrypter.h"
+#include "game/core/DataManager.h"
 #include "game/core/SaveGame.h"
 #include "tests/game/core/SaveTestSupport.h"
 
@@ -28,7 +27,7 @@ using testing::WriteText;
 
 // The store lives in the start-up scene; the menu scene carries its own copy, as every scene may.
 class StoreScenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DataManager::SetDataDirectory(dir_.path());
         engine::log::SetEchoToStderr(false);
@@ -137,7 +136,8 @@ TEST_P(StoreSaveTriggers, SaveOnlyOnFocusLossPauseAndQuit) {
 
 INSTANTIATE_TEST_SUITE_P(Events, StoreSaveTriggers,
                          ::testing::Values(Trigger{"FocusLost", [](auto& e) { e.NotifyFocus(false); }, true},
-                                           Trigger{"FocusGained", [](auto& e) { e.NotifyFocus(true); }, false},
+                                           Trigger{"FocusGained", [](auto& e) { e.NotifyFocus(true); },
+                                                   false},
                                            Trigger{"Paused", [](auto& e) { e.NotifyPause(true); }, true},
                                            Trigger{"Resumed", [](auto& e) { e.NotifyPause(false); }, false},
                                            Trigger{"Quit", [](auto& e) { e.NotifyQuit(); }, true}),
@@ -223,7 +223,7 @@ TEST_F(StoreScenes, FailedSaveIsLoggedAndKeepsThePreviousFile) {
 
 // The store's rules, driven on a live store.
 class StoreRules : public StoreScenes {
-protected:
+  protected:
     void SetUp() override {
         StoreScenes::SetUp();
         store_ = &Start();
@@ -240,8 +240,8 @@ TEST_F(StoreRules, CompletingALevelUnlocksTheNextUpToTheFixedBound) {
     struct Case {
         int world, levelInWorld, unlocked;  // -1: nothing changes
     };
-    for (const Case c : {Case{0, 23, 24}, Case{0, 239, 240}, Case{1, 0, 241}, Case{1, 239, 480}, Case{2, 238, 719},
-                         Case{2, 239, -1}}) {
+    for (const Case c : {Case{0, 23, 24}, Case{0, 239, 240}, Case{1, 0, 241}, Case{1, 239, 480},
+                         Case{2, 238, 719}, Case{2, 239, -1}}) {
         GlobalData expected = store().CurrentGlobalData;
         if (c.unlocked >= 0) expected.LevelsLockState[c.unlocked] = 1;
         PlayAt(c.world, c.levelInWorld);
@@ -268,9 +268,9 @@ TEST_F(StoreRules, AdditionsAreCappedBeforeAddingIn64Bits) {
     struct Case {
         int32_t start, amount, result;
     };
-    for (const Case c : {Case{999999999, 5, 1000000004}, Case{1000000004, -100, 1000000004},
-                         Case{1000000000, 5, 1000000000}, Case{100, -150, -50}, Case{999999999, INT_MAX, INT_MAX},
-                         Case{INT_MIN, INT_MIN, INT_MIN}}) {
+    for (const Case c :
+         {Case{999999999, 5, 1000000004}, Case{1000000004, -100, 1000000004}, Case{1000000000, 5, 1000000000},
+          Case{100, -150, -50}, Case{999999999, INT_MAX, INT_MAX}, Case{INT_MIN, INT_MIN, INT_MIN}}) {
         store().CurrentGlobalData.CurrencyPoints = c.start;
         store().CurrentGlobalData.AchievementPoints = c.start;
         store().UpdateCurrencyPoints(c.amount);
@@ -287,11 +287,11 @@ TEST_F(StoreRules, HighestUnlockedLevelCountsOnes) {
         int highest;
     };
     const std::vector<Case> cases = {
-        {0, {{1, 1}, {2, 1}}, 2},           // levels 0, 1 and 2
-        {0, {{5, 1}}, 1},                   // a gap counts, it is not the index
-        {1, {{0, 0}}, -1},                  // nothing unlocked
-        {1, {{1, 2}, {2, -1}}, 0},          // only 1 means unlocked
-        {2, {{239, 1}, {100, 1}}, 2},       // the world's own range only
+        {0, {{1, 1}, {2, 1}}, 2},      // levels 0, 1 and 2
+        {0, {{5, 1}}, 1},              // a gap counts, it is not the index
+        {1, {{0, 0}}, -1},             // nothing unlocked
+        {1, {{1, 2}, {2, -1}}, 0},     // only 1 means unlocked
+        {2, {{239, 1}, {100, 1}}, 2},  // the world's own range only
     };
     for (const Case& c : cases) {
         auto& locks = store().CurrentGlobalData.LevelsLockState;
@@ -312,8 +312,10 @@ TEST_F(StoreRules, IndicesOutsideTheRecordThrowAndChangeNothing) {
         {"character 9", [](DataManager& s) { s.ReturnCharacterLockState(9); }},
         {"world 3", [](DataManager& s) { s.ReturnHighestLevelUnlocked(3); }},
         {"world -1", [](DataManager& s) { s.ReturnHighestLevelUnlocked(-1); }},
-        {"stars beyond world 3", [](DataManager& s) { s.CurrentGameplayWorld = 3, s.UpdateLevelStarsData(2); }},
-        {"unlock from -2", [](DataManager& s) { s.CurrentGameplayLevelIndex = -2, s.UpdateLevelLockState(1); }},
+        {"stars beyond world 3",
+         [](DataManager& s) { s.CurrentGameplayWorld = 3, s.UpdateLevelStarsData(2); }},
+        {"unlock from -2",
+         [](DataManager& s) { s.CurrentGameplayLevelIndex = -2, s.UpdateLevelLockState(1); }},
     };
     const GlobalData before = store().CurrentGlobalData;
     for (const auto& [name, call] : calls) {

@@ -42,7 +42,7 @@ int RunScript(const std::string& script, const std::vector<std::string>& args) {
 }
 
 class OpensslInterchange : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (RunScript("command -v openssl >/dev/null", {}) != 0) GTEST_SKIP() << "no openssl command";
         WriteText(phraseFile_, settings::HashKey());
@@ -65,8 +65,9 @@ protected:
         const std::string save = dir_.File("ours.txt");
         const std::string out = dir_.File("opened.xml");
         WriteText(save, saveText);
-        const std::string script = std::string(kKeyFromPhraseFile) +
-                                   "openssl base64 -d -A < \"$2\" | openssl enc -d -des-ede-ecb -K \"$key\" > \"$3\"";
+        const std::string script =
+            std::string(kKeyFromPhraseFile) +
+            "openssl base64 -d -A < \"$2\" | openssl enc -d -des-ede-ecb -K \"$key\" > \"$3\"";
         EXPECT_EQ(RunScript(script, {phraseFile_, save, out}), 0);
         return ReadText(out);
     }

@@ -1,10 +1,9 @@
-#include "game/core/RecordJson.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "game/core/RecordJson.h"
 #include "game/core/SaveError.h"
 #include "tests/game/core/SaveTestSupport.h"
 
@@ -21,7 +20,8 @@ TEST(RecordJson, DefaultRecordIsCompactInDeclarationOrder) {
     const std::string expected = std::string("{\"SoundValue\":1,\"LanguageIndex\":0,\"PlayedTutorial\":0,") +
                                  "\"LegalTermsAccepted\":0,\"CurrencyPoints\":0,\"AchievementPoints\":0," +
                                  "\"AllLevelStars\":" + Zeros(720) + ",\"LevelsLockState\":" + Zeros(720) +
-                                 ",\"ArtefactsLockState\":" + Zeros(9) + ",\"CharatersLockState\":" + Zeros(9) +
+                                 ",\"ArtefactsLockState\":" + Zeros(9) +
+                                 ",\"CharatersLockState\":" + Zeros(9) +
                                  ",\"SelectedCharacter\":0,\"World_02_ADS_Complete\":0,"
                                  "\"World_03_ADS_Complete\":0,\"Character_03_ADS_Complete\":0,"
                                  "\"Character_06_ADS_Complete\":0}";
@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](GlobalData& r) { r.SelectedCharacter = 8; }, false},
         ReadCase{"LanguageOutOfRange", R"({"LanguageIndex":7})", [](GlobalData&) {}, true},
         ReadCase{"LanguageLast", R"({"LanguageIndex":3})", [](GlobalData& r) { r.LanguageIndex = 3; }, false},
-        ReadCase{"StarsClamped", R"({"AllLevelStars":[5,-2,3,1]})",
-                 [](GlobalData& r) { r.AllLevelStars[0] = 3, r.AllLevelStars[2] = 3, r.AllLevelStars[3] = 1; },
-                 true}),
+        ReadCase{
+            "StarsClamped", R"({"AllLevelStars":[5,-2,3,1]})",
+            [](GlobalData& r) { r.AllLevelStars[0] = 3, r.AllLevelStars[2] = 3, r.AllLevelStars[3] = 1; },
+            true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 class RecordJsonReject : public ::testing::TestWithParam<const char*> {};

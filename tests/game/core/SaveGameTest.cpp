@@ -1,5 +1,3 @@
-#include "game/core/SaveGame.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,16 +11,17 @@
 
 #include "game/core/DataEncrypter.h"
 #include "game/core/SaveFile.h"
+#include "game/core/SaveGame.h"
 #include "tests/game/core/SaveTestSupport.h"
 
 namespace tapway {
 namespace {
 
 using Status = save_game::LoadResult::Status;
+using testing::BadFile;
 using testing::FullRecord;
 using testing::ReadText;
 using testing::TempDir;
-using testing::BadFile;
 using testing::WriteText;
 
 TEST(SaveGame, DefaultAndFullRecordsRoundTrip) {

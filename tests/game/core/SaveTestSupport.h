@@ -24,7 +24,7 @@ namespace tapway::testing {
 
 // A fresh directory that is removed with everything in it at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapway-save-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -41,7 +41,7 @@ public:
     const std::string& path() const { return path_; }
     std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -91,7 +91,8 @@ inline void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name;
 inline std::vector<BadFile> BadSaveFiles() {
     const auto encrypted = [](std::string_view plain) { return DataEncrypter::Encrypt(plain); };
     // An 8-byte block whose last plaintext byte is 0 can never carry valid padding.
-    const std::string badPadding = DataEncrypter::DecodeBase64(encrypted(std::string("abcdefg\0", 8))).substr(0, 8);
+    const std::string badPadding =
+        DataEncrypter::DecodeBase64(encrypted(std::string("abcdefg\0", 8))).substr(0, 8);
     const std::string full = save_game::Encode(FullRecord());
     return {
         {"Empty", ""},
