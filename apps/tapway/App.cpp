@@ -1,0 +1,65 @@
+#include "apps/tapway/App.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/tapway/demo/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+
+namespace tapway {
+
+const char* VersionText() { return "0.1.0"; }
+
+int RunApp(const Options& options, const char* executablePath) {
+    using namespace engine;
+    EngineConfig config;
+    config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven;
+    config.frameTime = options.fixedDt;
+    config.seed = options.seed;
+    Engine engine(config);
+
+    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(executablePath) : options.resources);
+    if (!std::filesystem::is_directory(Resources::Root()))
+        log::Warning("Resource folder '", Resources::Root(), "' not found; use --resources DIR");
+
+    PlatformOptions platformOptions;
+    platformOptions.dataDirectory = options.dataDir;
+    if (options.online) platformOptions.reachability = *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
+    platformOptions.hasDisplay = !options.headless && !options.offscreen;
+    Platform& platform = engine.AddService<Platform>(platformOptions);
+    if (!platform.DataDirectory().empty()) log::OpenFile(platform.DataDirectory() + "/tapway.log");
+
+    InputService& input = engine.AddService<InputService>();
+    if (!options.inputScript.empty()) {
+        std::string error;
+        auto text = files::Read(options.inputScript, &error);
+        auto script = text ? ScriptedInput::Parse(*text, &error) : std::nullopt;
+        if (!script) {
+            std::fprintf(stderr, "tapway: %s\n", error.c_str());
+            return 2;
+        }
+        script->Attach(input);
+    }
+    engine.AddService<PhysicsService>();
+
+    demo::DemoReport demoReport;
+    demo::RegisterDemoScene(engine, demoReport, nullptr);
+    engine.scenes().LoadScene("Demo");
+
+    const long long frames = engine.Run(options.frames);
+    engine.NotifyQuit();
+
+    if (options.headless) {
+        std::printf("tapway: %lld frames, %.2f s of game time\n", frames, engine.clock().time());
+        for (const auto& e : demoReport.events) std::printf("  %s\n", e.c_str());
+    }
+    log::CloseFile();
+    return 0;
+}
+
+}  // namespace tapway

@@ -1,0 +1,133 @@
+#include "apps/tapway/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tapway {
+namespace {
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double min, double max, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(v >= min && v <= max)) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage: tapway [options]
+
+  --help                 show this help and exit
+  --version              show the version and exit
+  --headless             no window and no sound; a fixed frame time; runs as fast as it can
+  --offscreen            render without a display (SDL offscreen driver); for screenshots
+  --frames N             quit after N frames
+  --fixed-dt SECONDS     frame time of headless and offscreen runs (default 1/60)
+  --data-dir DIR         keep the save file and the log in DIR
+  --resources DIR        read the game's resources from DIR
+  --online | --offline   force internet reachability on or off
+  --seed N               seed of the random draws
+  --window WxH           window size in pixels (default 540x960)
+  --fullscreen           start in full screen
+  --no-vsync             do not wait for the display's refresh
+  --screenshot FILE      write the last rendered frame as PNG on exit
+  --screenshot-every N DIR   write a PNG every N frames into DIR
+  --input-script FILE    feed taps and keys from a script (frame event x y)
+  --demo                 run the engine demo scene
+  --autoplay             tap by itself at the right moments
+  --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
+  --chapters N           with --autoplay: play N chapters in a row, then quit
+  --report FILE          with --autoplay: write a JSON summary of the run
+)";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& message) -> std::optional<Options> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--offscreen") o.offscreen = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--online") o.online = true;
+        else if (a == "--offline") o.online = false;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, 0, 1LL << 40, n)) return fail("--frames needs a number of frames (0 or more)");
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            if (!value(v) || !ParseDouble(v, 0.0001, 1.0, o.fixedDt))
+                return fail("--fixed-dt needs seconds between 0.0001 and 1");
+            o.fixedDtGiven = true;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInt(v, 0, (1LL << 62), n)) return fail("--seed needs a non-negative number");
+            o.seed = (unsigned long long)n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
+        } else if (a == "--resources") {
+            if (!value(o.resources) || o.resources.empty()) return fail("--resources needs a directory");
+        } else if (a == "--window") {
+            if (!value(v)) return fail("--window needs a size like 540x960");
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
+                !ParseInt(v.substr(x + 1), 64, 16384, h))
+                return fail("--window needs a size like 540x960 (each side 64 to 16384), not '" + v + "'");
+            o.windowWidth = int(w);
+            o.windowHeight = int(h);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--screenshot-every") {
+            if (!value(v) || !ParseInt(v, 1, 1 << 30, n)) return fail("--screenshot-every needs a frame count and a directory");
+            o.screenshotEvery = int(n);
+            if (!value(o.screenshotDir) || o.screenshotDir.empty())
+                return fail("--screenshot-every needs a frame count and a directory");
+        } else if (a == "--input-script") {
+            if (!value(o.inputScript) || o.inputScript.empty()) return fail("--input-script needs a file");
+        } else if (a == "--world" || a == "--chapter" || a == "--level") {
+            const long long max = a == "--world" ? 3 : a == "--chapter" ? 10 : 24;
+            if (!value(v) || !ParseInt(v, 1, max, n))
+                return fail(a + " needs a number from 1 to " + std::to_string(max));
+            (a == "--world" ? o.world : a == "--chapter" ? o.chapter : o.level) = int(n);
+        } else if (a == "--chapters") {
+            if (!value(v) || !ParseInt(v, 1, 30, n)) return fail("--chapters needs a number from 1 to 30");
+            o.chapters = int(n);
+        } else if (a == "--report") {
+            if (!value(o.report) || o.report.empty()) return fail("--report needs a file name");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.headless && (!o.screenshot.empty() || o.screenshotEvery > 0))
+        return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");
+    if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+    return o;
+}
+
+}  // namespace tapway

@@ -1,0 +1,41 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tapway {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offscreen = false;
+    long long frames = -1;  // quit after this many frames; -1: run until closed
+    double fixedDt = 1.0 / 60.0;
+    bool fixedDtGiven = false;
+    std::string dataDir;
+    std::string resources;
+    std::optional<bool> online;  // --online / --offline
+    unsigned long long seed = 1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string screenshotDir;
+    std::string inputScript;
+    bool demo = false;
+    // Gameplay start and autoplay.
+    bool autoplay = false;
+    int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
+    int chapters = 1;
+    std::string report;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+std::string UsageText();
+
+}  // namespace tapway
