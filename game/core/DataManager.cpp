@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 constexpr int32_t kAdditionCap = 999999999;
 
-std::string& DataDirectoryStorage() {
-    static std::string directory = ".";
+std::string& DataDirectoryOverride() {
+    static std::string directory;
     return directory;
 }
 
@@ -79,6 +80,10 @@ void DataManager::InitDataManager() {
 void DataManager::LoadGlobalData() {
     CurrentGlobalData = GlobalData{};
     const std::string path = SaveFilePath();
+    if (path.empty()) {
+        engine::log::Warning("No data directory: the savegame file is not loaded");
+        return;
+    }
     auto loaded = save_game::Load(path);
     switch (loaded.status) {
         case save_game::LoadResult::Status::Missing:
@@ -102,7 +107,12 @@ void DataManager::LoadGlobalData() {
 }
 
 bool DataManager::SaveGlobalData() {
-    if (const auto error = save_game::Save(SaveFilePath(), CurrentGlobalData)) {
+    const std::string path = SaveFilePath();
+    if (path.empty()) {
+        engine::log::Warning("No data directory: the savegame file is not saved");
+        return false;
+    }
+    if (const auto error = save_game::Save(path, CurrentGlobalData)) {
         engine::log::Error("Savegame file not saved, the previous one is kept: ", *error);
         return false;
     }
@@ -111,7 +121,9 @@ bool DataManager::SaveGlobalData() {
 
 void DataManager::DeleteAllData() {
     DeletingData = true;
-    if (const auto error = save_file::Delete(SaveFilePath())) engine::log::Error("Savegame file: ", *error);
+    const std::string path = SaveFilePath();
+    if (path.empty()) return;
+    if (const auto error = save_file::Delete(path)) engine::log::Error("Savegame file: ", *error);
 }
 
 int DataManager::CurrentGlobalLevelIndex() const {
@@ -176,16 +188,24 @@ void DataManager::UpdateCurrencyPoints(int amount) { CappedAdd(CurrentGlobalData
 int DataManager::ReturnCurrencyPoints() const { return CurrentGlobalData.CurrencyPoints; }
 
 bool DataManager::IsConectedToInternet() {
-    const ReachabilityCheck check = ReachabilityStorage();
-    return check == nullptr || check();
+    if (const ReachabilityCheck check = ReachabilityStorage()) return check();
+    if (engine::Platform* platform = engine::Platform::Get()) return platform->IsInternetReachable();
+    return true;
 }
 
 void DataManager::SetReachabilityCheck(ReachabilityCheck check) { ReachabilityStorage() = check; }
 
-void DataManager::SetDataDirectory(std::string directory) { DataDirectoryStorage() = std::move(directory); }
+void DataManager::SetDataDirectory(std::string directory) { DataDirectoryOverride() = std::move(directory); }
 
-const std::string& DataManager::DataDirectory() { return DataDirectoryStorage(); }
+std::string DataManager::DataDirectory() {
+    if (!DataDirectoryOverride().empty()) return DataDirectoryOverride();
+    if (engine::Platform* platform = engine::Platform::Get()) return platform->DataDirectory();
+    return {};
+}
 
-std::string DataManager::SaveFilePath() { return save_file::PathIn(DataDirectory()); }
+std::string DataManager::SaveFilePath() {
+    const std::string directory = DataDirectory();
+    return directory.empty() ? std::string() : save_file::PathIn(directory);
+}
 
 }  // namespace tapway

@@ -59,14 +59,15 @@ class DataManager : public engine::Behaviour<DataManager>, public engine::Persis
     // The current level's position in the record's level arrays.
     int CurrentGlobalLevelIndex() const;
 
+    // Asks the application's check if one is set, else the platform's reachability; online by default.
     static bool IsConectedToInternet();
-    // Reachability comes from the application until the platform layer answers it; none means online.
     using ReachabilityCheck = bool (*)();
     static void SetReachabilityCheck(ReachabilityCheck check);
 
-    // The application's private data directory, set by the application before the first store wakes.
+    // The platform's private data directory, unless the application or a test names another.
+    // Empty when there is none: nothing is then loaded or saved.
     static void SetDataDirectory(std::string directory);
-    static const std::string& DataDirectory();
+    static std::string DataDirectory();
     static std::string SaveFilePath();
 
   private:

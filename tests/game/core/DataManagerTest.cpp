@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataEncrypter.h"
 #include "game/core/DataManager.h"
@@ -336,6 +337,36 @@ TEST_F(StoreRules, SimpleSettersAndGetters) {
     EXPECT_EQ(store().CurrentGlobalLevelIndex(), 497);
     EXPECT_EQ(GlobalLevelIndex(2, 0, 17), 497);
     EXPECT_EQ(GlobalLevelIndex(1, 9, 23), 479);
+}
+
+TEST_F(StoreScenes, PlatformGivesTheDataDirectoryAndReachability) {
+    engine::PlatformOptions options;
+    options.dataDirectory = dir_.File("private");
+    options.reachability = engine::Reachability::ForceOffline;
+    engine_.AddService<engine::Platform>(options);
+    DataManager::SetDataDirectory("");
+
+    DataManager& store = Start();
+    EXPECT_TRUE(Logged(Level::Warning, "Savegame file not found !"));
+    store.UpdateCurrencyPoints(9);
+    engine_.NotifyFocus(false);
+    EXPECT_EQ(save_game::Load(dir_.File("private/GameData_001.txt")).record.CurrencyPoints, 9);
+    EXPECT_FALSE(DataManager::IsConectedToInternet());
+    DataManager::SetReachabilityCheck([] { return true; });
+    EXPECT_TRUE(DataManager::IsConectedToInternet());
+    DataManager::SetReachabilityCheck(nullptr);
+}
+
+TEST_F(StoreScenes, WithoutADataDirectoryNothingIsLoadedOrSaved) {
+    DataManager::SetDataDirectory("");
+    DataManager& store = Start();
+    EXPECT_EQ(store.CurrentGlobalData, WithFirstLevelsUnlocked(GlobalData{}));
+    EXPECT_TRUE(Logged(Level::Warning, "not loaded"));
+    engine_.NotifyFocus(false);
+    EXPECT_TRUE(Logged(Level::Warning, "not saved"));
+    store.DeleteAllData();
+    EXPECT_FALSE(std::filesystem::exists("GameData_001.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/GameData_001.txt"));
 }
 
 TEST(DataManagerReachability, OnlineUnlessTheCheckSaysOtherwise) {
