@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-core
-  sox
+  sox clang
 )
 
 missing=()
