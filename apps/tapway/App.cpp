@@ -10,6 +10,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "game/core/DataManager.h"
 
 namespace tapway {
 
@@ -46,6 +47,9 @@ int RunApp(const Options& options, const char* executablePath) {
         script->Attach(input);
     }
     engine.AddService<PhysicsService>();
+
+    // The progress store lives for the whole run, whichever scene is shown.
+    engine.CreateObject("DataManager").AddComponent<DataManager>();
 
     demo::DemoReport demoReport;
     demo::RegisterDemoScene(engine, demoReport, nullptr);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/core/DataManager.h"
 
 namespace tapway::demo {
 namespace {
@@ -56,6 +57,11 @@ public:
         const Object& o = other.gameObject();
         Note(*report, Stamp(("'" + o.name() + "' (tag " + o.tag() + ") entered the gate at game time ").c_str(),
                             Time::time()));
+        // Each pass through the gate is worth a diamond, kept in the save file across runs.
+        if (auto* store = tapway::DataManager::Instance()) {
+            store->UpdateCurrencyPoints(1);
+            Note(*report, "diamonds in the save: " + std::to_string(store->ReturnCurrencyPoints()));
+        }
     }
 };
 
