@@ -1,0 +1,5 @@
+#include "game/app/ClickSound.h"
+
+namespace tapway {
+void PlayClickSound() {}
+}  // namespace tapway
