@@ -1,0 +1,38 @@
+#pragma once
+// The chapter catalogue file: one JSON document holding a chapter's 24 level layouts.
+//
+// {"format": "tapway-chapter", "version": 1, "levels": [{
+//    "name": text, "style": int, "playerSpeedInThisLevel": number,
+//    "pieces": [{"kind": "Plain" | "Narrow" | "Start", "position": [x, y, z], "yaw": degrees}],
+//    "waypoints": [{"direction": "Forward" | "Right" | "Left" | "Jump", "position": [x, y, z], "yaw": degrees}],
+//    "jewels": [[x, y, z]], "decorations": [[x, y, z]], "finish": [x, y, z]}, ... 24 levels]}
+// Numbers are written in the shortest form that reads back as the identical float.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/gameplay/levels/LevelLayout.h"
+
+namespace tapway {
+
+inline constexpr int kChapterLevelCount = 24;
+inline constexpr int kCatalogueFormatVersion = 1;
+
+std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue);
+// Strict: a wrong type, a missing member, an unknown name or a level count other than 24 is an error
+// naming `source` and the member, e.g. "Levels/World_01/Chapter_01.json: levels[3].pieces[0].kind: ...".
+std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, std::string_view source,
+                                                         std::string* error = nullptr);
+
+bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue,
+                              std::string* error = nullptr);
+std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path, std::string* error = nullptr);
+
+// "Chapter_01" ... "Chapter_10" for chapter index 0 ... 9.
+std::string ChapterAssetName(int chapterIndex);
+// "Levels/World_0" + (worldIndex + 1) + "/" + chapterAssetName.
+std::string ChapterCatalogueAssetPath(int worldIndex, std::string_view chapterAssetName);
+// Loads `assetPath` + ".json" from the game's resources.
+std::optional<ChapterCatalogue> LoadChapterCatalogueAsset(std::string_view assetPath, std::string* error = nullptr);
+
+}  // namespace tapway
