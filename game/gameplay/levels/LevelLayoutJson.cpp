@@ -35,19 +35,26 @@ Json Vec3Json(const engine::Vec3& v) {
 
 const char* PieceKindName(LevelPiece::Kind kind) {
     switch (kind) {
-        case LevelPiece::Kind::Plain: return "Plain";
-        case LevelPiece::Kind::Narrow: return "Narrow";
-        case LevelPiece::Kind::Start: return "Start";
+        case LevelPiece::Kind::Plain:
+            return "Plain";
+        case LevelPiece::Kind::Narrow:
+            return "Narrow";
+        case LevelPiece::Kind::Start:
+            return "Start";
     }
     return "Plain";
 }
 
 const char* DirectionName(ArrowDir dir) {
     switch (dir) {
-        case ArrowDir::Forward: return "Forward";
-        case ArrowDir::Right: return "Right";
-        case ArrowDir::Left: return "Left";
-        case ArrowDir::Jump: return "Jump";
+        case ArrowDir::Forward:
+            return "Forward";
+        case ArrowDir::Right:
+            return "Right";
+        case ArrowDir::Left:
+            return "Left";
+        case ArrowDir::Jump:
+            return "Jump";
     }
     return "Forward";
 }
@@ -59,12 +66,14 @@ Json LevelJson(const LevelLayout& level) {
     j["playerSpeedInThisLevel"] = ShortestNumber(level.playerSpeedInThisLevel);
     Json pieces = Json::array();
     for (const LevelPiece& p : level.pieces)
-        pieces.push_back({{"kind", PieceKindName(p.kind)}, {"position", Vec3Json(p.position)},
+        pieces.push_back({{"kind", PieceKindName(p.kind)},
+                          {"position", Vec3Json(p.position)},
                           {"yaw", ShortestNumber(p.yaw)}});
     j["pieces"] = std::move(pieces);
     Json waypoints = Json::array();
     for (const LevelWaypoint& w : level.waypoints)
-        waypoints.push_back({{"direction", DirectionName(w.direction)}, {"position", Vec3Json(w.position)},
+        waypoints.push_back({{"direction", DirectionName(w.direction)},
+                             {"position", Vec3Json(w.position)},
                              {"yaw", ShortestNumber(w.yaw)}});
     j["waypoints"] = std::move(waypoints);
     Json jewels = Json::array();
@@ -82,7 +91,9 @@ struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ShapeError(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw ShapeError(where + ": " + what);
+}
 
 std::string Found(const Json& j) { return std::string("found ") + j.type_name(); }
 
@@ -127,7 +138,8 @@ const Json& ReadArray(const Json& j, const std::string& where) {
 engine::Vec3 ReadVec3(const Json& j, const std::string& where) {
     ReadArray(j, where);
     if (j.size() != 3) Fail(where, "expected 3 numbers [x, y, z], found " + std::to_string(j.size()));
-    return {ReadFloat(j[0], Index(where, 0)), ReadFloat(j[1], Index(where, 1)), ReadFloat(j[2], Index(where, 2))};
+    return {ReadFloat(j[0], Index(where, 0)), ReadFloat(j[1], Index(where, 1)),
+            ReadFloat(j[2], Index(where, 2))};
 }
 
 LevelPiece::Kind ReadPieceKind(const Json& j, const std::string& where) {
@@ -160,7 +172,8 @@ LevelLayout ReadLevel(const Json& j, const std::string& where) {
     LevelLayout level;
     level.name = ReadString(Member(j, "name", where), Sub(where, "name"));
     const int64_t style = ReadInteger(Member(j, "style", where), Sub(where, "style"));
-    if (style < 0 || style > 2) Fail(Sub(where, "style"), std::to_string(style) + " is not a road style (0, 1 or 2)");
+    if (style < 0 || style > 2)
+        Fail(Sub(where, "style"), std::to_string(style) + " is not a road style (0, 1 or 2)");
     level.style = int(style);
     const std::string speedAt = Sub(where, "playerSpeedInThisLevel");
     level.playerSpeedInThisLevel = ReadFloat(Member(j, "playerSpeedInThisLevel", where), speedAt);
@@ -206,7 +219,8 @@ ChapterCatalogue ReadCatalogue(const Json& root) {
                            std::to_string(levels.size()));
     ChapterCatalogue catalogue;
     catalogue.levels.reserve(levels.size());
-    for (size_t i = 0; i < levels.size(); ++i) catalogue.levels.push_back(ReadLevel(levels[i], Index("levels", i)));
+    for (size_t i = 0; i < levels.size(); ++i)
+        catalogue.levels.push_back(ReadLevel(levels[i], Index("levels", i)));
     return catalogue;
 }
 
@@ -247,7 +261,8 @@ std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, 
     }
 }
 
-bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue, std::string* error) {
+bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue,
+                              std::string* error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();

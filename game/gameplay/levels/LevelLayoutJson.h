@@ -4,8 +4,8 @@
 // {"format": "tapway-chapter", "version": 1, "levels": [{
 //    "name": text, "style": int, "playerSpeedInThisLevel": number,
 //    "pieces": [{"kind": "Plain" | "Narrow" | "Start", "position": [x, y, z], "yaw": degrees}],
-//    "waypoints": [{"direction": "Forward" | "Right" | "Left" | "Jump", "position": [x, y, z], "yaw": degrees}],
-//    "jewels": [[x, y, z]], "decorations": [[x, y, z]], "finish": [x, y, z]}, ... 24 levels]}
+//    "waypoints": [{"direction": "Forward" | "Right" | "Left" | "Jump", "position": [x, y, z], "yaw":
+//    degrees}], "jewels": [[x, y, z]], "decorations": [[x, y, z]], "finish": [x, y, z]}, ... 24 levels]}
 // Numbers are written in the shortest form that reads back as the identical float.
 #include <optional>
 #include <string>
@@ -26,13 +26,15 @@ std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, 
 
 bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue,
                               std::string* error = nullptr);
-std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path, std::string* error = nullptr);
+std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path,
+                                                         std::string* error = nullptr);
 
 // "Chapter_01" ... "Chapter_10" for chapter index 0 ... 9.
 std::string ChapterAssetName(int chapterIndex);
 // "Levels/World_0" + (worldIndex + 1) + "/" + chapterAssetName.
 std::string ChapterCatalogueAssetPath(int worldIndex, std::string_view chapterAssetName);
 // Loads `assetPath` + ".json" from the game's resources.
-std::optional<ChapterCatalogue> LoadChapterCatalogueAsset(std::string_view assetPath, std::string* error = nullptr);
+std::optional<ChapterCatalogue> LoadChapterCatalogueAsset(std::string_view assetPath,
+                                                          std::string* error = nullptr);
 
 }  // namespace tapway

@@ -1,6 +1,4 @@
 // The chapter catalogue file: exact round trip, strict reading with errors that name the file and member.
-#include "game/gameplay/levels/LevelLayoutJson.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
+#include "game/gameplay/levels/LevelLayoutJson.h"
 
 namespace tapway {
 namespace {
@@ -102,26 +101,33 @@ struct BrokenCase {
 };
 
 const BrokenCase kBroken[] = {
-    {"root not an object", [](Json& j) { j = Json::array({1}); }, "document: expected an object, found array"},
+    {"root not an object", [](Json& j) { j = Json::array({1}); },
+     "document: expected an object, found array"},
     {"wrong format", [](Json& j) { j["format"] = "other"; }, "format: not a chapter catalogue"},
     {"newer version", [](Json& j) { j["version"] = 2; }, "version: 2 is not a version this game reads (1)"},
     {"levels missing", [](Json& j) { j.erase("levels"); }, "document: missing member \"levels\""},
     {"23 levels", [](Json& j) { j["levels"].erase(0); }, "levels: a chapter holds 24 levels, found 23"},
-    {"25 levels", [](Json& j) { j["levels"].push_back(j["levels"][0]); }, "levels: a chapter holds 24 levels, found 25"},
-    {"level not an object", [](Json& j) { j["levels"][2] = 7; }, "levels[2]: expected an object, found number"},
+    {"25 levels", [](Json& j) { j["levels"].push_back(j["levels"][0]); },
+     "levels: a chapter holds 24 levels, found 25"},
+    {"level not an object", [](Json& j) { j["levels"][2] = 7; },
+     "levels[2]: expected an object, found number"},
     {"unknown direction", [](Json& j) { j["levels"][3]["waypoints"][1]["direction"] = "Up"; },
      "levels[3].waypoints[1].direction: unknown direction \"Up\""},
     {"direction as number", [](Json& j) { j["levels"][3]["waypoints"][1]["direction"] = 1; },
      "levels[3].waypoints[1].direction: expected a string, found number"},
     {"unknown piece kind", [](Json& j) { j["levels"][0]["pieces"][2]["kind"] = "Wide"; },
      "levels[0].pieces[2].kind: unknown piece kind \"Wide\""},
-    {"position of two", [](Json& j) { j["levels"][1]["jewels"][0] = Json::array({1, 2}); },
+    {"position of two",
+     [](Json& j) {
+         j["levels"][1]["jewels"][0] = Json::array({1, 2});
+     },
      "levels[1].jewels[0]: expected 3 numbers [x, y, z], found 2"},
     {"text in a position", [](Json& j) { j["levels"][1]["finish"][2] = "far"; },
      "levels[1].finish[2]: expected a number, found string"},
     {"fractional style", [](Json& j) { j["levels"][4]["style"] = 1.5; },
      "levels[4].style: expected an integer, found number"},
-    {"style out of range", [](Json& j) { j["levels"][4]["style"] = 3; }, "levels[4].style: 3 is not a road style"},
+    {"style out of range", [](Json& j) { j["levels"][4]["style"] = 3; },
+     "levels[4].style: 3 is not a road style"},
     {"speed zero", [](Json& j) { j["levels"][4]["playerSpeedInThisLevel"] = 0; },
      "levels[4].playerSpeedInThisLevel: the speed must be above 0"},
     {"speed beyond float", [](Json& j) { j["levels"][4]["playerSpeedInThisLevel"] = 1e300; },
@@ -138,7 +144,8 @@ TEST(LevelLayoutJson, BrokenDocumentsNameTheMember) {
         Json doc = valid;
         c.edit(doc);
         std::string error;
-        EXPECT_FALSE(ReadChapterCatalogueJson(doc.dump(), "Levels/World_01/Chapter_02.json", &error)) << c.what;
+        EXPECT_FALSE(ReadChapterCatalogueJson(doc.dump(), "Levels/World_01/Chapter_02.json", &error))
+            << c.what;
         EXPECT_EQ(error.rfind("Levels/World_01/Chapter_02.json: ", 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     }
@@ -160,10 +167,11 @@ TEST(LevelLayoutJson, AssetNamesAndPaths) {
 }
 
 class CatalogueFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tapway-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("tapway-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         savedRoot_ = engine::Resources::Root();
@@ -193,10 +201,12 @@ TEST_F(CatalogueFiles, MissingAndBrokenAssetsGiveErrorsNotCrashes) {
     EXPECT_NE(error.find("not found"), std::string::npos) << error;
 
     fs::create_directories(dir_ / "Levels/World_02");
-    std::ofstream(dir_ / "Levels/World_02/Chapter_01.json") << "{\"format\":\"tapway-chapter\",\"version\":1,\"levels\":[]}";
+    std::ofstream(dir_ / "Levels/World_02/Chapter_01.json")
+        << "{\"format\":\"tapway-chapter\",\"version\":1,\"levels\":[]}";
     EXPECT_FALSE(LoadChapterCatalogueAsset("Levels/World_02/Chapter_01", &error));
-    EXPECT_NE(error.find((dir_ / "Levels/World_02/Chapter_01.json").string() + ": levels: a chapter holds 24"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find((dir_ / "Levels/World_02/Chapter_01.json").string() + ": levels: a chapter holds 24"),
+        std::string::npos)
         << error;
 
     EXPECT_FALSE(LoadChapterCatalogueAsset("../outside", &error));

@@ -1,0 +1,147 @@
+// The 720 levels the build writes: every chapter file present and well formed, every road keeping the
+// generator's rules, difficulty rising, and the generator program giving the same bytes every run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Resources.h"
+#include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/tools/LevelCatalogue.h"
+#include "tests/game/tools/RoadCheck.h"
+
+extern char** environ;
+
+namespace tapway {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string BuiltResources() {
+    const char* dir = std::getenv("TAPWAY_RESOURCES");
+    return dir ? dir : "";
+}
+
+struct ChapterFigures {
+    float speed = 0;
+    double moves = 0, forwardCells = 0, runs = 0, specials = 0;
+};
+
+TEST(Catalogue, BuiltChaptersHoldPlayableRisingLevels) {
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::SetRoot(BuiltResources());
+    std::vector<ChapterFigures> figures;
+    for (int world = 0; world < kCatalogueWorlds; ++world)
+        for (int chapter = 0; chapter < kCatalogueChapters; ++chapter) {
+            const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter));
+            SCOPED_TRACE(asset);
+            std::string error;
+            const auto catalogue = LoadChapterCatalogueAsset(asset, &error);
+            ASSERT_TRUE(catalogue) << error;
+            ChapterFigures f;
+            f.speed = catalogue->levels[0].playerSpeedInThisLevel;
+            for (int level = 0; level < kChapterLevelCount; ++level) {
+                const LevelLayout& l = catalogue->levels[level];
+                const LevelPathSettings settings = CatalogueLevelSettings(world, chapter, level);
+                EXPECT_EQ(l.name, settings.levelName);
+                EXPECT_EQ(l.style, world);
+                EXPECT_EQ(l.playerSpeedInThisLevel, f.speed) << "one speed per chapter";
+                const testing::RoadShape road = testing::ReadRoad(l, settings);
+                ASSERT_TRUE(road.faults.empty()) << "level " << level << ": " << road.faults.front();
+                // Enough jewels to survive an artefact and a cluster each taking one.
+                EXPECT_GE(l.jewels.size(), 3u) << "level " << level;
+                for (const auto& stretch : road.forwardStretches)
+                    for (size_t i = 1; i < stretch.size(); ++i)
+                        EXPECT_FALSE(testing::Special(stretch[i - 1]) && testing::Special(stretch[i]));
+                f.moves += double(l.waypoints.size()) / kChapterLevelCount;
+                f.forwardCells += double(road.forwardCells.size()) / kChapterLevelCount;
+                f.runs += double(road.runs.size()) / kChapterLevelCount;
+                for (testing::Cell c : road.forwardCells)
+                    f.specials += double(testing::Special(c)) / kChapterLevelCount;
+                for (const auto& run : road.runs)
+                    for (testing::Cell c : run.cells)
+                        f.specials += double(testing::Special(c)) / kChapterLevelCount;
+            }
+            figures.push_back(f);
+        }
+    engine::Resources::SetRoot(saved);
+
+    ASSERT_EQ(figures.size(), 30u);
+    EXPECT_FLOAT_EQ(figures.front().speed, 2.3f);
+    EXPECT_FLOAT_EQ(figures.back().speed, 3.6f);
+    for (size_t i = 1; i < figures.size(); ++i) {
+        SCOPED_TRACE("chapter of the game " + std::to_string(i + 1));
+        EXPECT_GE(figures[i].speed, figures[i - 1].speed);
+        EXPECT_GE(figures[i].moves, figures[i - 1].moves) << "taps per level";
+    }
+    // The end of the game is longer, turns more and has more gaps and narrow pieces than its start.
+    EXPECT_GT(figures.back().forwardCells, 1.5 * figures.front().forwardCells);
+    EXPECT_GT(figures.back().runs, 3 * figures.front().runs);
+    EXPECT_GT(figures.back().specials, 3 * figures.front().specials);
+}
+
+int RunLevelgen(std::vector<std::string> args, const fs::path& log) {
+    const char* bin = std::getenv("TAPWAY_BIN_DIR");
+    const std::string program = std::string(bin ? bin : ".") + "/tapway-levelgen";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    int result = -1;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+TEST(Catalogue, GeneratorProgramIsDeterministic) {
+    const fs::path dir = fs::temp_directory_path() / "tapway-levelgen-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(RunLevelgen({"--out", (dir / "a").string()}, dir / "log-a"), 0) << ReadFile(dir / "log-a");
+    ASSERT_EQ(RunLevelgen({"--out", (dir / "b").string()}, dir / "log-b"), 0) << ReadFile(dir / "log-b");
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "a")) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const fs::path rel = fs::relative(entry.path(), dir / "a");
+        const std::string bytes = ReadFile(entry.path());
+        EXPECT_EQ(bytes, ReadFile(dir / "b" / rel)) << rel;
+        EXPECT_EQ(bytes, ReadFile(fs::path(BuiltResources()) / rel))
+            << rel << " differs from the build's copy";
+    }
+    EXPECT_EQ(files, kCatalogueWorlds * kCatalogueChapters);
+    EXPECT_TRUE(fs::exists(dir / "a/Levels/World_03/Chapter_10.json"));
+
+    EXPECT_EQ(RunLevelgen({"--bogus"}, dir / "log-c"), 2);
+    EXPECT_NE(ReadFile(dir / "log-c").find("usage"), std::string::npos);
+    fs::create_directories(dir / "blocked");
+    std::ofstream(dir / "blocked" / "Levels") << "a file where the folder belongs";
+    EXPECT_EQ(RunLevelgen({"--out", (dir / "blocked").string()}, dir / "log-d"), 1);
+    EXPECT_NE(ReadFile(dir / "log-d").find("could not be written"), std::string::npos)
+        << ReadFile(dir / "log-d");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tapway
