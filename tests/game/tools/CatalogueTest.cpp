@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +116,7 @@ int RunLevelgen(std::vector<std::string> args, const fs::path& log) {
 }
 
 TEST(Catalogue, GeneratorProgramIsDeterministic) {
-    const fs::path dir = fs::temp_directory_path() / "tapway-levelgen-test";
+    const fs::path dir = fs::temp_directory_path() / ("tapway-levelgen-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_EQ(RunLevelgen({"--out", (dir / "a").string()}, dir / "log-a"), 0) << ReadFile(dir / "log-a");

@@ -1,5 +1,6 @@
 // The chapter catalogue file: exact round trip, strict reading with errors that name the file and member.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -169,9 +170,9 @@ TEST(LevelLayoutJson, AssetNamesAndPaths) {
 class CatalogueFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("tapway-levels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::temp_directory_path() /
+               ("tapway-levels-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         savedRoot_ = engine::Resources::Root();
