@@ -1,0 +1,34 @@
+#pragma once
+// A sprite or a plain colour filling the rect; sliced for 9-slice sprites, or filled partly by
+// `fillAmount` along a direction or around the centre.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/UiBehaviour.h"
+
+namespace engine::ui {
+
+class Image : public UiBehaviour<Image, Graphic> {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // Horizontal: Left/Right; Vertical: Bottom/Top; Radial360: where the sweep starts.
+    enum class FillOrigin { Left, Right, Bottom, Top };
+
+    Sprite sprite;  // default: plain white
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    // Sliced borders are drawn at border pixels / this many units.
+    float pixelsPerUnitMultiplier = 1;
+
+    void SetSprite(const Sprite& s, Type t) {
+        sprite = s;
+        type = t;
+    }
+    void Populate(DrawContext& context) override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,72 @@
+#pragma once
+// Sprites drawn by code into one RGBA atlas at start-up: white shapes with anti-aliased edges, tinted
+// by the image colour. Generation is deterministic: the same pixels on every run and machine.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::ui {
+
+// A picture: a region of a texture, its size in pixels and, for 9-slicing, its border widths.
+struct Sprite {
+    TextureId texture = 0;  // 0 with the full uv range: plain white
+    Vec2 uvMin{0, 0};       // top-left
+    Vec2 uvMax{1, 1};       // bottom-right
+    Vec2 size{1, 1};        // pixels
+    Vec4 border{0, 0, 0, 0};  // left, bottom, right, top, in pixels
+    bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+    bool operator==(const Sprite&) const = default;
+};
+
+enum class SpriteShape {
+    RoundedRect,  // 9-sliced panel
+    Circle,
+    Ring,
+    Star,
+    Diamond,
+    Lock,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    Pause,
+    Play,
+    SoundOn,
+    SoundOff,
+    Check,
+    Gear,
+    Home,
+    Retry,
+    Cart,
+    Film,
+    Trophy,
+    Count
+};
+
+const char* SpriteShapeName(SpriteShape shape);
+
+// The atlas pixels and where each shape sits in it.
+class SpriteAtlas {
+public:
+    static constexpr int kCell = 128;     // each shape's square, in pixels
+    static constexpr int kGutter = 4;     // empty pixels between cells, against filtering bleed
+    static constexpr int kSize = 1024;    // atlas width and height
+    static constexpr float kPanelRadius = 40;  // corner radius of RoundedRect, also its border
+
+    // Draws every shape; texture ids stay 0 until Upload.
+    static SpriteAtlas Generate();
+
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA rows, top first
+    Sprite Get(SpriteShape shape) const;
+    // Coverage (alpha 0..255) of a shape at a pixel of its cell, for checks.
+    std::uint8_t AlphaAt(SpriteShape shape, int x, int y) const;
+    // Gives the atlas to the renderer; every Sprite taken afterwards carries its texture.
+    void Upload(Renderer& renderer);
+    TextureId texture() const { return texture_; }
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    TextureId texture_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/ui/Sprites.h"
+
+namespace {
+using namespace engine;
+using namespace engine::ui;
+
+const SpriteAtlas& Atlas() {
+    static const SpriteAtlas atlas = SpriteAtlas::Generate();
+    return atlas;
+}
+
+TEST(Sprites, GenerationIsDeterministic) {
+    EXPECT_EQ(SpriteAtlas::Generate().pixels(), Atlas().pixels());
+}
+
+struct ShapeCase {
+    SpriteShape shape;
+    Vec2 solid;  // a pixel that must be opaque
+    Vec2 empty;  // and one that must be clear
+};
+
+TEST(Sprites, EveryShapeHasItsBodyAndItsHolesWithSoftEdges) {
+    const int c = SpriteAtlas::kCell / 2;
+    const ShapeCase cases[] = {
+        {SpriteShape::RoundedRect, {c, c}, {0, 0}},        // the corner is cut round
+        {SpriteShape::Circle, {c, c}, {4, 4}},
+        {SpriteShape::Ring, {c + 50, c}, {c, c}},          // hollow middle
+        {SpriteShape::Star, {c, c}, {c - 50, c + 50}},     // between two points
+        {SpriteShape::Diamond, {c, c}, {10, c}},
+        {SpriteShape::Lock, {c - 30, c - 30}, {c, c - 16}},  // body opaque, keyhole clear
+        {SpriteShape::ArrowLeft, {c - 50, c}, {c + 50, c - 40}},
+        {SpriteShape::ArrowRight, {c + 50, c}, {c - 50, c - 40}},
+        {SpriteShape::ArrowUp, {c, c - 50}, {c - 40, c + 50}},
+        {SpriteShape::Pause, {c - 22, c}, {c, c}},
+        {SpriteShape::Play, {c - 20, c}, {c + 40, c - 40}},
+        {SpriteShape::SoundOn, {c - 40, c}, {c + 50, c + 50}},
+        {SpriteShape::SoundOff, {c + 36, c}, {c + 20, c + 40}},
+        {SpriteShape::Check, {c - 14, c - 32}, {c - 40, c - 40}},
+        {SpriteShape::Gear, {c + 30, c}, {c, c}},
+        {SpriteShape::Home, {c - 30, c - 20}, {c, c - 40}},  // a wall beside the door
+        {SpriteShape::Retry, {c - 40, c}, {c, c}},
+        {SpriteShape::Cart, {c, c - 10}, {c, c + 60}},
+        {SpriteShape::Film, {c - 40, c}, {c - 44, c - 34}},   // a perforation
+        {SpriteShape::Trophy, {c, c + 20}, {c - 60, c + 60}},
+    };
+    static_assert(std::size(cases) == size_t(SpriteShape::Count));
+    for (const ShapeCase& s : cases) {
+        SCOPED_TRACE(SpriteShapeName(s.shape));
+        // Cell rows run top-down; the case points are given y up like the shapes.
+        auto alpha = [&](Vec2 p) { return Atlas().AlphaAt(s.shape, int(p.x), SpriteAtlas::kCell - 1 - int(p.y)); };
+        EXPECT_EQ(alpha(s.solid), 255);
+        EXPECT_EQ(alpha(s.empty), 0);
+        std::set<int> levels;
+        for (int y = 0; y < SpriteAtlas::kCell; ++y)
+            for (int x = 0; x < SpriteAtlas::kCell; ++x) levels.insert(Atlas().AlphaAt(s.shape, x, y));
+        EXPECT_GE(levels.size(), 3u) << "edges are not anti-aliased";
+    }
+}
+
+TEST(Sprites, SpritesPointIntoTheirOwnCellsAndOnlyPanelsAreSliced) {
+    for (int i = 0; i < int(SpriteShape::Count); ++i) {
+        const Sprite s = Atlas().Get(SpriteShape(i));
+        EXPECT_EQ(s.size, Vec2(SpriteAtlas::kCell));
+        EXPECT_NEAR((s.uvMax.x - s.uvMin.x) * SpriteAtlas::kSize, SpriteAtlas::kCell, 1e-3f);
+        EXPECT_LE(s.uvMax.y, 1.0f);
+        EXPECT_EQ(s.hasBorder(), SpriteShape(i) == SpriteShape::RoundedRect);
+    }
+    // The panel's border covers its rounded corner.
+    const Sprite panel = Atlas().Get(SpriteShape::RoundedRect);
+    EXPECT_GE(panel.border.x, SpriteAtlas::kPanelRadius);
+    EXPECT_EQ(Atlas().AlphaAt(SpriteShape::RoundedRect, int(panel.border.x), SpriteAtlas::kCell / 2), 255);
+}
+
+}  // namespace
