@@ -12,7 +12,7 @@
 namespace tapway {
 
 class CharacterFootstepSounds : public engine::Behaviour<CharacterFootstepSounds> {
-public:
+  public:
     struct AllCharacterConfig {
         std::string categoryName;
         std::vector<engine::AudioClip> FootSteps;

@@ -11,8 +11,9 @@
 
 namespace tapway {
 
-class SoundManager : public engine::Behaviour<SoundManager>, public engine::PersistentSingleton<SoundManager> {
-public:
+class SoundManager : public engine::Behaviour<SoundManager>,
+                     public engine::PersistentSingleton<SoundManager> {
+  public:
     enum class SoundType {
         ClickSound = 0,
         DiamondPickSound = 1,
@@ -69,7 +70,7 @@ public:
     // The record's sound switch; on when there is no progress store.
     static bool SoundIsOn();
 
-private:
+  private:
     void StartCurrentTrack();
 };
 

@@ -16,7 +16,7 @@ namespace tapway::ostrelKit {
 // A callback slot: handlers are added with += and all run, in the order added.
 template <class... Args>
 class Callback {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     Callback& operator+=(Handler handler) {
         if (handler) handlers_.push_back(std::move(handler));
@@ -28,7 +28,7 @@ public:
     }
     std::size_t size() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

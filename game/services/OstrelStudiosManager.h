@@ -17,7 +17,7 @@ namespace tapway {
 
 class OstrelStudiosManager : public engine::Behaviour<OstrelStudiosManager>,
                              public engine::PersistentSingleton<OstrelStudiosManager> {
-public:
+  public:
     // A reward action. Given an owner object, it counts as none once that object is destroyed, so a reward
     // never reaches a screen that is gone.
     struct SubctribeOnAdReward {
@@ -37,15 +37,15 @@ public:
     };
 
     // The action run when the next reward arrives; callers assign it before ShowRewardedVideoAd.
-    static inline SubctribeOnAdReward SubscribedOnRewardDelegate;
+    static SubctribeOnAdReward SubscribedOnRewardDelegate;
 
     std::shared_ptr<ostrelKit::ShowAdRequest> _ShowRewardedAdRequest;
 
     void ShowRewardedVideoAd();
     void LevelStartedEvent(const std::string& worldString, const std::string& chapterString,
                            const std::string& levelString);
-    void LevelProgressionEvent(bool levelWin, const std::string& worldString, const std::string& chapterString,
-                               const std::string& levelString);
+    void LevelProgressionEvent(bool levelWin, const std::string& worldString,
+                               const std::string& chapterString, const std::string& levelString);
     void OnCustomLogEvent(const std::string& eventString);
     void OnContentUnlockedEvent(const std::string& content);
 
@@ -59,7 +59,7 @@ public:
                                                            const std::string& chapterString,
                                                            const std::string& levelString);
 
-private:
+  private:
     void BuildRewardedRequest();
     static void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const ostrelKit::Reward& reward);
 };
