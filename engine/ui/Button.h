@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class Button : public UiBehaviour<Button, Selectable> {
-public:
+  public:
     UiEvent<> onClick;
 
     bool HandlesPointerEvent(PointerEventKind kind) const override {

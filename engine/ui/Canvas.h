@@ -10,7 +10,7 @@
 namespace engine::ui {
 
 class Canvas : public Behaviour<Canvas> {
-public:
+  public:
     int sortingOrder = 0;  // higher draws later (on top) and is hit first
     bool scaleWithScreenSize = true;
     Vec2 referenceResolution{1080, 1920};

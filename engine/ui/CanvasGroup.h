@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class CanvasGroup : public Behaviour<CanvasGroup> {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -8,9 +8,9 @@
 namespace engine::ui {
 
 class EventTrigger : public Behaviour<EventTrigger>, public PointerHandler {
-public:
-    UiEvent<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onPointerEnter, onPointerExit,
-        onBeginDrag, onDrag, onEndDrag;
+  public:
+    UiEvent<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onPointerEnter,
+        onPointerExit, onBeginDrag, onDrag, onEndDrag;
 
     UiEvent<const PointerEventData&>& For(PointerEventKind kind);
     const UiEvent<const PointerEventData&>& For(PointerEventKind kind) const;
@@ -32,14 +32,22 @@ inline UiEvent<const PointerEventData&>& EventTrigger::For(PointerEventKind kind
 
 inline const UiEvent<const PointerEventData&>& EventTrigger::For(PointerEventKind kind) const {
     switch (kind) {
-        case PointerEventKind::Down: return onPointerDown;
-        case PointerEventKind::Up: return onPointerUp;
-        case PointerEventKind::Click: return onPointerClick;
-        case PointerEventKind::Enter: return onPointerEnter;
-        case PointerEventKind::Exit: return onPointerExit;
-        case PointerEventKind::BeginDrag: return onBeginDrag;
-        case PointerEventKind::Drag: return onDrag;
-        case PointerEventKind::EndDrag: break;
+        case PointerEventKind::Down:
+            return onPointerDown;
+        case PointerEventKind::Up:
+            return onPointerUp;
+        case PointerEventKind::Click:
+            return onPointerClick;
+        case PointerEventKind::Enter:
+            return onPointerEnter;
+        case PointerEventKind::Exit:
+            return onPointerExit;
+        case PointerEventKind::BeginDrag:
+            return onBeginDrag;
+        case PointerEventKind::Drag:
+            return onDrag;
+        case PointerEventKind::EndDrag:
+            break;
     }
     return onEndDrag;
 }

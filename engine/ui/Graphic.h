@@ -14,13 +14,13 @@ class UiService;
 struct DrawContext {
     MeshBuilder& mesh;
     RectLayout layout;
-    float alpha = 1;           // product of the enclosing canvas groups
-    float pixelsPerUnit = 1;   // of the canvas
+    float alpha = 1;          // product of the enclosing canvas groups
+    float pixelsPerUnit = 1;  // of the canvas
     UiService* service = nullptr;
 };
 
 class Graphic : public Component {
-public:
+  public:
     Vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -19,8 +19,10 @@ Rect FitAspect(const Rect& r, Vec2 spriteSize) {
     if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.empty()) return r;
     const float spriteAspect = spriteSize.x / spriteSize.y;
     Vec2 size = r.size();
-    if (size.x / size.y > spriteAspect) size.x = size.y * spriteAspect;
-    else size.y = size.x / spriteAspect;
+    if (size.x / size.y > spriteAspect)
+        size.x = size.y * spriteAspect;
+    else
+        size.y = size.x / spriteAspect;
     const Vec2 c = r.center();
     return {c - size * 0.5f, c + size * 0.5f};
 }
@@ -35,10 +37,10 @@ void Sliced(MeshBuilder& mesh, const Sprite& s, const Rect& r, const Vec4& color
     const float xs[4] = {r.min.x, r.min.x + l, r.max.x - rt, r.max.x};
     const float ys[4] = {r.max.y, r.max.y - t, r.min.y + b, r.min.y};  // top to bottom
     const Vec2 uvPerPixel = (s.uvMax - s.uvMin) / glm::max(s.size, Vec2(1));
-    const float us[4] = {s.uvMin.x, s.uvMin.x + s.border.x * uvPerPixel.x, s.uvMax.x - s.border.z * uvPerPixel.x,
-                         s.uvMax.x};
-    const float vs[4] = {s.uvMin.y, s.uvMin.y + s.border.w * uvPerPixel.y, s.uvMax.y - s.border.y * uvPerPixel.y,
-                         s.uvMax.y};
+    const float us[4] = {s.uvMin.x, s.uvMin.x + s.border.x * uvPerPixel.x,
+                         s.uvMax.x - s.border.z * uvPerPixel.x, s.uvMax.x};
+    const float vs[4] = {s.uvMin.y, s.uvMin.y + s.border.w * uvPerPixel.y,
+                         s.uvMax.y - s.border.y * uvPerPixel.y, s.uvMax.y};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect cell{{xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}};
@@ -60,10 +62,18 @@ void Radial(MeshBuilder& mesh, const Sprite& s, const Rect& r, const Vec4& color
             Image::FillOrigin origin, bool clockwise) {
     float start = 0;
     switch (origin) {
-        case Image::FillOrigin::Bottom: start = -kPi / 2; break;
-        case Image::FillOrigin::Right: start = 0; break;
-        case Image::FillOrigin::Top: start = kPi / 2; break;
-        case Image::FillOrigin::Left: start = kPi; break;
+        case Image::FillOrigin::Bottom:
+            start = -kPi / 2;
+            break;
+        case Image::FillOrigin::Right:
+            start = 0;
+            break;
+        case Image::FillOrigin::Top:
+            start = kPi / 2;
+            break;
+        case Image::FillOrigin::Left:
+            start = kPi;
+            break;
     }
     const float dir = clockwise ? -1.0f : 1.0f;
     const float sweep = fill * 2 * kPi;
@@ -76,7 +86,8 @@ void Radial(MeshBuilder& mesh, const Sprite& s, const Rect& r, const Vec4& color
         if (rel < 0) rel += 2 * kPi;
         if (rel > 1e-5f && rel < sweep - 1e-5f) angles.push_back(start + dir * rel);
     }
-    std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) * dir < (b - start) * dir; });
+    std::sort(angles.begin() + 1, angles.end(),
+              [&](float a, float b) { return (a - start) * dir < (b - start) * dir; });
     angles.push_back(start + dir * sweep);
 
     std::vector<UiVertex> v;
@@ -116,14 +127,20 @@ void Image::Populate(DrawContext& ctx) {
     Rect part = r;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == FillOrigin::Right) part.min.x = r.max.x - r.width() * fill;
-            else part.max.x = r.min.x + r.width() * fill;
+            if (fillOrigin == FillOrigin::Right)
+                part.min.x = r.max.x - r.width() * fill;
+            else
+                part.max.x = r.min.x + r.width() * fill;
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == FillOrigin::Top) part.min.y = r.max.y - r.height() * fill;
-            else part.max.y = r.min.y + r.height() * fill;
+            if (fillOrigin == FillOrigin::Top)
+                part.min.y = r.max.y - r.height() * fill;
+            else
+                part.max.y = r.min.y + r.height() * fill;
             break;
-        case FillMethod::Radial360: Radial(mesh, sprite, r, c, fill, fillOrigin, fillClockwise); return;
+        case FillMethod::Radial360:
+            Radial(mesh, sprite, r, c, fill, fillOrigin, fillClockwise);
+            return;
     }
     mesh.Quad(sprite.texture, false, part, UvAt(sprite, r, {part.min.x, part.max.y}),
               UvAt(sprite, r, {part.max.x, part.min.y}), c);

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class Image : public UiBehaviour<Image, Graphic> {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: Left/Right; Vertical: Bottom/Top; Radial360: where the sweep starts.

@@ -9,7 +9,8 @@
 
 namespace engine::ui {
 
-std::string InputField::Filter(const std::string& current, const std::string& typed, ContentType type, int limit) {
+std::string InputField::Filter(const std::string& current, const std::string& typed, ContentType type,
+                               int limit) {
     std::u32string out = text::DecodeUtf8(current);
     for (char32_t c : text::DecodeUtf8(typed)) {
         if (limit > 0 && int(out.size()) >= limit) break;

@@ -12,7 +12,7 @@
 namespace engine::ui {
 
 class InputField : public UiBehaviour<InputField, Selectable> {
-public:
+  public:
     enum class ContentType { Standard, IntegerNumber, DigitsOnly };
 
     ContentType contentType = ContentType::Standard;
@@ -39,9 +39,10 @@ public:
     void OnDisable() override;
 
     // What typing would keep of `typed` appended to `current` under these settings.
-    static std::string Filter(const std::string& current, const std::string& typed, ContentType type, int limit);
+    static std::string Filter(const std::string& current, const std::string& typed, ContentType type,
+                              int limit);
 
-private:
+  private:
     void Show();
     std::string text_;
     bool focused_ = false;

@@ -25,7 +25,8 @@ Batch2D& MeshBuilder::BatchFor(TextureId texture, bool alphaTexture) {
     return list_.batches.back();
 }
 
-void MeshBuilder::Quad(TextureId texture, bool alphaTexture, const Rect& r, Vec2 uv0, Vec2 uv1, const Vec4& color) {
+void MeshBuilder::Quad(TextureId texture, bool alphaTexture, const Rect& r, Vec2 uv0, Vec2 uv1,
+                       const Vec4& color) {
     const UiVertex v[4] = {{{r.min.x, r.max.y}, uv0, color},
                            {{r.max.x, r.max.y}, {uv1.x, uv0.y}, color},
                            {{r.max.x, r.min.y}, uv1, color},
@@ -34,8 +35,8 @@ void MeshBuilder::Quad(TextureId texture, bool alphaTexture, const Rect& r, Vec2
     Triangles(texture, alphaTexture, v, 4, idx, 6);
 }
 
-void MeshBuilder::Triangles(TextureId texture, bool alphaTexture, const UiVertex* vertices, size_t vertexCount,
-                            const std::uint32_t* indices, size_t indexCount) {
+void MeshBuilder::Triangles(TextureId texture, bool alphaTexture, const UiVertex* vertices,
+                            size_t vertexCount, const std::uint32_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     Batch2D& batch = BatchFor(texture, alphaTexture);
     const std::uint32_t base = std::uint32_t(list_.vertices.size());

@@ -15,7 +15,7 @@ struct UiVertex {
 };
 
 class MeshBuilder {
-public:
+  public:
     MeshBuilder(DrawList2D& list, float pixelsPerUnit, float screenHeight)
         : list_(list), scale_(pixelsPerUnit), screenHeight_(screenHeight) {}
 
@@ -30,7 +30,7 @@ public:
     void Triangles(TextureId texture, bool alphaTexture, const UiVertex* vertices, size_t vertexCount,
                    const std::uint32_t* indices, size_t indexCount);
 
-private:
+  private:
     Batch2D& BatchFor(TextureId texture, bool alphaTexture);
 
     DrawList2D& list_;

@@ -16,14 +16,14 @@ namespace engine::ui {
 enum class PointerEventKind { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag };
 
 struct PointerEventData {
-    Vec2 position{};       // screen pixels, origin top-left, y down
-    Vec2 delta{};          // pixels moved since the last event
-    Vec2 pressPosition{};  // where the press began
+    Vec2 position{};           // screen pixels, origin top-left, y down
+    Vec2 delta{};              // pixels moved since the last event
+    Vec2 pressPosition{};      // where the press began
     Object* target = nullptr;  // the object hit; valid during the call only
 };
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual bool HandlesPointerEvent(PointerEventKind kind) const = 0;
     virtual void OnPointerDown(const PointerEventData&) {}

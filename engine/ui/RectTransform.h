@@ -19,7 +19,7 @@ struct RectLayout {
 };
 
 class RectTransform : public Behaviour<RectTransform> {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -46,7 +46,7 @@ public:
     void SetLocalPosition(Vec2 position);
 
     // Shorthands for common placements.
-    void FillParent(Vec2 inset = {0, 0});              // anchors 0..1, `inset` units in from every edge
+    void FillParent(Vec2 inset = {0, 0});               // anchors 0..1, `inset` units in from every edge
     void Place(Vec2 anchor, Vec2 position, Vec2 size);  // anchors and pivot at `anchor`
 
     // The parent's rect transform, if any (the nearest ancestor that has one).

@@ -18,7 +18,7 @@
 namespace engine::ui {
 
 class ScrollSnap : public Component, public PointerHandler {
-public:
+  public:
     enum class Direction { Horizontal, Vertical };
 
     Ref<RectTransform> content;  // the first child when left empty
@@ -26,9 +26,9 @@ public:
     Ref<Object> prevButton;  // buttons bound to PreviousScreen / NextScreen at start
     Ref<Object> nextButton;
     float snapDuration = 0.3f;
-    float swipeDistance = 0.2f;   // fraction of a page
-    float swipeVelocity = 1000;   // canvas units per second
-    UiEvent<int> onPageChange;    // the new page, whenever the current page changes
+    float swipeDistance = 0.2f;  // fraction of a page
+    float swipeVelocity = 1000;  // canvas units per second
+    UiEvent<int> onPageChange;   // the new page, whenever the current page changes
 
     Direction direction() const { return direction_; }
     int CurrentPage() const { return currentPage_; }
@@ -55,12 +55,12 @@ public:
     void Update() override;
     void LateUpdate() override { ApplyLayout(); }
 
-protected:
+  protected:
     ScrollSnap() = default;
     ScrollSnap(const ScrollSnap& o);
     Direction direction_ = Direction::Horizontal;
 
-private:
+  private:
     void ApplyLayout();
     void SetCurrent(int page);
     float UnitsPerPixel() const;
@@ -76,12 +76,12 @@ private:
 };
 
 class HorizontalScrollSnap : public UiBehaviour<HorizontalScrollSnap, ScrollSnap> {
-public:
+  public:
     HorizontalScrollSnap() { direction_ = Direction::Horizontal; }
 };
 
 class VerticalScrollSnap : public UiBehaviour<VerticalScrollSnap, ScrollSnap> {
-public:
+  public:
     VerticalScrollSnap() { direction_ = Direction::Vertical; }
 };
 

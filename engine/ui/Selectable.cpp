@@ -28,8 +28,8 @@ Selectable::State Selectable::CurrentState() const {
 }
 
 bool Selectable::HandlesPointerEvent(PointerEventKind kind) const {
-    return kind == PointerEventKind::Down || kind == PointerEventKind::Up || kind == PointerEventKind::Enter ||
-           kind == PointerEventKind::Exit;
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Up ||
+           kind == PointerEventKind::Enter || kind == PointerEventKind::Exit;
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
@@ -43,17 +43,22 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnDisable() {
-    pressed_ = hovered_ = false;
-}
+void Selectable::OnDisable() { pressed_ = hovered_ = false; }
 
 Vec4 Selectable::TargetTint() const {
     Vec4 c = colors.normalColor;
     switch (CurrentState()) {
-        case State::Normal: break;
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal:
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     return glm::clamp(c * colors.colorMultiplier, Vec4(0), Vec4(1));
 }

@@ -18,7 +18,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Component, public PointerHandler {
-public:
+  public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
@@ -43,12 +43,16 @@ public:
     // Tint now, without fading (also done every frame after the updates).
     void ApplyTintNow();
 
-protected:
+  protected:
     Selectable() = default;
     Selectable(const Selectable& o)
-        : Component(o), PointerHandler(), interactable(o.interactable), colors(o.colors), targetGraphic(o.targetGraphic) {}
+        : Component(o),
+          PointerHandler(),
+          interactable(o.interactable),
+          colors(o.colors),
+          targetGraphic(o.targetGraphic) {}
 
-private:
+  private:
     Vec4 TargetTint() const;
 
     bool pressed_ = false;

@@ -31,7 +31,7 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -72,14 +72,16 @@ Sdf ShapeSdf(SpriteShape shape) {
     switch (shape) {
         case SpriteShape::RoundedRect:
             return [](Vec2 p) { return RoundBox(p, {0, 0}, {62, 62}, SpriteAtlas::kPanelRadius); };
-        case SpriteShape::Circle: return [](Vec2 p) { return Circle(p, {0, 0}, 60); };
-        case SpriteShape::Ring: return [](Vec2 p) { return std::abs(Circle(p, {0, 0}, 50)) - 10; };
+        case SpriteShape::Circle:
+            return [](Vec2 p) { return Circle(p, {0, 0}, 60); };
+        case SpriteShape::Ring:
+            return [](Vec2 p) { return std::abs(Circle(p, {0, 0}, 50)) - 10; };
         case SpriteShape::Star: {
             const auto v = StarPoints(62, 26, 5);
             return [v](Vec2 p) { return Polygon(p - Vec2(0, -4), v); };
         }
         case SpriteShape::Diamond:
-            return [](Vec2 p) { return Polygon(p, {{0, 60}, {-44, 12}, {0, -60}, {44, 12}}) ; };
+            return [](Vec2 p) { return Polygon(p, {{0, 60}, {-44, 12}, {0, -60}, {44, 12}}); };
         case SpriteShape::Lock:
             return [](Vec2 p) {
                 const float body = RoundBox(p, {0, -22}, {44, 36}, 8);
@@ -91,31 +93,41 @@ Sdf ShapeSdf(SpriteShape shape) {
         case SpriteShape::ArrowLeft:
         case SpriteShape::ArrowRight:
         case SpriteShape::ArrowUp: {
-            const float turn = shape == SpriteShape::ArrowRight ? 0 : shape == SpriteShape::ArrowUp ? kPi / 2 : kPi;
+            const float turn = shape == SpriteShape::ArrowRight ? 0
+                               : shape == SpriteShape::ArrowUp  ? kPi / 2
+                                                                : kPi;
             return [turn](Vec2 p) {
                 const Vec2 q = Rotate(p, -turn);
                 return Polygon(q, {{58, 0}, {6, 50}, {6, 20}, {-56, 20}, {-56, -20}, {6, -20}, {6, -50}});
             };
         }
         case SpriteShape::Pause:
-            return [](Vec2 p) { return Union(RoundBox(p, {-22, 0}, {14, 52}, 5), RoundBox(p, {22, 0}, {14, 52}, 5)); };
-        case SpriteShape::Play: return [](Vec2 p) { return Polygon(p, {{-38, 56}, {-38, -56}, {54, 0}}); };
+            return [](Vec2 p) {
+                return Union(RoundBox(p, {-22, 0}, {14, 52}, 5), RoundBox(p, {22, 0}, {14, 52}, 5));
+            };
+        case SpriteShape::Play:
+            return [](Vec2 p) { return Polygon(p, {{-38, 56}, {-38, -56}, {54, 0}}); };
         case SpriteShape::SoundOn:
             return [](Vec2 p) {
-                const float waves = Union(Arc(p, {2, 0}, 24, 6, -0.9f, 0.9f), Arc(p, {2, 0}, 46, 6, -0.9f, 0.9f));
+                const float waves =
+                    Union(Arc(p, {2, 0}, 24, 6, -0.9f, 0.9f), Arc(p, {2, 0}, 46, 6, -0.9f, 0.9f));
                 return Union(Speaker(p - Vec2(-4, 0)), waves);
             };
         case SpriteShape::SoundOff:
             return [](Vec2 p) {
-                const float cross = Union(Segment(p, {18, -20}, {54, 20}, 6), Segment(p, {18, 20}, {54, -20}, 6));
+                const float cross =
+                    Union(Segment(p, {18, -20}, {54, 20}, 6), Segment(p, {18, 20}, {54, -20}, 6));
                 return Union(Speaker(p - Vec2(-4, 0)), cross);
             };
         case SpriteShape::Check:
-            return [](Vec2 p) { return Union(Segment(p, {-46, 2}, {-14, -32}, 11), Segment(p, {-14, -32}, {48, 36}, 11)); };
+            return [](Vec2 p) {
+                return Union(Segment(p, {-46, 2}, {-14, -32}, 11), Segment(p, {-14, -32}, {48, 36}, 11));
+            };
         case SpriteShape::Gear:
             return [](Vec2 p) {
                 float d = Circle(p, {0, 0}, 42);
-                for (int i = 0; i < 8; ++i) d = Union(d, Box(Rotate(p, -float(i) * kPi / 4), {0, 46}, {9, 14}));
+                for (int i = 0; i < 8; ++i)
+                    d = Union(d, Box(Rotate(p, -float(i) * kPi / 4), {0, 46}, {9, 14}));
                 return Subtract(d, Circle(p, {0, 0}, 16));
             };
         case SpriteShape::Home:
@@ -134,7 +146,8 @@ Sdf ShapeSdf(SpriteShape shape) {
         case SpriteShape::Cart:
             return [](Vec2 p) {
                 const float basket = Polygon(p, {{-40, 30}, {56, 30}, {42, -14}, {-28, -14}});
-                const float handle = Union(Segment(p, {-40, 30}, {-50, 48}, 5), Segment(p, {-50, 48}, {-62, 48}, 5));
+                const float handle =
+                    Union(Segment(p, {-40, 30}, {-50, 48}, 5), Segment(p, {-50, 48}, {-62, 48}, 5));
                 const float base = Segment(p, {-28, -14}, {-32, -28}, 5);
                 const float axle = Segment(p, {-32, -28}, {46, -28}, 5);
                 const float wheels = Union(Circle(p, {-20, -44}, 10), Circle(p, {34, -44}, 10));
@@ -153,12 +166,14 @@ Sdf ShapeSdf(SpriteShape shape) {
         case SpriteShape::Trophy:
             return [](Vec2 p) {
                 const float cup = Intersect(Circle(p, {0, 30}, 40), Box(p, {0, 20}, {40, 40}));
-                const float handles = Union(std::abs(Circle(p, {-40, 34}, 14)) - 5, std::abs(Circle(p, {40, 34}, 14)) - 5);
+                const float handles =
+                    Union(std::abs(Circle(p, {-40, 34}, 14)) - 5, std::abs(Circle(p, {40, 34}, 14)) - 5);
                 const float stem = Box(p, {0, -24}, {8, 14});
                 const float base = RoundBox(p, {0, -46}, {30, 10}, 4);
                 return Union(Union(cup, handles), Union(stem, base));
             };
-        case SpriteShape::Count: break;
+        case SpriteShape::Count:
+            break;
     }
     return [](Vec2) { return 1.0f; };
 }
@@ -167,15 +182,17 @@ Vec2 CellOrigin(SpriteShape shape) {
     constexpr int stride = SpriteAtlas::kCell + SpriteAtlas::kGutter;
     constexpr int perRow = SpriteAtlas::kSize / stride;
     const int i = int(shape);
-    return {float(SpriteAtlas::kGutter + (i % perRow) * stride), float(SpriteAtlas::kGutter + (i / perRow) * stride)};
+    return {float(SpriteAtlas::kGutter + (i % perRow) * stride),
+            float(SpriteAtlas::kGutter + (i / perRow) * stride)};
 }
 
 }  // namespace
 
 const char* SpriteShapeName(SpriteShape shape) {
     static constexpr std::array<const char*, size_t(SpriteShape::Count)> names = {
-        "RoundedRect", "Circle", "Ring", "Star", "Diamond", "Lock", "ArrowLeft", "ArrowRight", "ArrowUp", "Pause",
-        "Play", "SoundOn", "SoundOff", "Check", "Gear", "Home", "Retry", "Cart", "Film", "Trophy"};
+        "RoundedRect", "Circle",  "Ring",  "Star", "Diamond", "Lock",     "ArrowLeft",
+        "ArrowRight",  "ArrowUp", "Pause", "Play", "SoundOn", "SoundOff", "Check",
+        "Gear",        "Home",    "Retry", "Cart", "Film",    "Trophy"};
     const size_t i = size_t(shape);
     return i < names.size() ? names[i] : "?";
 }

@@ -10,10 +10,10 @@ namespace engine::ui {
 
 // A picture: a region of a texture, its size in pixels and, for 9-slicing, its border widths.
 struct Sprite {
-    TextureId texture = 0;  // 0 with the full uv range: plain white
-    Vec2 uvMin{0, 0};       // top-left
-    Vec2 uvMax{1, 1};       // bottom-right
-    Vec2 size{1, 1};        // pixels
+    TextureId texture = 0;    // 0 with the full uv range: plain white
+    Vec2 uvMin{0, 0};         // top-left
+    Vec2 uvMax{1, 1};         // bottom-right
+    Vec2 size{1, 1};          // pixels
     Vec4 border{0, 0, 0, 0};  // left, bottom, right, top, in pixels
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     bool operator==(const Sprite&) const = default;
@@ -47,10 +47,10 @@ const char* SpriteShapeName(SpriteShape shape);
 
 // The atlas pixels and where each shape sits in it.
 class SpriteAtlas {
-public:
-    static constexpr int kCell = 128;     // each shape's square, in pixels
-    static constexpr int kGutter = 4;     // empty pixels between cells, against filtering bleed
-    static constexpr int kSize = 1024;    // atlas width and height
+  public:
+    static constexpr int kCell = 128;          // each shape's square, in pixels
+    static constexpr int kGutter = 4;          // empty pixels between cells, against filtering bleed
+    static constexpr int kSize = 1024;         // atlas width and height
     static constexpr float kPanelRadius = 40;  // corner radius of RoundedRect, also its border
 
     // Draws every shape; texture ids stay 0 until Upload.
@@ -64,7 +64,7 @@ public:
     void Upload(Renderer& renderer);
     TextureId texture() const { return texture_; }
 
-private:
+  private:
     std::vector<std::uint8_t> pixels_;
     TextureId texture_ = 0;
 };

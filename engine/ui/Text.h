@@ -13,7 +13,7 @@
 namespace engine::ui {
 
 class Text : public UiBehaviour<Text, Graphic> {
-public:
+  public:
     std::string text;
     int fontSize = 36;  // canvas units
     bool bold = false;
@@ -32,7 +32,7 @@ public:
     // Times the text has been laid out; stays put while nothing changes.
     int layoutCount() const { return layoutCount_; }
 
-private:
+  private:
     struct Key {
         std::string text;
         int pixelSize = 0;

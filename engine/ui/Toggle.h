@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class Toggle : public UiBehaviour<Toggle, Selectable> {
-public:
+  public:
     Ref<Graphic> graphic;  // shown while on
     UiEvent<bool> onValueChanged;
 
@@ -23,7 +23,7 @@ public:
     }
     void Start() override { ShowGraphic(); }
 
-private:
+  private:
     void Set(bool on, bool notify) {
         const bool changed = on != isOn_;
         isOn_ = on;

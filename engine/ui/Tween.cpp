@@ -15,17 +15,23 @@ namespace engine::ui {
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
         case Ease::OutBack: {
             constexpr float c1 = 1.70158f, c3 = c1 + 1;
             const float u = t - 1;
             return 1 + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::InOutSine: return -(std::cos(3.14159265358979f * t) - 1) / 2;
+        case Ease::InOutSine:
+            return -(std::cos(3.14159265358979f * t) - 1) / 2;
     }
     return t;
 }
@@ -167,7 +173,8 @@ size_t TweenRunner::count() const {
 
 namespace tween {
 namespace {
-Tween Make(Object& owner, Component* component, float duration, std::function<std::function<void(float)>()> begin) {
+Tween Make(Object& owner, Component* component, float duration,
+           std::function<std::function<void(float)>()> begin) {
     TweenRunner* runner = TweenRunner::Get();
     if (!runner) {
         // No runner: jump to the end so the UI still ends up where it was meant to.

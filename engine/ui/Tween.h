@@ -35,7 +35,7 @@ class TweenRunner;
 
 // Handle to a running tween; the setters chain and do nothing once the tween has ended.
 class Tween {
-public:
+  public:
     using Id = std::uint64_t;
     Tween() = default;
     Tween(TweenRunner* runner, Id id) : runner_(runner), id_(id) {}
@@ -49,13 +49,13 @@ public:
     bool active() const;
     Id id() const { return id_; }
 
-private:
+  private:
     TweenRunner* runner_ = nullptr;
     Id id_ = 0;
 };
 
 class TweenRunner : public Service {
-public:
+  public:
     explicit TweenRunner(Engine& engine) : engine_(engine) {}
     static TweenRunner* Get();  // of the running engine, or null
 
@@ -70,7 +70,7 @@ public:
     bool IsTweening(const Object& owner) const;
     size_t count() const;
 
-private:
+  private:
     friend class Tween;
     struct Record {
         Tween::Id id = 0;
@@ -101,7 +101,7 @@ private:
 
 namespace tween {
 Tween Alpha(CanvasGroup& group, float to, float duration);
-Tween Alpha(Graphic& graphic, float to, float duration);  // the colour's alpha
+Tween Alpha(Graphic& graphic, float to, float duration);   // the colour's alpha
 Tween Move(RectTransform& rect, Vec2 to, float duration);  // anchored position
 Tween Size(RectTransform& rect, Vec2 to, float duration);  // sizeDelta
 Tween Scale(Object& object, Vec3 to, float duration);      // local scale

@@ -8,8 +8,10 @@ namespace engine::ui {
 
 template <class T, class Base>
 class UiBehaviour : public Base {
-public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 }  // namespace engine::ui

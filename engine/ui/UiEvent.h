@@ -11,7 +11,7 @@ namespace engine::ui {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
@@ -33,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

@@ -32,12 +32,14 @@ std::vector<Canvas*> UiService::Canvases() const {
         if (Canvas::RootOf(c->gameObject()) != c) continue;  // nested canvases draw with their root
         out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
 namespace {
-void WalkObject(Object& o, const UiNode& parent, bool isRoot, const std::function<bool(const UiNode&)>& visit) {
+void WalkObject(Object& o, const UiNode& parent, bool isRoot,
+                const std::function<bool(const UiNode&)>& visit) {
     if (!o.activeSelf() || o.destroyQueued()) return;
     UiNode node = parent;
     node.object = &o;
@@ -129,14 +131,30 @@ void SendPointerEvent(Object& object, PointerEventKind kind, const PointerEventD
         auto* h = dynamic_cast<PointerHandler*>(c);
         try {
             switch (kind) {
-                case PointerEventKind::Down: h->OnPointerDown(e); break;
-                case PointerEventKind::Up: h->OnPointerUp(e); break;
-                case PointerEventKind::Click: h->OnPointerClick(e); break;
-                case PointerEventKind::Enter: h->OnPointerEnter(e); break;
-                case PointerEventKind::Exit: h->OnPointerExit(e); break;
-                case PointerEventKind::BeginDrag: h->OnBeginDrag(e); break;
-                case PointerEventKind::Drag: h->OnDrag(e); break;
-                case PointerEventKind::EndDrag: h->OnEndDrag(e); break;
+                case PointerEventKind::Down:
+                    h->OnPointerDown(e);
+                    break;
+                case PointerEventKind::Up:
+                    h->OnPointerUp(e);
+                    break;
+                case PointerEventKind::Click:
+                    h->OnPointerClick(e);
+                    break;
+                case PointerEventKind::Enter:
+                    h->OnPointerEnter(e);
+                    break;
+                case PointerEventKind::Exit:
+                    h->OnPointerExit(e);
+                    break;
+                case PointerEventKind::BeginDrag:
+                    h->OnBeginDrag(e);
+                    break;
+                case PointerEventKind::Drag:
+                    h->OnDrag(e);
+                    break;
+                case PointerEventKind::EndDrag:
+                    h->OnEndDrag(e);
+                    break;
             }
         } catch (const std::exception& ex) {
             log::Error("Pointer handler on '", object.name(), "' failed: ", ex.what());
@@ -151,10 +169,17 @@ void UiService::BeginFrame() {
     if (!input) return;
     for (const InputEvent& e : input->frameEvents()) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: PointerDown(e.position); break;
-            case InputEvent::Type::PointerUp: PointerUp(e.position); break;
-            case InputEvent::Type::PointerMove: PointerMove(e.position); break;
-            default: break;
+            case InputEvent::Type::PointerDown:
+                PointerDown(e.position);
+                break;
+            case InputEvent::Type::PointerUp:
+                PointerUp(e.position);
+                break;
+            case InputEvent::Type::PointerMove:
+                PointerMove(e.position);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -167,12 +192,14 @@ void UiService::UpdateHover(Object* hit, const PointerEventData& e) {
     const std::vector<Ref<Object>> before = pointer_.hovered;
     for (const Ref<Object>& r : before) {
         Object* o = r.get();
-        if (o && std::find(now.begin(), now.end(), o) == now.end()) SendPointerEvent(*o, PointerEventKind::Exit, e);
+        if (o && std::find(now.begin(), now.end(), o) == now.end())
+            SendPointerEvent(*o, PointerEventKind::Exit, e);
     }
     std::vector<Ref<Object>> next;
     for (auto it = now.rbegin(); it != now.rend(); ++it) {
         Object* o = *it;
-        const bool was = std::any_of(before.begin(), before.end(), [o](const Ref<Object>& r) { return r.get() == o; });
+        const bool was =
+            std::any_of(before.begin(), before.end(), [o](const Ref<Object>& r) { return r.get() == o; });
         if (!was) SendPointerEvent(*o, PointerEventKind::Enter, e);
     }
     for (Object* o : now) next.emplace_back(o);

@@ -44,7 +44,7 @@ struct UiNode {
 };
 
 class UiService : public Service {
-public:
+  public:
     explicit UiService(Engine& engine);
     ~UiService() override;
 
@@ -82,7 +82,7 @@ public:
     InputField* focused() const { return focused_.get(); }
     bool textInputWanted() const { return focused_.get() != nullptr; }
 
-private:
+  private:
     struct PointerState {
         bool pressed = false;
         bool dragging = false;

@@ -48,7 +48,8 @@ Text& Label(Object& parent, const std::string& name, const std::string& content,
 
 Image& Panel(Object& o, SpriteShape shape, Vec4 color) {
     Image& img = o.AddComponent<Image>();
-    img.SetSprite(SpriteOf(shape), shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
+    img.SetSprite(SpriteOf(shape),
+                  shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
     img.color = color;
     return img;
 }
@@ -72,6 +73,7 @@ void AddPages(Object& panel) {
     for (int side = 0; side < 2; ++side) {
         Object& arrow = CreateUiObject(side ? "DemoNext" : "DemoPrev", view);
         RectOf(arrow).Place({side ? 1.0f : 0.0f, 0.5f}, {side ? -75.0f : 75.0f, 0}, {120, 120});
+        RectOf(arrow).pivot = {0.5f, 0.5f};
         Panel(arrow, side ? SpriteShape::ArrowRight : SpriteShape::ArrowLeft, {1, 1, 1, 0.9f});
         arrow.AddComponent<Button>();
         (side ? snap.nextButton : snap.prevButton) = &arrow;
@@ -136,9 +138,12 @@ void AddDemoOverlay() {
     fill.type = Image::Type::Filled;
     fill.fillAmount = 0;
     Ref<Image> fillRef(fill);
-    tween::Value(fillObject, 0, 1, 2.0f, [fillRef](float v) {
-        if (Image* f = fillRef.get()) f->fillAmount = v;
-    }).SetLoop(Loop::Restart).SetRealTime();
+    tween::Value(fillObject, 0, 1, 2.0f,
+                 [fillRef](float v) {
+                     if (Image* f = fillRef.get()) f->fillAmount = v;
+                 })
+        .SetLoop(Loop::Restart)
+        .SetRealTime();
 
     Object& star = Row(panel, "DemoStar", 550, {140, 140});
     Image& starImage = Panel(star, SpriteShape::Star, {1, 0.85f, 0.2f, 1});
@@ -146,9 +151,13 @@ void AddDemoOverlay() {
     starImage.fillMethod = Image::FillMethod::Radial360;
     starImage.fillOrigin = Image::FillOrigin::Top;
     Ref<Image> starRef(starImage);
-    tween::Value(star, 0, 1, 1.5f, [starRef](float v) {
-        if (Image* s = starRef.get()) s->fillAmount = v;
-    }).SetLoop(Loop::PingPong).SetEase(Ease::InOutSine).SetRealTime();
+    tween::Value(star, 0, 1, 1.5f,
+                 [starRef](float v) {
+                     if (Image* s = starRef.get()) s->fillAmount = v;
+                 })
+        .SetLoop(Loop::PingPong)
+        .SetEase(Ease::InOutSine)
+        .SetRealTime();
 
     AddPages(panel);
 }

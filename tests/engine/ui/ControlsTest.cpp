@@ -58,12 +58,9 @@ struct FilterCase {
 TEST(InputFilter, KeepsWhatTheContentTypeAllows) {
     using T = InputField::ContentType;
     const FilterCase cases[] = {
-        {"", "12a3", T::DigitsOnly, 0, "123"},
-        {"", "-12", T::DigitsOnly, 0, "12"},
-        {"", "-1-2", T::IntegerNumber, 0, "-12"},
-        {"5", "-3", T::IntegerNumber, 0, "53"},
-        {"", "Héllo\n", T::Standard, 0, "Héllo"},
-        {"ab", "cdef", T::Standard, 4, "abcd"},
+        {"", "12a3", T::DigitsOnly, 0, "123"},    {"", "-12", T::DigitsOnly, 0, "12"},
+        {"", "-1-2", T::IntegerNumber, 0, "-12"}, {"5", "-3", T::IntegerNumber, 0, "53"},
+        {"", "Héllo\n", T::Standard, 0, "Héllo"}, {"ab", "cdef", T::Standard, 4, "abcd"},
         {"", "سلام", T::Standard, 3, "سلا"},  // the limit counts characters, not bytes
     };
     for (const FilterCase& c : cases) {

@@ -203,7 +203,8 @@ TEST_F(DrawListTest, TextDrawsGlyphsFromAnR8AtlasAndLaysOutOnlyOnChange) {
     EXPECT_EQ(renderer.textures.at(l.batches[0].texture - 1).format, TextureFormat::R8);
     // Centred in the box.
     float minX = 1e9f, maxX = -1e9f;
-    for (const Vertex2D& v : l.vertices) minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    for (const Vertex2D& v : l.vertices)
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
     EXPECT_NEAR((minX + maxX) / 2, 540, 6);
 
     Frames(5);

@@ -206,7 +206,8 @@ TEST_F(HitTest, EnterAndExitFollowAFingerDraggedOffAControl) {
 TEST_F(HitTest, AFailingListenerIsLoggedAndTheOthersStillRun) {
     static int errors = 0;
     errors = 0;
-    log::SetListener([](log::Level level, std::string_view, void*) { errors += level == log::Level::Error; }, nullptr);
+    log::SetListener([](log::Level level, std::string_view, void*) { errors += level == log::Level::Error; },
+                     nullptr);
     log::SetEchoToStderr(false);
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([] { throw std::runtime_error("broken handler"); });

@@ -11,10 +11,10 @@ struct ScaleCase {
 
 TEST(CanvasScale, FitsTheReferenceIntoEveryWindowShape) {
     const ScaleCase cases[] = {
-        {{1080, 1920}, 1.0f, {1080, 1920}},     // the reference itself
-        {{540, 960}, 0.5f, {1080, 1920}},       // same aspect, half size
-        {{720, 1920}, 720.0f / 1080, {1080, 2880}},  // narrower: width matched, extra height
-        {{1440, 1920}, 1.0f, {1440, 1920}},     // wider: height matched, extra width
+        {{1080, 1920}, 1.0f, {1080, 1920}},                // the reference itself
+        {{540, 960}, 0.5f, {1080, 1920}},                  // same aspect, half size
+        {{720, 1920}, 720.0f / 1080, {1080, 2880}},        // narrower: width matched, extra height
+        {{1440, 1920}, 1.0f, {1440, 1920}},                // wider: height matched, extra width
         {{1920, 1080}, 1080.0f / 1920, {3413.33f, 1920}},  // landscape desktop window
     };
     for (const ScaleCase& c : cases) {
@@ -42,7 +42,8 @@ TEST_F(RectLayoutTest, AnchoredCornersStayPutUnderEveryWindowSize) {
     RectOf(bar).pivot = {0.5f, 0};
     RectOf(bar).sizeDelta = {-100, 200};  // 50 in from each side, 200 high, on the bottom edge
 
-    for (Vec2 screen : {Vec2(1080, 1920), Vec2(540, 960), Vec2(720, 1920), Vec2(1440, 1920), Vec2(1920, 1080)}) {
+    for (Vec2 screen :
+         {Vec2(1080, 1920), Vec2(540, 960), Vec2(720, 1920), Vec2(1440, 1920), Vec2(1920, 1080)}) {
         SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
         Screen::SetSize(int(screen.x), int(screen.y));
         const float s = canvas.ScaleFactor();

@@ -13,9 +13,7 @@ const SpriteAtlas& Atlas() {
     return atlas;
 }
 
-TEST(Sprites, GenerationIsDeterministic) {
-    EXPECT_EQ(SpriteAtlas::Generate().pixels(), Atlas().pixels());
-}
+TEST(Sprites, GenerationIsDeterministic) { EXPECT_EQ(SpriteAtlas::Generate().pixels(), Atlas().pixels()); }
 
 struct ShapeCase {
     SpriteShape shape;
@@ -26,10 +24,10 @@ struct ShapeCase {
 TEST(Sprites, EveryShapeHasItsBodyAndItsHolesWithSoftEdges) {
     const int c = SpriteAtlas::kCell / 2;
     const ShapeCase cases[] = {
-        {SpriteShape::RoundedRect, {c, c}, {0, 0}},        // the corner is cut round
+        {SpriteShape::RoundedRect, {c, c}, {0, 0}},  // the corner is cut round
         {SpriteShape::Circle, {c, c}, {4, 4}},
-        {SpriteShape::Ring, {c + 50, c}, {c, c}},          // hollow middle
-        {SpriteShape::Star, {c, c}, {c - 50, c + 50}},     // between two points
+        {SpriteShape::Ring, {c + 50, c}, {c, c}},       // hollow middle
+        {SpriteShape::Star, {c, c}, {c - 50, c + 50}},  // between two points
         {SpriteShape::Diamond, {c, c}, {10, c}},
         {SpriteShape::Lock, {c - 30, c - 30}, {c, c - 16}},  // body opaque, keyhole clear
         {SpriteShape::ArrowLeft, {c - 50, c}, {c + 50, c - 40}},
@@ -44,14 +42,16 @@ TEST(Sprites, EveryShapeHasItsBodyAndItsHolesWithSoftEdges) {
         {SpriteShape::Home, {c - 30, c - 20}, {c, c - 40}},  // a wall beside the door
         {SpriteShape::Retry, {c - 40, c}, {c, c}},
         {SpriteShape::Cart, {c, c - 10}, {c, c + 60}},
-        {SpriteShape::Film, {c - 40, c}, {c - 44, c - 34}},   // a perforation
+        {SpriteShape::Film, {c - 40, c}, {c - 44, c - 34}},  // a perforation
         {SpriteShape::Trophy, {c, c + 20}, {c - 60, c + 60}},
     };
     static_assert(std::size(cases) == size_t(SpriteShape::Count));
     for (const ShapeCase& s : cases) {
         SCOPED_TRACE(SpriteShapeName(s.shape));
         // Cell rows run top-down; the case points are given y up like the shapes.
-        auto alpha = [&](Vec2 p) { return Atlas().AlphaAt(s.shape, int(p.x), SpriteAtlas::kCell - 1 - int(p.y)); };
+        auto alpha = [&](Vec2 p) {
+            return Atlas().AlphaAt(s.shape, int(p.x), SpriteAtlas::kCell - 1 - int(p.y));
+        };
         EXPECT_EQ(alpha(s.solid), 255);
         EXPECT_EQ(alpha(s.empty), 0);
         std::set<int> levels;

@@ -25,7 +25,7 @@ using namespace engine;
 using namespace engine::ui;
 
 class RecordingRenderer : public Renderer {
-public:
+  public:
     struct Texture {
         int width, height;
         TextureFormat format;
