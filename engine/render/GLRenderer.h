@@ -1,0 +1,68 @@
+#pragma once
+// The window's renderer: draws the main camera's view of the mesh renderers and particle systems with
+// ambient, directional light, linear fog and a sky gradient, then the overlays, into an off-screen
+// framebuffer that is copied to the window (so the last frame can always be captured).
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderSetup.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Engine;
+class InputService;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int culled = 0;  // mesh renderers outside the view
+    int particles = 0;
+};
+
+class GLRenderer : public Renderer {
+public:
+    struct Backend;
+    // Opens the window and the GL context, builds the shaders and adds the renderer to `engine` as a
+    // service; null with `error` on failure (the engine is then left as it was).
+    static GLRenderer* Start(Engine& engine, const VideoOptions& options, std::string* error);
+
+    GLRenderer(std::unique_ptr<Backend> backend, Engine& engine);
+    ~GLRenderer() override;
+
+    bool headless() const override { return false; }
+    TextureId CreateTexture(int width, int height, TextureFormat format, const void* pixels) override;
+    void UpdateTexture(TextureId id, int width, int height, TextureFormat format,
+                       const void* pixels) override;
+    void DestroyTexture(TextureId id) override;
+    // Lists submitted before this frame's EndFrame are drawn in it.
+    void SubmitOverlay(const DrawList2D& list) override;
+    bool SaveScreenshot(const std::string& path, std::string* error) override;
+
+    void BeginFrame() override;
+    void Render() override;
+    void EndFrame() override;
+
+    // Window events go to `input` from now on (as one of its sources) instead of being pumped here.
+    void AttachInput(InputService& input);
+    void SetTargetFrameRate(int framesPerSecond);
+    bool vsyncActive() const;
+    bool gles() const;
+    std::string glVersion() const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+    const FrameStats& lastFrameStats() const;
+    long long framesRendered() const;
+    // Blocks until the GL work of the frame is done (benchmarks).
+    void Finish();
+
+private:
+    static std::unique_ptr<Backend> Open(const VideoOptions& options, std::string* error);
+    void DrawScene();
+    void DrawOverlays();
+    void Present();
+    void Limit();
+    std::unique_ptr<Backend> b_;
+};
+
+}  // namespace engine

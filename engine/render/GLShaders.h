@@ -1,0 +1,108 @@
+#pragma once
+// Shader bodies written once for OpenGL 3.3 core and OpenGL ES 3.0; the version line is put in front.
+namespace engine::shaders {
+
+inline const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = length(world.xyz - uCameraPosition);
+}
+)";
+
+inline const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uUnlit;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec3 color = base.rgb;
+    if (uUnlit == 0) {
+        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+        color *= uAmbient + uLightColor * diffuse;
+    }
+    color += uEmission;
+    if (uFog == 1) {
+        float f = clamp((uFogRange.y - vDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+inline const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+
+inline const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+inline const char* kDesktopPrefix = "#version 330 core\n";
+inline const char* kEsPrefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+}  // namespace engine::shaders

@@ -1,0 +1,31 @@
+#pragma once
+// Chooses and starts the renderer: the null renderer for headless runs, otherwise an SDL window with an
+// OpenGL 3.3 core (or OpenGL ES 3.0) context, on a display or on SDL's offscreen driver.
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct VideoOptions {
+    bool headless = true;
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    int targetFrameRate = 60;  // <= 0: no limit; offscreen runs never wait
+    std::string title = "Tapway";
+    bool gles = false;  // ask for OpenGL ES 3.0 (the phone's API) instead of desktop GL
+    // Also write a PNG every N rendered frames into `screenshotDir` (frame_000120.png); 0: never.
+    int screenshotEvery = 0;
+    std::string screenshotDir;
+};
+
+// Adds the renderer to `engine` as a service, exposed as Renderer, and sets the screen size. A window's
+// events go to the engine's InputService (looked up here; add it first) and to its focus, pause and quit
+// notifications. The window's renderer limits the frame rate in its EndFrame. False with `error` when no
+// window or GL context can be made.
+bool StartVideo(Engine& engine, const VideoOptions& options, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/render/SdlInput.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMouseFinger = 0;
+
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_F1:
+            return Key::F1;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
+
+void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) return;
+    scaleX_ = float(drawableWidth) / float(windowWidth);
+    scaleY_ = float(drawableHeight) / float(windowHeight);
+    drawableWidth_ = drawableWidth;
+    drawableHeight_ = drawableHeight;
+}
+
+int SdlInput::FingerIndex(SDL_FingerID finger, bool create) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == finger) return int(i) + 1;
+    if (!create) return -1;
+    // The lowest free slot, as phones number their touches.
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == -1) {
+            fingers_[i] = finger;
+            return int(i) + 1;
+        }
+    fingers_.push_back(finger);
+    return int(fingers_.size());
+}
+
+void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
+    using T = InputEvent::Type;
+    auto queue = [input](InputEvent ev) {
+        if (input) input->Queue(std::move(ev));
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            engine.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.NotifyFocus(false);
+            engine.NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.NotifyPause(false);
+            engine.NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                engine.NotifyFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                engine.NotifyFocus(true);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const Vec2 p = FromWindow(float(e.button.x), float(e.button.y));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            queue({down ? T::PointerDown : T::PointerUp, p});
+            queue({down ? T::TouchDown : T::TouchUp, p, kMouseFinger});
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vec2 p = FromWindow(float(e.motion.x), float(e.motion.y));
+            queue({T::PointerMove, p});
+            if (e.motion.state & SDL_BUTTON_LMASK) queue({T::TouchMove, p, kMouseFinger});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const Vec2 p{e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)};
+            const int id = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) {
+                queue({T::TouchDown, p, id});
+                if (primaryFinger_ < 0) {
+                    primaryFinger_ = id;
+                    queue({T::PointerDown, p});
+                }
+            } else if (e.type == SDL_FINGERMOTION) {
+                queue({T::TouchMove, p, id});
+                if (id == primaryFinger_) queue({T::PointerMove, p});
+            } else {
+                queue({T::TouchUp, p, id});
+                if (id == primaryFinger_) {
+                    primaryFinger_ = -1;
+                    queue({T::PointerUp, p});
+                }
+                fingers_[size_t(id - 1)] = -1;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const Key key = KeyOf(e.key.keysym.sym);
+            const bool down = e.type == SDL_KEYDOWN;
+            InputEvent ev{down ? T::KeyDown : T::KeyUp};
+            ev.key = key;
+            queue(ev);
+            // Keyboard play on a desktop: Space also taps the middle of the screen.
+            if (key == Key::Space && down && input)
+                input->QueueTap({float(drawableWidth_) * 0.5f, float(drawableHeight_) * 0.5f});
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent ev{T::Text};
+            ev.text = e.text.text;
+            queue(std::move(ev));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlInput::Pump(InputService* input, Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, input, engine);
+}
+
+}  // namespace engine

@@ -1,0 +1,388 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "apps/tapway/demo/DemoVisuals.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSetup.h"
+
+using namespace engine;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Image Load(const std::string& path) {
+    Image img;
+    int comp = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &comp, 3);
+    if (!data) return img;
+    img.rgb.assign(data, data + size_t(img.width) * size_t(img.height) * 3);
+    stbi_image_free(data);
+    return img;
+}
+
+testing::AssertionResult Near(std::array<int, 3> got, std::array<int, 3> want, int tolerance = 6) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return testing::AssertionFailure()
+                   << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") is not near (" << want[0]
+                   << ", " << want[1] << ", " << want[2] << ")";
+    return testing::AssertionSuccess();
+}
+
+struct GLRendererTest : testing::Test {
+    Engine engine;
+    GLRenderer* renderer = nullptr;
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("render_test_" + std::to_string(::getpid()) + "_" +
+                        testing::UnitTest::GetInstance()->current_test_info()->name()))
+                          .string();
+
+    void SetUp() override {
+        RenderSettings::Reset();
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RenderSettings::Reset();
+    }
+
+    void Start(VideoOptions options = {}) {
+        options.headless = false;
+        options.offscreen = true;
+        options.width = options.width == 540 ? 160 : options.width;
+        options.height = options.height == 960 ? 240 : options.height;
+        std::string error;
+        ASSERT_TRUE(StartVideo(engine, options, &error)) << error;
+        renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+        ASSERT_NE(renderer, nullptr);
+    }
+    Camera& MakeCamera(const Vec4& background) {
+        Object& o = engine.CreateObject("camera");
+        o.transform().SetPosition({0, 0, -5});
+        Camera& c = o.AddComponent<Camera>();
+        c.backgroundColor = background;
+        return c;
+    }
+    Object& Cube(const Vec3& at, const Vec4& color, bool unlit = true) {
+        Object& o = engine.CreateObject("cube");
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshRenderer>(meshes::Box(), Material::Make(color, unlit));
+        return o;
+    }
+    Image Shot() {
+        engine.Frame();
+        const std::string path = dir + "/shot.png";
+        std::string error;
+        EXPECT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
+        // Set TAPWAY_KEEP_SHOTS=DIR to look at what the tests drew.
+        if (const char* keep = std::getenv("TAPWAY_KEEP_SHOTS"))
+            std::filesystem::copy_file(path,
+                                       std::string(keep) + "/" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                           ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        return Load(path);
+    }
+};
+
+TEST_F(GLRendererTest, RedBoxInTheMiddleOfABlueBackground) {
+    Start();
+    MakeCamera({0, 0, 1, 1});
+    Cube({0, 0, 0}, {1, 0, 0, 1});
+    Cube({0, 0, -10}, {0, 1, 0, 1});  // behind the camera
+    const Image img = Shot();
+    EXPECT_EQ(renderer->lastFrameStats().culled, 1);
+    ASSERT_EQ(img.width, 160);
+    ASSERT_EQ(img.height, 240);
+    EXPECT_EQ(Screen::width(), 160);
+    EXPECT_EQ(Screen::height(), 240);
+    EXPECT_TRUE(Near(img.At(80, 120), {255, 0, 0}));
+    EXPECT_TRUE(Near(img.At(2, 2), {0, 0, 255}));
+    EXPECT_TRUE(Near(img.At(157, 237), {0, 0, 255}));
+}
+
+TEST_F(GLRendererTest, WorldIsDrawnLeftHandedWithXOnTheRight) {
+    Start();
+    MakeCamera({0, 0, 0, 1});
+    Cube({1.2f, 0, 0}, {0, 1, 0, 1});
+    Cube({0, 1.2f, 0}, {1, 1, 0, 1});
+    const Image img = Shot();
+    Camera* cam = Camera::main();
+    const Vec3 right = cam->WorldToScreenPoint({1.2f, 0, 0});
+    const Vec3 up = cam->WorldToScreenPoint({0, 1.2f, 0});
+    EXPECT_GT(right.x, 100);
+    EXPECT_LT(up.y, 100);
+    EXPECT_TRUE(Near(img.At(int(right.x), int(right.y)), {0, 255, 0}));
+    EXPECT_TRUE(Near(img.At(int(up.x), int(up.y)), {255, 255, 0}));
+}
+
+TEST_F(GLRendererTest, BackFacesAreCulledAndLightingFollowsTheFaceNormals) {
+    Start();
+    MakeCamera({0, 0, 0, 1});
+    // A plane tipped towards the camera shows; one tipped away shows nothing.
+    Object& facing = engine.CreateObject("facing");
+    facing.transform().SetPosition({-0.8f, 0, 0});
+    facing.transform().SetEulerAngles({-90, 0, 0});
+    facing.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({1, 1, 1, 1}, true));
+    Object& away = engine.CreateObject("away");
+    away.transform().SetPosition({0.8f, 0, 0});
+    away.transform().SetEulerAngles({90, 0, 0});
+    away.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({1, 1, 1, 1}, true));
+    const Image img = Shot();
+    Camera* cam = Camera::main();
+    const Vec3 a = cam->WorldToScreenPoint({-0.8f, 0, 0}), b = cam->WorldToScreenPoint({0.8f, 0, 0});
+    EXPECT_TRUE(Near(img.At(int(a.x), int(a.y)), {255, 255, 255}));
+    EXPECT_TRUE(Near(img.At(int(b.x), int(b.y)), {0, 0, 0}));
+}
+
+TEST_F(GLRendererTest, DirectionalLightBrightensFacesTurnedToIt) {
+    Start();
+    MakeCamera({0, 0, 0, 1});
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    RenderSettings::lightColor = {1, 1, 1, 1};
+    RenderSettings::lightIntensity = 0.8f;
+    RenderSettings::lightDirection = {0, 0, 1};  // shines on the face the camera sees
+    Cube({0, 0, 0}, {1, 1, 1, 1}, false);
+    const Image lit = Shot();
+    EXPECT_TRUE(Near(lit.At(80, 120), {255, 255, 255}, 3));
+    RenderSettings::lightDirection = {0, 0, -1};
+    const Image dark = Shot();
+    EXPECT_TRUE(Near(dark.At(80, 120), {51, 51, 51}, 3));
+}
+
+TEST_F(GLRendererTest, FogTurnsFarObjectsIntoTheFogColour) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.farClipPlane = 500;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.5f, 0.25f, 0.75f, 1};
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 50;
+    Object& near = Cube({-0.8f, 0, 0}, {1, 0, 0, 1});
+    Object& far = Cube({0, 0, 95}, {1, 0, 0, 1});
+    far.transform().SetLocalScale({300, 300, 1});
+    (void)near;
+    const Image img = Shot();
+    const Vec3 n = cam.WorldToScreenPoint({-0.8f, 0, 0});
+    EXPECT_TRUE(Near(img.At(int(n.x), int(n.y)), {255, 0, 0}));
+    EXPECT_TRUE(Near(img.At(130, 40), {128, 64, 191}));
+}
+
+TEST_F(GLRendererTest, SkyGradientRunsFromBottomToTopColour) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.clearFlags = Camera::ClearFlags::Sky;
+    RenderSettings::skyTopColor = {0, 0, 1, 1};
+    RenderSettings::skyBottomColor = {1, 1, 0, 1};
+    const Image img = Shot();
+    EXPECT_TRUE(Near(img.At(80, 0), {0, 0, 255}, 4));
+    EXPECT_TRUE(Near(img.At(80, 239), {255, 255, 0}, 4));
+    EXPECT_TRUE(Near(img.At(80, 120), {128, 128, 128}, 4));
+}
+
+TEST_F(GLRendererTest, OverlayQuadsDrawOverTheSceneWithTexturesAndClipping) {
+    Start();
+    MakeCamera({0, 0, 1, 1});
+    Cube({0, 0, 0}, {1, 0, 0, 1});
+    // A 2x1 coverage texture: left texel full, right texel empty.
+    const unsigned char coverage[2] = {255, 0};
+    const TextureId text = renderer->CreateTexture(2, 1, TextureFormat::R8, coverage);
+    EXPECT_NE(text, 0u);
+
+    DrawList2D list;
+    auto quad = [&list](Vec4 rect, Vec4 color, Vec2 uv0, Vec2 uv1) {
+        const auto base = std::uint32_t(list.vertices.size());
+        list.vertices.push_back({{rect.x, rect.y}, uv0, color});
+        list.vertices.push_back({{rect.x + rect.z, rect.y}, {uv1.x, uv0.y}, color});
+        list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, uv1, color});
+        list.vertices.push_back({{rect.x, rect.y + rect.w}, {uv0.x, uv1.y}, color});
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    // Top-left corner: a plain green quad, half transparent over blue.
+    quad({0, 0, 40, 40}, {0, 1, 0, 0.5f}, {0, 0}, {1, 1});
+    list.batches.push_back({0, false, 0, 6, false, {}});
+    // Bottom-right: white text coverage, only the left half of the texture is solid.
+    quad({120, 200, 40, 40}, {1, 1, 1, 1}, {0, 0}, {1, 1});
+    list.batches.push_back({text, true, 6, 6, false, {}});
+    // A yellow quad over the whole screen, clipped to a small box in the top-right corner.
+    quad({0, 0, 160, 240}, {1, 1, 0, 1}, {0, 0}, {1, 1});
+    list.batches.push_back({0, false, 12, 6, true, {140, 0, 20, 20}});
+    renderer->SubmitOverlay(list);
+
+    const Image img = Shot();
+    EXPECT_TRUE(Near(img.At(10, 10), {0, 128, 128}, 8));
+    EXPECT_TRUE(Near(img.At(122, 220), {255, 255, 255}, 8));
+    EXPECT_TRUE(Near(img.At(157, 220), {0, 0, 255}, 8));
+    EXPECT_TRUE(Near(img.At(150, 10), {255, 255, 0}));
+    EXPECT_TRUE(Near(img.At(130, 10), {0, 0, 255}));  // outside the clip
+    EXPECT_TRUE(Near(img.At(80, 120), {255, 0, 0}));  // the scene stays under the overlay
+
+    // Overlays last one frame.
+    const Image next = Shot();
+    EXPECT_TRUE(Near(next.At(150, 10), {0, 0, 255}));
+    renderer->DestroyTexture(text);
+}
+
+TEST_F(GLRendererTest, ParticlesGlowAtTheirSystem) {
+    Start();
+    MakeCamera({0, 0, 0, 1});
+    Object& o = engine.CreateObject("glow");
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.startSpeed = 0;
+    ps.startSize = 2;
+    ps.endSize = 2;
+    ps.startColor = ps.endColor = {1, 0.5f, 0, 1};
+    ps.Emit(5);
+    const Image img = Shot();
+    const auto c = img.At(80, 120);
+    EXPECT_GT(c[0], 200);
+    EXPECT_GT(c[1], 90);
+    EXPECT_LT(c[2], 10);
+    EXPECT_TRUE(Near(img.At(2, 2), {0, 0, 0}));
+    EXPECT_EQ(renderer->lastFrameStats().particles, 5);
+}
+
+TEST_F(GLRendererTest, OpenGlEsContextDrawsTheSameScene) {
+    VideoOptions options;
+    options.gles = true;
+    Start(options);
+    EXPECT_TRUE(renderer->gles());
+    EXPECT_NE(renderer->glVersion().find("OpenGL ES"), std::string::npos) << renderer->glVersion();
+    MakeCamera({0, 0, 1, 1});
+    Cube({0, 0, 0}, {1, 0, 0, 1});
+    const Image img = Shot();
+    EXPECT_TRUE(Near(img.At(80, 120), {255, 0, 0}));
+    EXPECT_TRUE(Near(img.At(2, 2), {0, 0, 255}));
+}
+
+TEST_F(GLRendererTest, ScreenshotNeedsARenderedFrameAndAWritablePath) {
+    Start();
+    std::string error;
+    EXPECT_FALSE(renderer->SaveScreenshot(dir + "/early.png", &error));
+    EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+    engine.Frame();
+    EXPECT_FALSE(renderer->SaveScreenshot(dir + "/missing/folder/x.png", &error));
+    EXPECT_NE(error.find("missing/folder/x.png"), std::string::npos) << error;
+    EXPECT_TRUE(renderer->SaveScreenshot(dir + "/ok.png", &error)) << error;
+}
+
+TEST_F(GLRendererTest, ScreenshotEveryNFramesWritesNumberedFiles) {
+    VideoOptions options;
+    options.screenshotEvery = 2;
+    options.screenshotDir = dir + "/frames";
+    Start(options);
+    MakeCamera({0, 1, 0, 1});
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame_000002.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame_000004.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/frames/frame_000003.png"));
+    const Image img = Load(dir + "/frames/frame_000004.png");
+    EXPECT_TRUE(Near(img.At(5, 5), {0, 255, 0}));
+}
+
+TEST_F(GLRendererTest, ResizingTheWindowResizesTheFrame) {
+    Start();
+    MakeCamera({1, 1, 1, 1});
+    engine.Frame();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 100, 80);
+    const Image img = Shot();
+    EXPECT_EQ(img.width, 100);
+    EXPECT_EQ(img.height, 80);
+    EXPECT_EQ(Screen::width(), 100);
+    EXPECT_EQ(Screen::height(), 80);
+}
+
+TEST_F(GLRendererTest, DemoSceneShowsSkyRoadRunnerAndGlowingGate) {
+    VideoOptions options;
+    options.width = 270;
+    options.height = 480;
+    Start(options);
+    Object& road = engine.CreateObject("Road");
+    for (int i = 0; i < 20; ++i) {
+        Object& piece = engine.CreateObject("Piece", &road.transform());
+        piece.transform().SetLocalPosition({0, 0, i * 2.0f});
+        piece.transform().SetLocalScale({2.0f, 0.5f, 2.0f});
+    }
+    Object& runner = engine.CreateObject("Runner");
+    runner.transform().SetPosition({0, 0.85f, 4});
+    Object& gate = engine.CreateObject("Gate");
+    gate.transform().SetPosition({0, 1, 20});
+    tapway::demo::AddDemoVisuals(road, runner, gate);
+    for (int i = 0; i < 30; ++i) engine.Frame();
+    const Image img = Shot();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto px = [&](const Vec3& world) {
+        const Vec3 s = cam->WorldToScreenPoint(world);
+        return img.At(std::clamp(int(s.x), 0, img.width - 1), std::clamp(int(s.y), 0, img.height - 1));
+    };
+    auto rgb = [](const Vec4& c) {
+        return std::array<int, 3>{int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+    };
+    EXPECT_TRUE(Near(img.At(135, 0), rgb(RenderSettings::skyTopColor), 4));
+    // The road in front of the runner is a cool green-blue, the runner's suit warm.
+    const auto roadColour = px({0.6f, 0.25f, 6});
+    EXPECT_GT(roadColour[1], roadColour[0]);
+    const auto suit = px(runner.transform().position() + Vec3(0.24f, -0.3f, 0));
+    EXPECT_GT(suit[0], suit[2] + 60);
+    EXPECT_GT(renderer->lastFrameStats().particles, 0);
+}
+
+struct Notes : Behaviour<Notes> {
+    std::vector<std::string> seen;
+    void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+};
+
+TEST_F(GLRendererTest, WindowEventsReachInputAndTheEngine) {
+    InputService& input = engine.AddService<InputService>();
+    Start();
+    engine.Frame();
+    Notes& notes = engine.CreateObject("notes").AddComponent<Notes>();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    engine.Frame();
+    EXPECT_TRUE(input.keyDown(Key::Back));
+    EXPECT_EQ(notes.seen, (std::vector<std::string>{"blur"}));
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    engine.Frame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
