@@ -4,8 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiService.h"
 #include "game/core/DataManager.h"
 #include "game/services/AnalyticsLog.h"
+#include "game/services/SponsoredBreakPanel.h"
 
 namespace tapway::ostrelKit {
 namespace {
@@ -58,7 +60,6 @@ void KitRunner::OnApplicationPause(bool paused) {
 void KitRunner::OnApplicationQuit() { AnalyticsLog::Shared().Flush(); }
 void KitRunner::OnDestroy() {
     AnalyticsLog::Shared().Flush();
-    if (view && request_) view->Close();
     request_.reset();
 }
 
@@ -77,6 +78,8 @@ void KitRunner::ShowRewarded(std::shared_ptr<ShowAdRequest> request, int levelNu
     }
     request_ = request;
     endsAt_ = RealNow() + breakSeconds;
+    // With a UI the break is shown full screen; headless runs go by the logic alone.
+    if (!view && engine::ui::UiService::Get()) view = std::make_shared<SponsoredBreakPanel>();
     if (view)
         view->Open(
             breakSeconds, [this] { CloseBreak(); }, [this] { ClickBreak(); });

@@ -1,0 +1,126 @@
+#include "game/services/SponsoredBreakPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiService.h"
+
+namespace tapway::ostrelKit {
+namespace {
+
+using namespace engine::ui;
+
+Sprite SpriteOf(SpriteShape shape) {
+    UiService* ui = UiService::Get();
+    return ui ? ui->GetSprite(shape) : Sprite{};
+}
+
+Image& Picture(engine::Object& o, SpriteShape shape, engine::Vec4 color, bool catchesTaps) {
+    Image& image = o.AddComponent<Image>();
+    image.SetSprite(SpriteOf(shape),
+                    shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
+    image.color = color;
+    image.raycastTarget = catchesTaps;
+    return image;
+}
+
+Text& Label(engine::Object& parent, const char* name, const std::string& content, int size,
+            bool bold = false) {
+    engine::Object& o = CreateUiObject(name, parent);
+    RectOf(o).FillParent();
+    Text& text = o.AddComponent<Text>();
+    text.text = content;
+    text.fontSize = size;
+    text.bold = bold;
+    text.raycastTarget = false;
+    return text;
+}
+
+}  // namespace
+
+void SponsoredBreakPanel::Build() {
+    Canvas& canvas = CreateCanvas("SponsoredBreak", kSortingOrder);
+    engine::Object& root = canvas.gameObject();
+    engine::DontDestroyOnLoad(root);
+    root_ = root;
+
+    // Full screen and a raycast target: nothing below the break takes a tap.
+    engine::Object& backdrop = CreateUiObject("Backdrop", root);
+    RectOf(backdrop).FillParent();
+    Picture(backdrop, SpriteShape::RoundedRect, {0.04f, 0.05f, 0.1f, 0.94f}, true).type = Image::Type::Simple;
+
+    engine::Object& card = CreateUiObject("Card", root);
+    RectOf(card).Place({0.5f, 0.5f}, {0, 0}, {860, 1040});
+    Picture(card, SpriteShape::RoundedRect, {0.16f, 0.2f, 0.34f, 1}, false);
+
+    engine::Object& heading = CreateUiObject("Heading", card);
+    RectOf(heading).Place({0.5f, 1}, {0, -110}, {760, 90});
+    Label(heading, "Title", "Sponsored break", 64, true);
+
+    engine::Object& icon = CreateUiObject("Icon", card);
+    RectOf(icon).Place({0.5f, 0.5f}, {0, 120}, {300, 300});
+    Picture(icon, SpriteShape::Film, {1, 0.82f, 0.35f, 1}, false);
+
+    engine::Object& count = CreateUiObject("Countdown", card);
+    RectOf(count).Place({0.5f, 0.5f}, {0, -110}, {760, 80});
+    countdown_ = Label(count, "Text", "", 48);
+
+    engine::Object& track = CreateUiObject("ProgressTrack", card);
+    RectOf(track).Place({0.5f, 0.5f}, {0, -200}, {640, 28});
+    Picture(track, SpriteShape::RoundedRect, {1, 1, 1, 0.15f}, false).type = Image::Type::Simple;
+    engine::Object& fill = CreateUiObject("ProgressFill", track);
+    RectOf(fill).FillParent();
+    Image& bar = Picture(fill, SpriteShape::RoundedRect, {0.45f, 0.85f, 0.55f, 1}, false);
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = Image::FillMethod::Horizontal;
+    bar.fillAmount = 0;
+    bar_ = bar;
+
+    engine::Object& sponsor = CreateUiObject("SponsorButton", card);
+    RectOf(sponsor).Place({0.5f, 0}, {0, 150}, {520, 140});
+    Picture(sponsor, SpriteShape::RoundedRect, {0.3f, 0.62f, 0.95f, 1}, true);
+    Label(sponsor, "Label", "Learn more", 48, true);
+    auto& sponsorButton = sponsor.AddComponent<Button>();
+    sponsorButton.onClick.AddListener([this] {
+        if (onClick_) onClick_();
+    });
+    sponsor_ = sponsorButton;
+
+    engine::Object& close = CreateUiObject("CloseButton", root);
+    RectOf(close).Place({1, 1}, {-110, -110}, {140, 140});
+    Picture(close, SpriteShape::Circle, {1, 1, 1, 0.2f}, true);
+    Label(close, "Label", "X", 56, true);
+    auto& closeButton = close.AddComponent<Button>();
+    closeButton.onClick.AddListener([this] {
+        if (onClose_) onClose_();
+    });
+    close_ = closeButton;
+}
+
+void SponsoredBreakPanel::Open(float seconds, std::function<void()> onClose, std::function<void()> onClick) {
+    if (!root_) Build();
+    total_ = seconds;
+    onClose_ = std::move(onClose);
+    onClick_ = std::move(onClick);
+    root_->SetActive(true);
+    ShowRemaining(seconds);
+}
+
+void SponsoredBreakPanel::ShowRemaining(float seconds) {
+    if (countdown_) {
+        const int whole = int(std::ceil(std::max(0.0f, seconds)));
+        countdown_->text = "Your reward in " + std::to_string(whole) + (whole == 1 ? " second" : " seconds");
+    }
+    if (bar_) bar_->fillAmount = total_ > 0 ? std::clamp(1.0f - seconds / total_, 0.0f, 1.0f) : 1.0f;
+}
+
+void SponsoredBreakPanel::Close() {
+    onClose_ = nullptr;
+    onClick_ = nullptr;
+    if (engine::Object* root = root_.get()) root->SetActive(false);
+}
+
+}  // namespace tapway::ostrelKit
