@@ -1,6 +1,5 @@
 #include "game/audio/SoundManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/DataManager.h"
 
