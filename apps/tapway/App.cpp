@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "apps/tapway/demo/DemoOverlay.h"
 #include "apps/tapway/demo/DemoScene.h"
+#include "apps/tapway/demo/DemoVisuals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/audio/AudioService.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
 #include "game/core/DataManager.h"
 
 namespace tapway {
@@ -48,22 +54,53 @@ int RunApp(const Options& options, const char* executablePath) {
     }
     engine.AddService<PhysicsService>();
 
+    VideoOptions video;
+    video.headless = options.headless;
+    video.offscreen = options.offscreen;
+    video.width = options.windowWidth;
+    video.height = options.windowHeight;
+    video.fullscreen = options.fullscreen;
+    video.vsync = options.vsync;
+    video.screenshotEvery = options.screenshotEvery;
+    video.screenshotDir = options.screenshotDir;
+    std::string videoError;
+    if (!StartVideo(engine, video, &videoError)) {
+        std::fprintf(stderr, "tapway: cannot open a window: %s\n", videoError.c_str());
+        return 1;
+    }
+    AudioBackendOptions audio;
+    audio.kind = options.headless ? AudioBackendKind::Silent : AudioBackendKind::OpenAL;
+    engine.AddService<AudioService>(audio);
+    ui::InstallUi(engine);
+
     // The progress store lives for the whole run, whichever scene is shown.
     engine.CreateObject("DataManager").AddComponent<DataManager>();
 
     demo::DemoReport demoReport;
-    demo::RegisterDemoScene(engine, demoReport, nullptr);
+    demo::RegisterDemoScene(engine, demoReport, [](const demo::DemoParts& parts) {
+        demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
+        demo::AddDemoOverlay();
+    });
     engine.scenes().LoadScene("Demo");
 
     const long long frames = engine.Run(options.frames);
     engine.NotifyQuit();
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!engine.GetService<Renderer>()->SaveScreenshot(options.screenshot, &error)) {
+            std::fprintf(stderr, "tapway: no screenshot written: %s\n", error.c_str());
+            status = 1;
+        }
+    }
 
     if (options.headless) {
         std::printf("tapway: %lld frames, %.2f s of game time\n", frames, engine.clock().time());
         for (const auto& e : demoReport.events) std::printf("  %s\n", e.c_str());
     }
     log::CloseFile();
-    return 0;
+    return status;
 }
 
 }  // namespace tapway
