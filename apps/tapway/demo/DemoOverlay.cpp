@@ -14,45 +14,23 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiService.h"
+#include "engine/ui/Widgets.h"
 
 namespace tapway::demo {
 namespace {
 using namespace engine;
 using namespace engine::ui;
 
-Sprite SpriteOf(SpriteShape shape) {
-    UiService* ui = UiService::Get();
-    return ui ? ui->GetSprite(shape) : Sprite{};
-}
-
 // A child placed by its top-centre point, `top` units below the parent's top edge.
 Object& Row(Object& parent, const std::string& name, float top, Vec2 size) {
-    Object& o = CreateUiObject(name, parent);
-    RectTransform& rt = RectOf(o);
-    rt.anchorMin = rt.anchorMax = {0.5f, 1};
-    rt.pivot = {0.5f, 1};
-    rt.anchoredPosition = {0, -top};
-    rt.sizeDelta = size;
-    return o;
+    return AddBox(parent, name, {0.5f, 1}, {0, -top}, size);
 }
 
 Text& Label(Object& parent, const std::string& name, const std::string& content, int size) {
-    Object& o = CreateUiObject(name, parent);
-    RectOf(o).FillParent();
-    Text& t = o.AddComponent<Text>();
-    t.text = content;
-    t.fontSize = size;
-    t.raycastTarget = false;
-    return t;
+    return AddLabel(parent, name, content, size);
 }
 
-Image& Panel(Object& o, SpriteShape shape, Vec4 color) {
-    Image& img = o.AddComponent<Image>();
-    img.SetSprite(SpriteOf(shape),
-                  shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
-    img.color = color;
-    return img;
-}
+Image& Panel(Object& o, SpriteShape shape, Vec4 color) { return AddPanel(o, shape, color); }
 
 void AddPages(Object& panel) {
     Object& view = Row(panel, "DemoPages", 720, {860, 300});
