@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
 #include <thread>
@@ -363,6 +365,13 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
                     "); use --offscreen without a display, or --headless");
     auto b = std::make_unique<Backend>();
     b->options = options;
+    // With no display SDL falls back to its offscreen driver: an invisible window nobody asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!options.offscreen && driver && std::strcmp(driver, "offscreen") == 0 &&
+        !(asked && std::strcmp(asked, "offscreen") == 0))
+        return fail("no display to open a window on; use --offscreen or --headless");
+    b->options.offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     b->gles = options.gles;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         b->gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -382,7 +391,7 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
     SDL_GL_MakeCurrent(b->window, b->context);
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     b->version = v ? v : "";
-    b->vsync = !options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    b->vsync = !b->options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(b->window, &mode) == 0) b->refreshRate = mode.refresh_rate;
     b->targetFrameRate = options.targetFrameRate;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #define STB_IMAGE_STATIC
@@ -354,6 +355,22 @@ TEST_F(GLRendererTest, DemoSceneShowsSkyRoadRunnerAndGlowingGate) {
     const auto suit = px(runner.transform().position() + Vec3(0.24f, -0.3f, 0));
     EXPECT_GT(suit[0], suit[2] + 60);
     EXPECT_GT(renderer->lastFrameStats().particles, 0);
+}
+
+TEST_F(GLRendererTest, AWindowWithNoDisplayIsAClearErrorNotAnInvisibleWindow) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(name)) saved[name] = v;
+        unsetenv(name);
+    }
+    VideoOptions options;
+    options.headless = false;
+    std::string error;
+    const bool started = StartVideo(engine, options, &error);
+    for (auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    if (started) GTEST_SKIP() << "this machine has a display without X or Wayland";
+    EXPECT_NE(error.find("--offscreen"), std::string::npos) << error;
+    EXPECT_EQ(engine.GetService<Renderer>(), nullptr);
 }
 
 struct Notes : Behaviour<Notes> {

@@ -1,0 +1,1 @@
+tapway_bench(bench_render SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/render_frame_bench.cpp LIBS engine_render)
