@@ -32,7 +32,7 @@ public:
     Vec3 direction{0, 1, 0};  // local direction of the start velocity; zero: any direction
     float spread = 0.5f;      // 0: exactly along the direction; 1 and more: widely scattered
     float shapeRadius = 0;    // particles start inside a sphere of this radius
-    Vec3 gravity{0, 0, 0};    // world units per second squared
+    Vec3 gravity{0, 0, 0};    // units per second squared, in the simulation space
     int maxParticles = 200;
     bool additive = true;  // glows add light; false blends
 

@@ -14,7 +14,7 @@ struct VideoOptions {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
-    int targetFrameRate = 60;  // <= 0: no limit; offscreen runs never wait
+    int targetFrameRate = 60;  // <= 0: no limit; a Platform service's rate wins; offscreen runs never wait
     std::string title = "Tapway";
     bool gles = false;  // ask for OpenGL ES 3.0 (the phone's API) instead of desktop GL
     // Also write a PNG every N rendered frames into `screenshotDir` (frame_000120.png); 0: never.

@@ -71,13 +71,12 @@ void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
         case SDL_APP_TERMINATING:
             engine.Quit();
             break;
+        // The window's own focus events come as well; each notification is sent once.
         case SDL_APP_WILLENTERBACKGROUND:
-            engine.NotifyFocus(false);
             engine.NotifyPause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             engine.NotifyPause(false);
-            engine.NotifyFocus(true);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -169,7 +169,7 @@ TEST_F(SdlInputTest, FocusBackgroundAndQuitReachTheEngine) {
     Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST),
           Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED), Simple(SDL_APP_WILLENTERBACKGROUND),
           Simple(SDL_APP_DIDENTERFOREGROUND), Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED)});
-    EXPECT_EQ(notes.seen, (std::vector<std::string>{"blur", "focus", "blur", "pause", "resume", "focus"}));
+    EXPECT_EQ(notes.seen, (std::vector<std::string>{"blur", "focus", "pause", "resume"}));
     EXPECT_FALSE(engine.quitRequested());
     sdl.Handle(Simple(SDL_QUIT), nullptr, engine);
     EXPECT_TRUE(engine.quitRequested());
