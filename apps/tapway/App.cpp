@@ -16,6 +16,7 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+#include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
 
 namespace tapway {
@@ -73,15 +74,19 @@ int RunApp(const Options& options, const char* executablePath) {
     engine.AddService<AudioService>(audio);
     ui::InstallUi(engine);
 
-    // The progress store lives for the whole run, whichever scene is shown.
-    engine.CreateObject("DataManager").AddComponent<DataManager>();
-
     demo::DemoReport demoReport;
     demo::RegisterDemoScene(engine, demoReport, [](const demo::DemoParts& parts) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
     });
-    engine.scenes().LoadScene("Demo");
+    RegisterStartupScene(engine, "Demo");
+    if (options.demo) {
+        // The demo alone: the progress store is the one lasting manager it needs.
+        engine.CreateObject("DataManager").AddComponent<DataManager>();
+        engine.scenes().LoadScene("Demo");
+    } else {
+        engine.scenes().LoadScene(kStartupSceneName);
+    }
 
     const long long frames = engine.Run(options.frames);
     engine.NotifyQuit();

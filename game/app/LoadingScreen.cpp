@@ -1,0 +1,50 @@
+#include "game/app/LoadingScreen.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widgets.h"
+#include "game/app/LevelLoader.h"
+
+namespace tapway {
+using namespace engine;
+using namespace engine::ui;
+
+LevelLoader& CreateLevelLoader(bool startupLoader) {
+    Object& root = CreateObject(startupLoader ? "StartupLevelLoader" : "LevelLoader");
+    root.SetActive(false);  // wake once it is set up, so Awake sees startupLoader
+    LevelLoader& loader = root.AddComponent<LevelLoader>();
+    loader.startupLoader = startupLoader;
+
+    Canvas& canvas = CreateCanvas("SceneLoaderCanvas", 30000);
+    canvas.transform().SetParent(&root.transform(), false);
+    Object& screen = canvas.gameObject();
+    CanvasGroup& group = screen.AddComponent<CanvasGroup>();
+    Object& backdrop = CreateUiObject("Backdrop", screen);
+    RectOf(backdrop).FillParent();
+    backdrop.AddComponent<Image>().color = {0.07f, 0.09f, 0.16f, 1};
+    AddLabel(AddBox(screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 140}), "Text", "TAPWAY", 110).bold = true;
+    Text& percentage = AddLabel(AddBox(screen, "Percentage", {0.5f, 0.5f}, {0, -60}, {600, 100}), "Text", "0%", 64,
+                                {0.98f, 0.75f, 0.3f, 1});
+    screen.SetActive(false);
+
+    loader.sceneLoaderCanvas = screen;
+    Ref<Text> text = percentage;
+    loader.showPercentage = [text](const std::string& value) {
+        if (Text* t = text.get()) t->text = value;
+    };
+    Ref<CanvasGroup> fade = group;
+    Ref<Object> screenRef = screen;
+    loader.screenFadeOutAnim = [fade, screenRef] {
+        CanvasGroup* g = fade.get();
+        if (!g) return;
+        tween::Alpha(*g, 0, 0.4f).SetRealTime().SetEase(Ease::OutQuad).OnComplete([fade, screenRef] {
+            if (Object* s = screenRef.get()) s->SetActive(false);
+            if (CanvasGroup* g2 = fade.get()) g2->alpha = 1;
+        });
+    };
+    root.SetActive(true);
+    return loader;
+}
+
+}  // namespace tapway
