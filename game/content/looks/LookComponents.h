@@ -1,0 +1,46 @@
+#pragma once
+// Components of the procedural looks: the arrow's two materials, the particle glow, the characters' motion.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/gameplay/GameplayVisuals.h"
+
+namespace tapway::looks {
+
+class ArrowLook : public ArrowVisual {
+public:
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::MaterialPtr arrowNormalMaterial;
+    engine::MaterialPtr arrowSelectedMaterial;
+
+    void ShowSelectedMaterial(bool selected) override;
+    void SetShown(bool shown) override;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ArrowLook>(*this); }
+};
+
+class ParticleGlow : public GlowEmitter {
+public:
+    engine::Ref<engine::ParticleSystem> particles;
+
+    void SetEmission(bool on) override;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ParticleGlow>(*this); }
+};
+
+// Drives a character model's parts from its animator: a run cycle scaled by "WalkSpeed", a breathing idle
+// while "IdleAnimationBool" holds, and a tuck on "JumpAnimationTrigger".
+class CharacterMotion : public engine::Behaviour<CharacterMotion> {
+public:
+    engine::Ref<engine::Transform> body, legLeft, legRight, armLeft, armRight;
+    float bodyRestHeight = 0;
+
+    void Update() override;
+
+private:
+    float phase_ = 0;
+    float jumpTimer_ = 0;
+};
+
+}  // namespace tapway::looks

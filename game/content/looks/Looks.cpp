@@ -1,0 +1,287 @@
+#include "game/content/looks/Looks.h"
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "game/content/looks/LookComponents.h"
+#include "game/gameplay/AmbientFogAndLightChanger.h"
+#include "game/gameplay/CharacterAnimator.h"
+#include "game/gameplay/RoadGeometry.h"
+
+namespace tapway::looks {
+namespace em = engine::meshes;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+engine::MaterialPtr Mat(const Vec4& color, bool unlit = false, Vec3 emission = Vec3(0)) {
+    auto m = engine::Material::Make(color, unlit);
+    m->emission = emission;
+    return m;
+}
+
+engine::Object& Child(engine::Object& parent, const char* name, const Vec3& position = Vec3(0)) {
+    engine::Object& o = engine::Engine::Get().CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(position);
+    return o;
+}
+
+void Draw(engine::Object& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
+    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+em::Part P(engine::MeshPtr mesh, Vec3 pos, Vec3 scale, Vec4 color, Vec3 euler = Vec3(0)) {
+    return em::Part{std::move(mesh), pos, scale, euler, color};
+}
+
+}  // namespace
+
+const Palette& WorldPalette(int world) {
+    static const std::array<Palette, 3> palettes{{
+        // Meadow: warm stone road, green hills, pale blue fog.
+        {{0.93f, 0.86f, 0.72f, 1}, {0.72f, 0.6f, 0.45f, 1}, {0.86f, 0.55f, 0.35f, 1}, {0.98f, 0.95f, 0.85f, 1},
+         {0.3f, 0.62f, 0.32f, 1}, {0.5f, 0.8f, 0.4f, 1}, {0.45f, 0.7f, 0.4f, 1}, {0.72f, 0.86f, 0.95f, 1},
+         {0.55f, 0.55f, 0.6f, 1}, {0.4f, 0.65f, 0.95f, 1}},
+        // Desert dusk: terracotta road, cacti, orange fog.
+        {{0.85f, 0.55f, 0.38f, 1}, {0.6f, 0.35f, 0.25f, 1}, {0.95f, 0.78f, 0.4f, 1}, {0.98f, 0.85f, 0.65f, 1},
+         {0.35f, 0.55f, 0.3f, 1}, {0.95f, 0.5f, 0.6f, 1}, {0.9f, 0.72f, 0.5f, 1}, {0.98f, 0.7f, 0.5f, 1},
+         {0.6f, 0.5f, 0.45f, 1}, {0.85f, 0.45f, 0.45f, 1}},
+        // Night ice: blue-white road, crystals, deep violet fog.
+        {{0.75f, 0.85f, 0.95f, 1}, {0.45f, 0.55f, 0.75f, 1}, {0.55f, 0.9f, 0.95f, 1}, {0.9f, 0.95f, 1.0f, 1},
+         {0.55f, 0.45f, 0.85f, 1}, {0.75f, 0.95f, 1.0f, 1}, {0.25f, 0.28f, 0.45f, 1}, {0.22f, 0.2f, 0.38f, 1},
+         {0.35f, 0.35f, 0.5f, 1}, {0.1f, 0.1f, 0.3f, 1}},
+    }};
+    return palettes[size_t(std::clamp(world, 0, 2))];
+}
+
+void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
+    const Palette& p = WorldPalette(world);
+    Vec3 size{road::kPieceSize, road::kThickness, road::kPieceSize};
+    Vec4 top = p.road;
+    if (kind == LevelPiece::Kind::Narrow) size = {road::kPieceSize, road::kThickness, road::kNarrowWidth}, top = p.narrow;
+    if (kind == LevelPiece::Kind::Start) size = {road::kPieceSize, road::kThickness, road::kStartPieceLength}, top = p.start;
+    const float h = road::kThickness;
+    auto mesh = em::Compose({P(em::RoundedBox(0.08f), {0, h * 0.6f, 0}, {size.x, h * 0.8f, size.z}, top),
+                             P(em::Box(), {0, h * 0.15f, 0}, {size.x * 0.92f, h * 0.3f, size.z * 0.92f}, p.roadEdge)});
+    Draw(piece, mesh, Mat({1, 1, 1, 1}));
+}
+
+void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
+    engine::Object& arrow = Child(waypoint, "Arrow");
+    arrow.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto& renderer = arrow.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
+    auto& look = arrow.AddComponent<ArrowLook>();
+    look.renderer = &renderer;
+    look.arrowNormalMaterial = Mat({0.95f, 0.95f, 0.95f, 0.85f});
+    look.arrowSelectedMaterial = Mat({1.0f, 0.85f, 0.15f, 1}, true, {0.6f, 0.45f, 0.0f});
+    renderer.material = look.arrowNormalMaterial;
+
+    engine::Object& glow = Child(waypoint, "Glow", {0, 0.1f, 0});
+    auto& particles = glow.AddComponent<engine::ParticleSystem>();
+    particles.emissionEnabled = false;
+    particles.rateOverTime = 18;
+    particles.startLifetime = 0.8f;
+    particles.startSpeed = 0.6f;
+    particles.startSize = 0.25f;
+    particles.endSize = 0.05f;
+    particles.startColor = {1.0f, 0.9f, 0.3f, 0.9f};
+    particles.endColor = {1.0f, 0.6f, 0.1f, 0};
+    particles.shapeRadius = 0.2f;
+    particles.maxParticles = 40;
+    auto& emitter = glow.AddComponent<ParticleGlow>();
+    emitter.particles = &particles;
+    script.arrowMeshRenderer = &look;
+    script.arrowParticle = &emitter;
+}
+
+void AddJewelLook(engine::Object& model, bool clusterJewel) {
+    const Vec4 color = clusterJewel ? Vec4{0.5f, 1.0f, 0.55f, 1} : Vec4{0.35f, 0.8f, 1.0f, 1};
+    model.transform().SetLocalScale({0.35f, 0.4f, 0.35f});
+    Draw(model, em::Gem(8), Mat(color, false, Vec3(color) * 0.35f));
+}
+
+void AddArtefactLook(engine::Object& artefact, int index) {
+    static const std::array<Vec4, 9> colors{{{1, 0.8f, 0.2f, 1}, {0.8f, 0.3f, 0.9f, 1}, {0.2f, 0.9f, 0.7f, 1},
+                                             {1, 0.4f, 0.3f, 1}, {0.4f, 0.6f, 1, 1}, {0.9f, 0.9f, 0.9f, 1},
+                                             {1, 0.55f, 0.1f, 1}, {0.5f, 1, 0.3f, 1}, {0.95f, 0.3f, 0.6f, 1}}};
+    const Vec4 c = colors[size_t(index % 9)];
+    std::vector<em::Part> parts;
+    switch (index % 3) {
+        case 0:  // a crowned orb
+            parts = {P(em::Sphere(), {0, 0, 0}, Vec3(0.45f), c), P(em::Cone(), {0, 0.32f, 0}, {0.2f, 0.25f, 0.2f}, c)};
+            break;
+        case 1:  // a chalice
+            parts = {P(em::Cylinder(), {0, -0.2f, 0}, {0.3f, 0.06f, 0.3f}, c), P(em::Cylinder(), {0, -0.05f, 0}, {0.08f, 0.3f, 0.08f}, c),
+                     P(em::Cone(), {0, 0.2f, 0}, {0.4f, -0.3f, 0.4f}, c)};
+            break;
+        default:  // a star crystal
+            parts = {P(em::Gem(6), {0, 0, 0}, {0.35f, 0.6f, 0.35f}, c), P(em::Torus(0.08f), {0, 0, 0}, Vec3(0.6f), c)};
+    }
+    Draw(Child(artefact, "Model"), em::Compose(parts), Mat({1, 1, 1, 1}, false, Vec3(c) * 0.3f));
+}
+
+void AddPortalLook(engine::Object& portal, bool worldPortal) {
+    const Vec4 c = worldPortal ? Vec4{1.0f, 0.75f, 0.2f, 1} : Vec4{0.55f, 0.4f, 1.0f, 1};
+    engine::Object& ring = Child(portal, "Ring", {0, 1.0f, 0});
+    ring.transform().SetLocalScale(Vec3(2.0f));
+    Draw(ring, em::Torus(0.09f, 32, 8), Mat(c, false, Vec3(c) * 0.6f));
+    engine::Object& veil = Child(portal, "Veil", {0, 1.0f, 0});
+    veil.transform().SetLocalScale({1.7f, 1.7f, 0.05f});
+    Draw(veil, em::Sphere(), Mat({c.r, c.g, c.b, 0.45f}, true));
+    auto& particles = Child(portal, "Sparks", {0, 1.0f, 0}).AddComponent<engine::ParticleSystem>();
+    particles.rateOverTime = 25;
+    particles.startColor = {c.r, c.g, c.b, 0.9f};
+    particles.endColor = {1, 1, 1, 0};
+    particles.shapeRadius = 0.8f;
+    particles.startSpeed = 0.3f;
+}
+
+void AddDecorationLook(engine::Object& decoration, int world) {
+    const Palette& p = WorldPalette(world);
+    std::vector<em::Part> parts;
+    if (world == 0)  // a round tree
+        parts = {P(em::Cylinder(), {0, 0.5f, 0}, {0.25f, 1.0f, 0.25f}, p.roadEdge), P(em::Sphere(), {0, 1.4f, 0}, Vec3(1.2f), p.decoration),
+                 P(em::Sphere(), {0.3f, 1.8f, 0.1f}, Vec3(0.6f), p.decorationTop)};
+    else if (world == 1)  // a cactus with a flower
+        parts = {P(em::Capsule(0.5f, 2.0f), {0, 0.9f, 0}, {0.45f, 0.9f, 0.45f}, p.decoration),
+                 P(em::Capsule(0.5f, 2.0f), {0.35f, 1.0f, 0}, {0.2f, 0.35f, 0.2f}, p.decoration, {0, 0, -40}),
+                 P(em::Sphere(), {0, 1.85f, 0}, Vec3(0.25f), p.decorationTop)};
+    else  // ice crystals
+        parts = {P(em::Gem(5), {0, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, p.decoration), P(em::Gem(5), {0.45f, 0.45f, 0.2f}, {0.35f, 0.9f, 0.35f}, p.decorationTop, {0, 0, -20})};
+    Draw(decoration, em::Compose(parts), Mat({1, 1, 1, 1}));
+}
+
+void AddGroundLook(engine::Object& ground, int world) {
+    ground.transform().SetLocalScale({120, 1, 120});
+    Draw(ground, em::Plane(), Mat(WorldPalette(world).ground));
+}
+
+void AddExtraLifeLook(engine::Object& effect) {
+    auto& particles = effect.AddComponent<engine::ParticleSystem>();
+    particles.rateOverTime = 12;
+    particles.startColor = {1.0f, 0.35f, 0.45f, 0.8f};
+    particles.endColor = {1, 0.8f, 0.8f, 0};
+    particles.shapeRadius = 0.35f;
+    particles.startSpeed = 0.4f;
+    particles.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
+}
+
+namespace {
+
+struct CharacterDesign {
+    Vec4 main, second, skin, limbs;
+    int body;       // 0 capsule, 1 box, 2 sphere, 3 cone robe
+    int headgear;   // 0 none, 1 antenna, 2 beak, 3 wizard hat, 4 helmet plume, 5 ears and tail, 6 eyes on top, 7 nose, 8 goggles and scarf
+};
+
+const std::array<CharacterDesign, 9> kDesigns{{
+    {{0.9f, 0.25f, 0.25f, 1}, {1, 1, 1, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.2f, 0.3f, 0.7f, 1}, 0, 0},
+    {{0.6f, 0.65f, 0.7f, 1}, {0.2f, 0.8f, 1.0f, 1}, {0.75f, 0.78f, 0.82f, 1}, {0.35f, 0.38f, 0.42f, 1}, 1, 1},
+    {{0.12f, 0.12f, 0.15f, 1}, {0.97f, 0.97f, 0.95f, 1}, {0.12f, 0.12f, 0.15f, 1}, {1.0f, 0.6f, 0.1f, 1}, 2, 2},
+    {{0.45f, 0.2f, 0.7f, 1}, {1.0f, 0.85f, 0.2f, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.3f, 0.15f, 0.5f, 1}, 3, 3},
+    {{0.78f, 0.8f, 0.85f, 1}, {0.85f, 0.1f, 0.15f, 1}, {0.6f, 0.62f, 0.68f, 1}, {0.45f, 0.47f, 0.5f, 1}, 1, 4},
+    {{1.0f, 0.6f, 0.2f, 1}, {1, 1, 1, 1}, {1.0f, 0.65f, 0.25f, 1}, {0.9f, 0.5f, 0.15f, 1}, 0, 5},
+    {{0.3f, 0.75f, 0.3f, 1}, {0.85f, 0.95f, 0.5f, 1}, {0.3f, 0.75f, 0.3f, 1}, {0.25f, 0.6f, 0.25f, 1}, 2, 6},
+    {{0.96f, 0.97f, 1.0f, 1}, {1.0f, 0.5f, 0.1f, 1}, {0.96f, 0.97f, 1.0f, 1}, {0.3f, 0.2f, 0.15f, 1}, 2, 7},
+    {{0.95f, 0.8f, 0.2f, 1}, {0.8f, 0.15f, 0.2f, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.35f, 0.25f, 0.15f, 1}, 0, 8},
+}};
+
+engine::MeshPtr BodyMesh(const CharacterDesign& d) {
+    std::vector<em::Part> parts;
+    switch (d.body) {
+        case 0: parts.push_back(P(em::Capsule(0.5f, 2.0f), {0, 0, 0}, {0.42f, 0.28f, 0.34f}, d.main)); break;
+        case 1: parts.push_back(P(em::RoundedBox(0.1f), {0, 0, 0}, {0.46f, 0.5f, 0.34f}, d.main)); break;
+        case 2: parts.push_back(P(em::Sphere(), {0, 0, 0}, {0.56f, 0.6f, 0.5f}, d.main));
+                parts.push_back(P(em::Sphere(), {0, -0.02f, 0.12f}, {0.38f, 0.45f, 0.3f}, d.second)); break;
+        default: parts.push_back(P(em::Cone(), {0, 0, 0}, {0.56f, 0.6f, 0.56f}, d.main));
+    }
+    const bool headOnBody = d.body == 2 && (d.headgear == 6 || d.headgear == 2);
+    const Vec3 head = headOnBody ? Vec3{0, 0.32f, 0.05f} : Vec3{0, 0.45f, 0};
+    if (d.body == 1) parts.push_back(P(em::RoundedBox(0.1f), head, Vec3(0.32f), d.skin));
+    else parts.push_back(P(em::Sphere(), head, Vec3(0.34f), d.skin));
+    const Vec4 eye{0.08f, 0.08f, 0.1f, 1};
+    parts.push_back(P(em::Sphere(), head + Vec3{-0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
+    parts.push_back(P(em::Sphere(), head + Vec3{0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
+    switch (d.headgear) {
+        case 1: parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.25f, 0}, {0.03f, 0.2f, 0.03f}, d.limbs));
+                parts.push_back(P(em::Sphere(), head + Vec3{0, 0.37f, 0}, Vec3(0.09f), d.second)); break;
+        case 2: parts.push_back(P(em::Cone(), head + Vec3{0, -0.02f, 0.2f}, {0.1f, 0.14f, 0.1f}, d.limbs, {90, 0, 0})); break;
+        case 3: parts.push_back(P(em::Cone(), head + Vec3{0, 0.3f, 0}, {0.36f, 0.4f, 0.36f}, d.main));
+                parts.push_back(P(em::Sphere(), head + Vec3{0, 0.5f, 0}, Vec3(0.07f), d.second)); break;
+        case 4: parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.05f, 0}, {0.37f, 0.3f, 0.37f}, d.main));
+                parts.push_back(P(em::Capsule(0.5f, 2.0f), head + Vec3{0, 0.28f, -0.05f}, {0.06f, 0.1f, 0.22f}, d.second)); break;
+        case 5: parts.push_back(P(em::Cone(), head + Vec3{-0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
+                parts.push_back(P(em::Cone(), head + Vec3{0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
+                parts.push_back(P(em::Capsule(0.5f, 2.0f), {0, -0.1f, -0.28f}, {0.07f, 0.12f, 0.07f}, d.limbs, {60, 0, 0})); break;
+        case 6: parts.push_back(P(em::Sphere(), head + Vec3{-0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second));
+                parts.push_back(P(em::Sphere(), head + Vec3{0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second)); break;
+        case 7: parts.push_back(P(em::Cone(), head + Vec3{0, 0, 0.22f}, {0.07f, 0.18f, 0.07f}, d.second, {90, 0, 0}));
+                parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.2f, 0}, {0.28f, 0.2f, 0.28f}, d.limbs)); break;
+        case 8: parts.push_back(P(em::Torus(0.12f), head + Vec3{0, 0.06f, 0.12f}, {0.32f, 0.16f, 0.2f}, d.limbs));
+                parts.push_back(P(em::Cylinder(), {0, 0.2f, 0}, {0.4f, 0.07f, 0.4f}, d.second)); break;
+        default: break;
+    }
+    return em::Compose(parts);
+}
+
+}  // namespace
+
+engine::Object& BuildCharacterModel(engine::Transform& parent, int index) {
+    const CharacterDesign& d = kDesigns[size_t(std::clamp(index, 0, 8))];
+    engine::Object& model = engine::Engine::Get().CreateObject("Character_" + std::to_string(index), &parent);
+    model.transform().SetLocalPosition({0, -road::kCharacterHeight / 2, 0});
+    model.AddComponent<CharacterAnimator>();
+    auto& motion = model.AddComponent<CharacterMotion>();
+    const auto plain = Mat({1, 1, 1, 1});
+    engine::Object& body = Child(model, "Body", {0, 0.55f, 0});
+    Draw(body, BodyMesh(d), plain);
+    motion.body = &body.transform();
+    motion.bodyRestHeight = 0.55f;
+    auto limb = [&](const char* name, Vec3 pivot, Vec3 size, const Vec4& color) -> engine::Transform* {
+        engine::Object& joint = Child(model, name, pivot);
+        Draw(Child(joint, "Mesh", {0, -size.y / 2, 0}), em::Compose({P(em::Capsule(0.5f, 2.0f), Vec3(0), size, color)}), plain);
+        return &joint.transform();
+    };
+    motion.legLeft = limb("LegL", {-0.1f, 0.32f, 0}, {0.12f, 0.16f, 0.12f}, d.limbs);
+    motion.legRight = limb("LegR", {0.1f, 0.32f, 0}, {0.12f, 0.16f, 0.12f}, d.limbs);
+    if (d.body != 3) {
+        motion.armLeft = limb("ArmL", {-0.25f, 0.62f, 0}, {0.09f, 0.12f, 0.09f}, d.skin);
+        motion.armRight = limb("ArmR", {0.25f, 0.62f, 0}, {0.09f, 0.12f, 0.09f}, d.skin);
+    }
+    return model;
+}
+
+void AddCompanionLook(engine::Object& companion) {
+    const Vec4 c{0.55f, 0.85f, 1.0f, 1};
+    Draw(companion, em::Compose({P(em::Sphere(), {0, 0, 0}, Vec3(0.3f), c), P(em::Sphere(), {0.05f, 0.05f, 0.13f}, Vec3(0.08f), {0.1f, 0.1f, 0.1f, 1}),
+                                 P(em::Cone(), {-0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, 90}),
+                                 P(em::Cone(), {0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, -90})}),
+         Mat({1, 1, 1, 1}, false, Vec3(0.1f, 0.2f, 0.3f)));
+}
+
+void AddCameraLook(engine::Object& camera) {
+    auto& cam = camera.AddComponent<engine::Camera>();
+    cam.fieldOfView = 55;
+    cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
+}
+
+void InstallWorldLightingHook() {
+    WorldLighting::SetApply([](const WorldLighting& lighting, engine::Object* camera) {
+        engine::RenderSettings::ambientLight = lighting.ambientColor;
+        engine::RenderSettings::fog = true;
+        engine::RenderSettings::fogColor = lighting.fogColor;
+        engine::RenderSettings::fogStartDistance = 14;
+        engine::RenderSettings::fogEndDistance = 45;
+        if (camera)
+            if (auto* cam = camera->GetComponent<engine::Camera>()) cam->backgroundColor = lighting.cameraBackground;
+    });
+}
+
+}  // namespace tapway::looks

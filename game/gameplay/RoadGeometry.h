@@ -1,0 +1,27 @@
+#pragma once
+// Sizes of the road and the character, chosen together so the road plays fairly: pieces stand every 1.25
+// units and overlap, a gap leaves 1.1 units to clear, and a character standing on the road has its pivot
+// 0.8 high, so only one that has left the road reads a height below 0.
+namespace tapway::road {
+
+inline constexpr float kPieceSpacing = 1.25f;
+inline constexpr float kPieceSize = 1.4f;         // plain piece: square, along and across the road
+inline constexpr float kNarrowWidth = 0.6f;       // narrow piece across the road (it lies along x unturned)
+inline constexpr float kStartPieceLength = 2.4f;  // the start piece bridges the 0.65 between two levels
+inline constexpr float kThickness = 0.3f;         // pieces stand on y = 0; their top is at y = 0.3
+inline constexpr float kTop = kThickness;
+
+inline constexpr float kCharacterRadius = 0.25f;
+inline constexpr float kCharacterHeight = 1.0f;  // capsule centred on the pivot: feet 0.5 below it
+inline constexpr float kStandingPivot = kTop + kCharacterHeight / 2;
+
+inline constexpr float kJewelRadius = 0.3f;
+// Colliders reach this far below the road so a fast fall cannot pass through a piece in one physics step.
+inline constexpr float kColliderDepth = 1.5f;
+
+// A jump stays in the air 2/3 s: 1.5 units at the jump speed, then the rest at the level's speed, so a
+// jump tapped at its waypoint clears a gap with room to spare at every level speed.
+inline constexpr float kJumpHeight = 10.0f;
+inline constexpr float kGravity = 30.0f;
+
+}  // namespace tapway::road

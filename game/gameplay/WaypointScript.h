@@ -1,0 +1,31 @@
+#pragma once
+// An arrow marker on the road: the move it asks for and how it looks while current, waiting or used.
+#include "engine/core/Component.h"
+#include "game/gameplay/GameplayVisuals.h"
+#include "game/gameplay/levels/ArrowDir.h"
+
+namespace tapway {
+
+class WaypointScript : public engine::Behaviour<WaypointScript> {
+public:
+    using ArrowDir = tapway::ArrowDir;
+
+    ArrowDir ArrowDirection = ArrowDir::Forward;
+    engine::Ref<ArrowVisual> arrowMeshRenderer;
+    engine::Ref<GlowEmitter> arrowParticle;
+
+    void SetArrowSelected(bool isSelected, bool withParticle);
+    void SetArrowActive(bool active);
+
+    bool isSelected() const { return selected_; }
+    bool isShown() const { return shown_; }
+    bool isEmitting() const { return emitting_; }
+
+private:
+    void Emit(bool on);
+    bool selected_ = false;
+    bool shown_ = true;
+    bool emitting_ = false;
+};
+
+}  // namespace tapway

@@ -1,0 +1,68 @@
+#pragma once
+// Plays the gameplay scene by itself: taps the start, retry and continue screens, turns at each turn
+// waypoint and jumps just before each jump waypoint, chapter after chapter, and writes a JSON summary.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace tapway {
+
+class GameManager;
+
+class Autoplayer : public engine::Behaviour<Autoplayer> {
+public:
+    struct LevelResult {
+        int world, chapter, level, stars;
+    };
+    struct Report {
+        std::vector<LevelResult> completed;
+        std::vector<LevelResult> failed;  // one entry per lost run (stars -1)
+        int revives = 0;
+        long long diamonds = 0;
+        std::vector<int> artefactsFound;
+        long long frames = 0;
+        double gameSeconds = 0;
+        double wallSeconds = 0;
+        int chaptersCompleted = 0;
+        bool finished = false;  // played all chapters asked for
+    };
+
+    int chaptersToPlay = 1;
+    std::string reportPath;
+    // A jump is tapped this far before its waypoint, along the heading.
+    float jumpLead = 0.1f;
+    // Gives up after this many lost runs of one level in a row.
+    int maxFailuresPerLevel = 4;
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    const Report& report() const { return report_; }
+    static std::string ReportJson(const Report& report);
+    bool WriteReport();
+
+private:
+    void Attach(GameManager& manager);
+    void Finish(bool completedAll);
+    void Tap();
+    void PlayRun();
+
+    Report report_;
+    engine::Ref<GameManager> manager_;
+    std::chrono::steady_clock::time_point wallStart_;
+    double gameStart_ = 0;
+    long long frameStart_ = 0;
+    long long lastTapFrame_ = -10;
+    long long startupCurrency_ = 0;
+    std::vector<int> artefactsAtStart_;
+    bool failedShown_ = false;
+    int failuresInARow_ = 0;
+    int lostRunsSeen_ = 0;
+    bool done_ = false;
+    bool written_ = false;
+};
+
+}  // namespace tapway

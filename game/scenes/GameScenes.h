@@ -1,0 +1,26 @@
+#pragma once
+// Start-up of the game's scenes: registers the scene builders and starts play where the command line asks.
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace tapway {
+
+class Autoplayer;
+
+struct GameplayLaunch {
+    bool autoplay = false;
+    int world = 0, chapter = 0, level = 0;  // 1-based; 0: keep the store's position
+    int chapters = 1;                       // chapters autoplay plays before quitting
+    std::string report;                     // JSON summary written when autoplay ends
+};
+
+void RegisterGameScenes(engine::Engine& engine);
+
+// Needs the progress store. Sets the position to play (whatever its lock state), adds the autoplayer when
+// asked, and loads "Gameplay". Returns the autoplayer, if any.
+Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch);
+
+}  // namespace tapway
