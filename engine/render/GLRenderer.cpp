@@ -383,7 +383,7 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!b->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (!b->window) return fail(std::string("the window system refused it (") + SDL_GetError() + ")");
     b->context = SDL_GL_CreateContext(b->window);
     if (!b->context)
         return fail(std::string("cannot create an OpenGL ") + (b->gles ? "ES 3.0" : "3.3") +
