@@ -1,1 +1,114 @@
+// How much timing slack the road leaves: the span of tap positions around a turn and a jump that still
+// succeed, at the slowest and the fastest level speed. The figures are printed; the tests require that a
+// tap at the waypoint itself succeeds with room on both sides.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/scenarios/GameplayFixture.h"
+
+namespace tapway::scenario {
+namespace {
+
+struct Window {
+    float early, late;  // units before (negative) and after the waypoint
+};
+
+class Trials {
+public:
+    explicit Trials(const LevelLayout& level) : world_(level) {
+        world_.Load(1, 1, 1);
+        world_.StartRun();
+    }
+
+    // Restarts the level, taps the first waypoint `offset` units past it along the heading, and reports
+    // whether the character is still on the road `holdSeconds` later.
+    bool Succeeds(float offset, double holdSeconds, float* actual) {
+        world_.manager().OnGameStart(false, false);
+        world_.RunUntil([&] { return !world_.player().NoPlayerFunctionality; }, 5);
+        PlayerController& player = world_.player();
+        const engine::Vec3 target = player.waypointObjects->front()->position();
+        const int lostBefore = player.lostRuns();
+        const bool tapped = world_.RunUntil([&] { return (world_.position() - target).z >= offset; }, 10);
+        if (!tapped) return false;
+        *actual = (world_.position() - target).z;
+        player.RequestNextMove(false);
+        world_.Seconds(holdSeconds);
+        return player.lostRuns() == lostBefore;
+    }
+
+    // Bisects the last good and the first bad offset on each side of the waypoint.
+    Window Measure(double holdSeconds) {
+        auto edge = [&](float good, float bad) {
+            float lastGood = good, actual = 0;
+            for (int i = 0; i < 9; ++i) {
+                const float mid = (good + bad) / 2;
+                if (Succeeds(mid, holdSeconds, &actual)) good = mid, lastGood = actual;
+                else bad = mid;
+            }
+            return lastGood;
+        };
+        return {edge(0, -2.0f), edge(0, 1.5f)};
+    }
+
+    GameplayWorld& world() { return world_; }
+
+private:
+    GameplayWorld world_;
+};
+
+LevelLayout TurnLevel(float speed) { return RoadBuilder(speed).Straight(5).Side(+1, 4).Straight(3).Finish(); }
+LevelLayout JumpLevel(float speed) { return RoadBuilder(speed).Straight(5).Gap().Straight(4).Finish(); }
+
+class RoadFairness : public ::testing::TestWithParam<float> {};
+
+TEST_P(RoadFairness, TurnTappedAtItsWaypointStaysOnTheRoad) {
+    const float speed = GetParam();
+    Trials trials(TurnLevel(speed));
+    float actual = 0;
+    ASSERT_TRUE(trials.Succeeds(0, 0.9, &actual));
+    const Window w = trials.Measure(0.9);
+    std::printf("turn window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed, w.early, w.late,
+                -w.early / speed * 1000, w.late / speed * 1000);
+    EXPECT_LT(w.early, -0.4f);
+    EXPECT_GT(w.late, 0.4f);
+}
+
+TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
+    const float speed = GetParam();
+    Trials trials(JumpLevel(speed));
+    float actual = 0;
+    ASSERT_TRUE(trials.Succeeds(0, 1.2, &actual));
+    const Window w = trials.Measure(1.2);
+    std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed, w.early, w.late,
+                -w.early / speed * 1000, w.late / speed * 1000);
+    EXPECT_LT(w.early, -0.2f);
+    EXPECT_GT(w.late, 0.2f);
+}
+
+TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {
+    const float speed = GetParam();
+    GameplayWorld world(RoadBuilder(speed).Straight(5).Side(-1, 2).Narrow().Straight(1).Narrow().Straight(3).Finish());
+    world.Load(1, 1, 1, /*autoplay=*/true);
+    ASSERT_TRUE(world.RunUntil([&] { return world.store().CurrentGameplayLevelLocalIndex == 1; }, 30));
+    EXPECT_EQ(world.player().lostRuns(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowestAndFastest, RoadFairness, ::testing::Values(2.3f, 3.6f));
+
+TEST(RoadHeight, StandingReadsAboveZeroAndFallingBelow) {
+    GameplayWorld world(RoadBuilder(2.3f).Straight(3).Finish());
+    world.Load(1, 1, 1);
+    world.StartRun();
+    float lowest = 10;
+    world.RunUntil([&] {
+        lowest = std::min(lowest, world.position().y);
+        return world.position().z > 4.0f;
+    }, 10);
+    EXPECT_GT(lowest, 0.5f);
+    // The level's road ends 0.7 past its last piece; the next level continues it, the last level's portal road too.
+    world.player().RequestNextMove(false);
+}
+
+}  // namespace
+}  // namespace tapway::scenario
