@@ -92,6 +92,8 @@ void GameManager::LoadAllLevels() {
         allLevelsObjectsLoaded.emplace_back(&level);
         allLevelsScripts[i] = level.GetComponent<LevelHolderScript>();
     }
+    // Every frame walks every object, templates included; the placed copies are all that is needed now.
+    catalogue->ReleaseChapterTemplates();
     engine::Object* portal = data->CurrentGameplayChapter + 1 == data->MaxChapters ? catalogue->RequestWorldFinishPortal()
                                                                                  : catalogue->RequestChapterFinishPortal();
     LevelHolderScript* last = allLevelsScripts.back().get();
@@ -367,8 +369,15 @@ void GameManager::GoToMainMenu() {
     OnGamePauseToggle(false);
     if (PlayerController* player = PlayerController::Instance()) player->PlayerPlayState(false);
     if (DataManager* data = DataManager::Instance()) data->MainMenuStartPage = 1;
-    // Until the menu exists, a world's end goes on to the next world's first chapter.
-    LoadScene(engine::Engine::Get().scenes().Has("MainMenu") ? "MainMenu" : "Gameplay");
+    if (engine::Engine::Get().scenes().Has("MainMenu")) {
+        LoadScene("MainMenu");
+        return;
+    }
+    // Until the menu exists, a world's end goes on to the next world's first chapter, picked as the menu
+    // would pick it (the index within the world counts from that world's first level).
+    if (DataManager* data = DataManager::Instance())
+        data->CurrentGameplayLevelIndex = data->CurrentGameplayChapter * data->MaxLevels + data->CurrentGameplayLevelLocalIndex;
+    LoadScene("Gameplay");
 }
 
 void GameManager::OnGamePaused(bool toggle) {

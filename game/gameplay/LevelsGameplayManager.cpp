@@ -125,6 +125,13 @@ std::vector<engine::Object*> LevelsGameplayManager::RequestCurrentChapterLevelsP
     return out;
 }
 
+void LevelsGameplayManager::ReleaseChapterTemplates() {
+    for (auto& t : builtTemplates_)
+        if (t) engine::Destroy(*t);
+    builtTemplates_.clear();
+    builtFor_.clear();
+}
+
 engine::Object* LevelsGameplayManager::RequestChapterFinishPortal() const {
     DataManager* data = DataManager::Instance();
     if (!data || data->CurrentGameplayWorld < 0 || size_t(data->CurrentGameplayWorld) >= LevelsManagement.size())

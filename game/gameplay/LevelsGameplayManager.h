@@ -54,6 +54,8 @@ public:
     std::string CurrentChapterAssetPath() const;
     // A level template (inactive root with LevelHolderScript, holders, pieces, finish) for one layout.
     engine::Object& BuildLevelTemplate(const LevelLayout& layout);
+    // Drops the built templates once the chapter's levels are placed; a later request builds them again.
+    void ReleaseChapterTemplates();
     const std::string& lastError() const { return lastError_; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 // A headless gameplay scene on hand-built chapters, for scenario tests, tap-window measurements and benchmarks.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
@@ -125,7 +127,9 @@ class GameplayWorld {
 public:
     using Source = std::function<std::optional<ChapterCatalogue>(const std::string&, std::string*)>;
 
+    // With no source, chapters come from the game's resources ($TAPWAY_RESOURCES).
     explicit GameplayWorld(Source source, bool quiet = true) : engine_(engine::EngineConfig{}) {
+        if (const char* resources = std::getenv("TAPWAY_RESOURCES")) engine::Resources::SetRoot(resources);
         if (quiet) engine::log::SetEchoToStderr(false);
         DataManager::SetDataDirectory(dir_.path());
         engine::PlatformOptions options;

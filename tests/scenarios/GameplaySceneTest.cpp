@@ -34,5 +34,31 @@ TEST(GameplayScene, AutoplayFinishesAHandBuiltChapter) {
     EXPECT_EQ(autoplayer->report().failed.size(), 0u);
 }
 
+TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {
+    TempDataDir out;
+    const std::string reportPath = out.path() + "/r.json";
+    GameplayWorld world(RoadBuilder(3.0f).Straight(3).Side(+1, 1).Straight(1).Finish());
+    GameplayLaunch launch;
+    launch.world = 1, launch.chapter = 10, launch.level = 24;
+    launch.autoplay = true, launch.chapters = 2, launch.report = reportPath;
+    StartGameplay(world.engine(), launch);
+    ASSERT_TRUE(world.RunUntil([&] { return world.engine().quitRequested(); }, 25 * 30));
+    const Autoplayer::Report& report = world.engine().FindObjectOfType<Autoplayer>()->report();
+    EXPECT_TRUE(report.finished);
+    EXPECT_EQ(report.chaptersCompleted, 2);
+    ASSERT_EQ(report.completed.size(), 25u);
+    // World 1's last level, through the world portal, then all of world 2's first chapter.
+    EXPECT_EQ(report.completed[0].world, 0);
+    EXPECT_EQ(report.completed[0].level, 23);
+    EXPECT_EQ(report.completed[1].world, 1);
+    EXPECT_EQ(report.completed[1].chapter, 0);
+    EXPECT_EQ(world.store().CurrentGameplayChapter, 1) << world.store().CurrentGameplayWorld << " " << world.store().CurrentGameplayLevelLocalIndex << " last " << report.completed.back().world << report.completed.back().chapter << report.completed.back().level;
+    EXPECT_EQ(world.store().ReturnLevelLockState(GlobalLevelIndex(1, 1, 0)), 1);
+    EXPECT_GT(report.diamonds, 0);
+    const auto text = engine::files::Read(reportPath);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\"levelsCompleted\": 25"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tapway::scenario

@@ -1,0 +1,6 @@
+tapway_bench(bench_gameplay SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gameplay_bench.cpp LIBS game_scenes)
+target_include_directories(bench_gameplay PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(bench_gameplay PRIVATE "TAPWAY_BENCH_RESOURCES=\"${TAPWAY_RESOURCE_DIR}\"")
+if(TARGET tapway_levels)
+  add_dependencies(bench_gameplay tapway_levels)
+endif()

@@ -1,0 +1,42 @@
+// Every level of the game's catalogue, autoplayed headless: one test per chapter, so CTest can run the
+// chapters in parallel processes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Resources.h"
+#include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/scenes/Autoplayer.h"
+#include "tests/scenarios/GameplayFixture.h"
+
+namespace tapway::scenario {
+namespace {
+
+class CatalogueChapter : public ::testing::TestWithParam<int> {};
+
+TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
+    const int world = GetParam() / 10, chapter = GetParam() % 10;
+    GameplayWorld game(nullptr);
+    const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter)) + ".json";
+    ASSERT_TRUE(engine::Resources::Exists(asset)) << asset << " is missing: build the tapway_levels target";
+    game.Load(world + 1, chapter + 1, 1, /*autoplay=*/true);
+    ASSERT_EQ(game.manager().levels().size(), 24u);
+    ASSERT_TRUE(game.RunUntil([&] { return game.engine().quitRequested(); }, 24 * 120));
+    const Autoplayer::Report& report = game.engine().FindObjectOfType<Autoplayer>()->report();
+    EXPECT_TRUE(report.finished);
+    ASSERT_EQ(report.completed.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(report.completed[size_t(i)].world, world);
+        EXPECT_EQ(report.completed[size_t(i)].chapter, chapter);
+        EXPECT_EQ(report.completed[size_t(i)].level, i);
+    }
+    for (const auto& f : report.failed)
+        ADD_FAILURE() << "lost a run of world " << f.world + 1 << " chapter " << f.chapter + 1 << " level " << f.level + 1;
+    const bool lastOfGame = world == 2 && chapter == 9;
+    EXPECT_EQ(game.store().CurrentGameplayChapter, lastOfGame ? 9 : chapter == 9 ? 0 : chapter + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllChapters, CatalogueChapter, ::testing::Range(0, 30), [](const auto& info) {
+    return "World" + std::to_string(info.param / 10 + 1) + "Chapter" + std::to_string(info.param % 10 + 1);
+});
+
+}  // namespace
+}  // namespace tapway::scenario
