@@ -1,6 +1,10 @@
 // Every level of the game's catalogue, autoplayed headless: one test per chapter, so CTest can run the
-// chapters in parallel processes.
+// chapters in parallel processes. A sanitizer build is some twenty times slower, so there one chapter per
+// world runs (the first, a middle and the last) unless TAPWAY_ALL_CHAPTERS=1; the Release build runs all.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Resources.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
@@ -12,8 +16,20 @@ namespace {
 
 class CatalogueChapter : public ::testing::TestWithParam<int> {};
 
+bool SanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     const int world = GetParam() / 10, chapter = GetParam() % 10;
+    const char* all = std::getenv("TAPWAY_ALL_CHAPTERS");
+    const bool sampled = (world == 0 && chapter == 0) || (world == 1 && chapter == 4) || (world == 2 && chapter == 9);
+    if (SanitizedBuild() && !sampled && !(all && std::string(all) == "1"))
+        GTEST_SKIP() << "sanitizer build: run with TAPWAY_ALL_CHAPTERS=1, or in the Release build";
     GameplayWorld game(nullptr);
     const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter)) + ".json";
     ASSERT_TRUE(engine::Resources::Exists(asset)) << asset << " is missing: build the tapway_levels target";

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "game/content/looks/Looks.h"
+#include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
+#include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/CameraFollowScript.h"
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/JewelPickupScript.h"
@@ -273,6 +276,39 @@ TEST(LevelFlow, MissingCatalogueIsAnErrorNamingThePath) {
     for (auto& e : errors) named = named || e.find("Levels/World_02/Chapter_03.json") != std::string::npos;
     EXPECT_TRUE(named);
     world.manager().OnGameStart(true, false);  // nothing to start, and no crash
+}
+
+TEST(SceneContent, WorldColoursComeFromTheWorldsEntry) {
+    GameplayWorld world(TwelveJewelLevel());
+    world.Load(3, 1, 1);
+    const WorldLighting& lighting = WorldLighting::Current();
+    EXPECT_EQ(lighting.ambientColor, looks::WorldPalette(2).ambient);
+    EXPECT_EQ(lighting.fogColor, looks::WorldPalette(2).fog);
+    EXPECT_EQ(lighting.cameraBackground, lighting.fogColor);
+    EXPECT_EQ(world.engine().FindObjectOfType<AmbientFogAndLightChanger>(true), nullptr) << "removed after applying";
+}
+
+TEST(SceneContent, CharacterEightBringsTheCompanionAndTheExtraLife) {
+    GameplayWorld world(TwelveJewelLevel());
+    world.store().CurrentGlobalData.SelectedCharacter = 8;
+    world.Load(1, 1, 1);
+    GameManager& manager = world.manager();
+    EXPECT_TRUE(manager.characterFollower->gameObject().activeSelf());
+    EXPECT_EQ(world.player().playerPowerType, PlayerController::PlayerPowerType::ExtraLife);
+    EXPECT_TRUE(manager.allCharacterObjects[8]->activeSelf());
+    world.store().CurrentGlobalData.SelectedCharacter = 2;
+    manager.UpdateCharacter();
+    EXPECT_FALSE(manager.characterFollower->gameObject().activeSelf());
+    EXPECT_EQ(world.player().playerPowerType, PlayerController::PlayerPowerType::None);
+    EXPECT_FALSE(manager.allCharacterObjects[8]->activeSelf());
+    EXPECT_TRUE(manager.allCharacterObjects[2]->activeSelf());
+    // The shown model's animator now receives the player's parameters.
+    auto* animator = manager.allCharacterObjects[2]->GetComponent<CharacterAnimator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool("IdleAnimationBool"));
+    world.StartRun();
+    EXPECT_FALSE(animator->GetBool("IdleAnimationBool"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("WalkSpeed"), 2.3f);
 }
 
 }  // namespace

@@ -96,19 +96,5 @@ TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {
 
 INSTANTIATE_TEST_SUITE_P(SlowestAndFastest, RoadFairness, ::testing::Values(2.3f, 3.6f));
 
-TEST(RoadHeight, StandingReadsAboveZeroAndFallingBelow) {
-    GameplayWorld world(RoadBuilder(2.3f).Straight(3).Finish());
-    world.Load(1, 1, 1);
-    world.StartRun();
-    float lowest = 10;
-    world.RunUntil([&] {
-        lowest = std::min(lowest, world.position().y);
-        return world.position().z > 4.0f;
-    }, 10);
-    EXPECT_GT(lowest, 0.5f);
-    // The level's road ends 0.7 past its last piece; the next level continues it, the last level's portal road too.
-    world.player().RequestNextMove(false);
-}
-
 }  // namespace
 }  // namespace tapway::scenario

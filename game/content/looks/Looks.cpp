@@ -74,28 +74,28 @@ void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
 }
 
 void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
-    engine::Object& arrow = Child(waypoint, "Arrow");
-    arrow.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-    auto& renderer = arrow.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
-    auto& look = arrow.AddComponent<ArrowLook>();
+    // Arrow and glow sit on the waypoint itself: levels hold many waypoints, and every object costs each frame.
+    waypoint.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto& renderer = waypoint.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
+    auto& look = waypoint.AddComponent<ArrowLook>();
     look.renderer = &renderer;
     look.arrowNormalMaterial = Mat({0.95f, 0.95f, 0.95f, 0.85f});
     look.arrowSelectedMaterial = Mat({1.0f, 0.85f, 0.15f, 1}, true, {0.6f, 0.45f, 0.0f});
     renderer.material = look.arrowNormalMaterial;
 
-    engine::Object& glow = Child(waypoint, "Glow", {0, 0.1f, 0});
-    auto& particles = glow.AddComponent<engine::ParticleSystem>();
+    auto& particles = waypoint.AddComponent<engine::ParticleSystem>();
     particles.emissionEnabled = false;
     particles.rateOverTime = 18;
     particles.startLifetime = 0.8f;
-    particles.startSpeed = 0.6f;
+    particles.startSpeed = 1.2f;
     particles.startSize = 0.25f;
     particles.endSize = 0.05f;
     particles.startColor = {1.0f, 0.9f, 0.3f, 0.9f};
     particles.endColor = {1.0f, 0.6f, 0.1f, 0};
-    particles.shapeRadius = 0.2f;
+    particles.shapeRadius = 0.4f;
     particles.maxParticles = 40;
-    auto& emitter = glow.AddComponent<ParticleGlow>();
+    particles.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
+    auto& emitter = waypoint.AddComponent<ParticleGlow>();
     emitter.particles = &particles;
     script.arrowMeshRenderer = &look;
     script.arrowParticle = &emitter;
