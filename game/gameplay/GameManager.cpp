@@ -56,6 +56,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     gameplay_audio::SetMusicVolume(1);
     gameplay_audio::PlayGameplayMusic();
+    UpdateSoundToggle();
     LoadAllLevels();
     UpdateGameplayHUD();
     UpdateCurrencyText();
@@ -386,6 +387,39 @@ void GameManager::OnGamePaused(bool toggle) {
     if (gamePausedObj) gamePausedObj->SetActive(toggle);
     if (playerControlButton) playerControlButton->gameObject().SetActive(!toggle);
     gameplay_audio::PlaySound(GameSound::ClickSound);
+}
+
+void GameManager::OnTapSoundButtonOn() {
+    if (DataManager* data = DataManager::Instance()) data->CurrentGlobalData.SoundValue = 1;
+    UpdateSoundToggle();
+}
+
+void GameManager::OnTapSoundButtonOff() {
+    if (DataManager* data = DataManager::Instance()) data->CurrentGlobalData.SoundValue = 0;
+    UpdateSoundToggle();
+}
+
+void GameManager::UpdateSoundToggle() {
+    DataManager* data = DataManager::Instance();
+    gameplay_audio::MuteMusic(!data || data->CurrentGlobalData.SoundValue != 1);
+}
+
+void GameManager::OpenArtefactsPage() {
+    if (artefactsPageScript) artefactsPageScript->SetActive(true);
+    gameplay_audio::PlaySound(GameSound::ClickSound);
+}
+
+void GameManager::CloseArtefactsPage() {
+    if (artefactsPageScript) artefactsPageScript->SetActive(false);
+}
+
+void GameManager::OpenCharactersPage() {
+    if (characterSelectionPageScript) characterSelectionPageScript->SetActive(true);
+    gameplay_audio::PlaySound(GameSound::ClickSound);
+}
+
+void GameManager::CloseCharactersPage() {
+    if (characterSelectionPageScript) characterSelectionPageScript->SetActive(false);
 }
 
 void GameManager::ToggleSlowPlayerButton(bool isActive) { slowButtonsInteractable_ = !isActive; }

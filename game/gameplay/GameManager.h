@@ -49,6 +49,9 @@ public:
     engine::Ref<engine::Object> pauseButton;
     engine::Ref<engine::Object> gamePausedObj;
     std::vector<engine::Ref<engine::Object>> allCharacterObjects;
+    // The artefact and character pages shown over the scene (their own components come with the menu).
+    engine::Ref<engine::Object> artefactsPageScript;
+    engine::Ref<engine::Object> characterSelectionPageScript;
 
     void Awake() override;
     void Start() override;
@@ -74,6 +77,13 @@ public:
     void GoToMainMenu();
 
     void OnGamePaused(bool toggle);
+    void OnTapSoundButtonOn();
+    void OnTapSoundButtonOff();
+    void UpdateSoundToggle();
+    void OpenArtefactsPage();
+    void CloseArtefactsPage();
+    void OpenCharactersPage();
+    void CloseCharactersPage();
     void ToggleSlowPlayerButton(bool isActive);
     void UpdateCurrencyText();
     void CloseLevelStatsBar();
