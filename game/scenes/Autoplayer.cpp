@@ -94,7 +94,7 @@ void Autoplayer::Update() {
         Tap();
         return;
     }
-    if (engine::Object* start = engine::Engine::Get().Find("StartScreen"); start && start->GetComponent<StartGameplayScreen>()) {
+    if (engine::Engine::Get().FindObjectOfType<StartGameplayScreen>()) {
         Tap();
         return;
     }
