@@ -45,6 +45,8 @@ void Autoplayer::Awake() {
 
 void Autoplayer::Attach(GameManager& manager) {
     manager_ = &manager;
+    // Looked up once per scene: a search walks every object of the chapter.
+    startScreen_ = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
     failedShown_ = false;
     lostRunsSeen_ = 0;
     manager.onLevelRecorded = [this](int world, int chapter, int level, int stars) {
@@ -94,7 +96,7 @@ void Autoplayer::Update() {
         Tap();
         return;
     }
-    if (engine::Engine::Get().FindObjectOfType<StartGameplayScreen>()) {
+    if (startScreen_ && startScreen_->gameObject().activeInHierarchy()) {
         Tap();
         return;
     }

@@ -10,6 +10,7 @@
 namespace tapway {
 
 class GameManager;
+class StartGameplayScreen;
 
 class Autoplayer : public engine::Behaviour<Autoplayer> {
 public:
@@ -52,6 +53,7 @@ private:
 
     Report report_;
     engine::Ref<GameManager> manager_;
+    engine::Ref<StartGameplayScreen> startScreen_;
     std::chrono::steady_clock::time_point wallStart_;
     double gameStart_ = 0;
     long long frameStart_ = 0;
