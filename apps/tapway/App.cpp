@@ -18,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
+#include "game/scenes/GameScenes.h"
 
 namespace tapway {
 
@@ -79,11 +80,22 @@ int RunApp(const Options& options, const char* executablePath) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
     });
-    RegisterStartupScene(engine, "Demo");
+    RegisterGameScenes(engine);
+    RegisterStartupScene(engine, "Gameplay");
     if (options.demo) {
         // The demo alone: the progress store is the one lasting manager it needs.
         engine.CreateObject("DataManager").AddComponent<DataManager>();
         engine.scenes().LoadScene("Demo");
+    } else if (options.autoplay || options.world || options.chapter || options.level) {
+        CreateLastingManagers();
+        GameplayLaunch launch;
+        launch.autoplay = options.autoplay;
+        launch.world = options.world;
+        launch.chapter = options.chapter;
+        launch.level = options.level;
+        launch.chapters = options.chapters;
+        launch.report = options.report;
+        StartGameplay(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);
     }
@@ -100,7 +112,7 @@ int RunApp(const Options& options, const char* executablePath) {
         }
     }
 
-    if (options.headless) {
+    if (options.headless && options.demo) {
         std::printf("tapway: %lld frames, %.2f s of game time\n", frames, engine.clock().time());
         for (const auto& e : demoReport.events) std::printf("  %s\n", e.c_str());
     }

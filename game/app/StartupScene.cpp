@@ -60,11 +60,7 @@ Object& BuildLogo() {
 }
 
 void Build(const std::string& nextScene) {
-    // Managers that live for the whole run; a second copy of any of them removes itself.
-    CreateObject("DataManager").AddComponent<DataManager>();
-    BuildSoundManager();
-    CreateObject("OstrelStudiosManager").AddComponent<OstrelStudiosManager>();
-    CreateObject("AndroidBackButtonSubscriptionHolder").AddComponent<AndroidBackButtonSubscriptionHolder>();
+    CreateLastingManagers();
     CreateLevelLoader(true);
 
     Object& logo = BuildLogo();
@@ -78,6 +74,14 @@ void Build(const std::string& nextScene) {
     animation.group = *logo.GetComponent<CanvasGroup>();
 }
 }  // namespace
+
+void CreateLastingManagers() {
+    // A second copy of any of them removes itself.
+    CreateObject("DataManager").AddComponent<DataManager>();
+    BuildSoundManager();
+    CreateObject("OstrelStudiosManager").AddComponent<OstrelStudiosManager>();
+    CreateObject("AndroidBackButtonSubscriptionHolder").AddComponent<AndroidBackButtonSubscriptionHolder>();
+}
 
 void RegisterStartupScene(Engine& engine, const std::string& nextScene) {
     engine.scenes().Register(kStartupSceneName, [nextScene] { Build(nextScene); });
