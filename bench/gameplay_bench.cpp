@@ -30,7 +30,8 @@ void BM_ChapterLoad(benchmark::State& state) {
         engine::Vec3 at{0, 0, 0.65f};
         for (engine::Object* t : templates) {
             engine::Object& level = game.engine().Instantiate(*t, at, engine::math::Identity());
-            at = level.GetComponent<LevelHolderScript>()->LevelEndPoint->position() + engine::Vec3(0, 0, 0.65f);
+            at = level.GetComponent<LevelHolderScript>()->LevelEndPoint->position() +
+                 engine::Vec3(0, 0, 0.65f);
             placed.push_back(&level);
         }
         catalogue.ReleaseChapterTemplates();
@@ -55,7 +56,8 @@ void BM_AutoplayChapter(benchmark::State& state) {
         game.Load(int(state.range(0)), int(state.range(1)), 1, /*autoplay=*/true);
         game.RunUntil([&] { return game.engine().quitRequested(); }, 24 * 120);
         const Autoplayer* player = game.engine().FindObjectOfType<Autoplayer>();
-        if (!player || player->report().completed.size() != 24) state.SkipWithError("autoplay did not finish the chapter");
+        if (!player || player->report().completed.size() != 24)
+            state.SkipWithError("autoplay did not finish the chapter");
         gameSeconds += engine::Time::time() - before;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

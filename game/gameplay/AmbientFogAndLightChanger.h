@@ -22,7 +22,7 @@ struct WorldLighting {
 };
 
 class AmbientFogAndLightChanger : public engine::Behaviour<AmbientFogAndLightChanger> {
-public:
+  public:
     struct FogAndLightClass {
         std::string fogAndLightingName;
         engine::Vec4 ambientColor{1};

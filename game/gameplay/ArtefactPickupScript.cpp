@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/platform/Platform.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/GameManager.h"
@@ -11,9 +11,7 @@
 
 namespace tapway {
 
-void ArtefactPickupScript::Update() {
-    transform().Rotate({0, 40.0f * engine::Time::deltaTime(), 0});
-}
+void ArtefactPickupScript::Update() { transform().Rotate({0, 40.0f * engine::Time::deltaTime(), 0}); }
 
 void ArtefactPickupScript::OnTriggerEnter(engine::Collider& other) {
     if (taken_ || !other.gameObject().CompareTag("Player")) return;

@@ -7,14 +7,14 @@
 namespace tapway {
 
 class ArtefactPickupScript : public engine::Behaviour<ArtefactPickupScript> {
-public:
+  public:
     int32_t artefactPoints = 50;
     int32_t artefactIndex = 0;
 
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     bool taken_ = false;
 };
 

@@ -11,7 +11,7 @@
 namespace tapway {
 
 class ArtefactsManagementScript : public engine::Behaviour<ArtefactsManagementScript> {
-public:
+  public:
     struct ArtefactPopupInfoClass {
         std::string ArtefactName;
         std::string ArtefactSprite;  // the picture's resource name
@@ -36,7 +36,7 @@ public:
 
     const std::vector<int32_t>& lockStateAtStart() const { return allArtefactsLockState; }
 
-private:
+  private:
     std::vector<int32_t> allArtefactsLockState;
 };
 

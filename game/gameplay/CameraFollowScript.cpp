@@ -17,19 +17,20 @@ void CameraFollowScript::JumpToPlayer() {
 void CameraFollowScript::FixedUpdate() {
     if (!FollowTarget || !positionTarget) return;
     const float dt = engine::Time::fixedDeltaTime();
-    smoothedPos = engine::math::SmoothDamp(transform().position(), positionTarget->position(), refFollowVelocity,
-                                           posTransSmoothness * dt, dt);
+    smoothedPos = engine::math::SmoothDamp(transform().position(), positionTarget->position(),
+                                           refFollowVelocity, posTransSmoothness * dt, dt);
     transform().SetPosition(smoothedPos);
     if (!rotationTarget) return;
     const engine::Vec3 look = rotationTarget->position() - transform().position();
     if (glm::length(look) < 1e-6f) return;
-    transform().SetRotation(
-        engine::math::Slerp(transform().rotation(), engine::math::LookRotation(look), rotationTransSpeed * dt));
+    transform().SetRotation(engine::math::Slerp(transform().rotation(), engine::math::LookRotation(look),
+                                                rotationTransSpeed * dt));
 }
 
 void CameraFollowScript::Update() {
     if (FollowTarget || !rotationTarget) return;
-    transform().RotateAround(rotationTarget->position(), engine::math::Up, 30.0f * engine::Time::unscaledDeltaTime());
+    transform().RotateAround(rotationTarget->position(), engine::math::Up,
+                             30.0f * engine::Time::unscaledDeltaTime());
 }
 
 engine::Quat CharacterCompanionFollower::YawTowards(const engine::Vec3& from, const engine::Vec3& to) {
@@ -41,14 +42,15 @@ engine::Quat CharacterCompanionFollower::YawTowards(const engine::Vec3& from, co
 
 void CharacterCompanionFollower::JumpToStartPos() {
     if (targetToFollow) transform().SetPosition(targetToFollow->position());
-    if (rotationTarget) transform().SetRotation(YawTowards(transform().position(), rotationTarget->position()));
+    if (rotationTarget)
+        transform().SetRotation(YawTowards(transform().position(), rotationTarget->position()));
 }
 
 void CharacterCompanionFollower::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
     if (targetToFollow) {
-        smoothedPos = engine::math::SmoothDamp(transform().position(), targetToFollow->position(), refFollowVelocity,
-                                               posTransSmoothness * dt, dt);
+        smoothedPos = engine::math::SmoothDamp(transform().position(), targetToFollow->position(),
+                                               refFollowVelocity, posTransSmoothness * dt, dt);
         transform().SetPosition(smoothedPos);
     }
     if (rotationTarget) {

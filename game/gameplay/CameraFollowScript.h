@@ -7,7 +7,7 @@
 namespace tapway {
 
 class CameraFollowScript : public engine::Behaviour<CameraFollowScript> {
-public:
+  public:
     bool FollowTarget = false;
     engine::Ref<engine::Transform> cameraIdleTarget;
     engine::Ref<engine::Transform> positionTarget;
@@ -21,14 +21,14 @@ public:
 
     void JumpToPlayer();
 
-private:
+  private:
     engine::Vec3 refFollowVelocity{0};
     engine::Vec3 smoothedPos{0};
     engine::Quat idleCameraRotation{1, 0, 0, 0};
 };
 
 class CharacterCompanionFollower : public engine::Behaviour<CharacterCompanionFollower> {
-public:
+  public:
     engine::Ref<engine::Transform> targetToFollow;
     engine::Ref<engine::Transform> rotationTarget;
     float posTransSmoothness = 0.1f;
@@ -40,13 +40,13 @@ public:
     // The yaw-only rotation that looks from `from` towards `to`.
     static engine::Quat YawTowards(const engine::Vec3& from, const engine::Vec3& to);
 
-private:
+  private:
     engine::Vec3 refFollowVelocity{0};
     engine::Vec3 smoothedPos{0};
 };
 
 class TileableGroundScript : public engine::Behaviour<TileableGroundScript> {
-public:
+  public:
     engine::Ref<engine::Transform> targetToFollow;
     void Update() override;
 };

@@ -8,7 +8,7 @@
 namespace tapway {
 
 class CharacterAnimator : public engine::Behaviour<CharacterAnimator> {
-public:
+  public:
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     void SetTrigger(const std::string& name) { ++triggers_[name]; }
@@ -34,7 +34,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;
     std::map<std::string, int> triggers_;

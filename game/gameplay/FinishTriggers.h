@@ -5,17 +5,17 @@
 namespace tapway {
 
 class FinishLevelTrigger : public engine::Behaviour<FinishLevelTrigger> {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 class FinishChapterTrigger : public engine::Behaviour<FinishChapterTrigger> {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
 class FinishWorldTrigger : public engine::Behaviour<FinishWorldTrigger> {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

@@ -77,8 +77,8 @@ void GameManager::LoadAllLevels() {
     }
     std::vector<engine::Object*> templates = catalogue->RequestCurrentChapterLevelsPrefab();
     if (int(templates.size()) != data->MaxLevels) {
-        engine::log::Error("Chapter catalogue ", catalogue->CurrentChapterAssetPath(), " holds ", templates.size(),
-                           " levels instead of ", data->MaxLevels, "; no level is placed");
+        engine::log::Error("Chapter catalogue ", catalogue->CurrentChapterAssetPath(), " holds ",
+                           templates.size(), " levels instead of ", data->MaxLevels, "; no level is placed");
         return;
     }
     allLevelsScripts.assign(templates.size(), {});
@@ -87,7 +87,8 @@ void GameManager::LoadAllLevels() {
         engine::Vec3 position = kLevelGap;
         if (i > 0 && allLevelsScripts[i - 1]->LevelEndPoint)
             position = allLevelsScripts[i - 1]->LevelEndPoint->position() + kLevelGap;
-        engine::Object& level = engine::Engine::Get().Instantiate(*templates[i], position, engine::math::Identity());
+        engine::Object& level =
+            engine::Engine::Get().Instantiate(*templates[i], position, engine::math::Identity());
         level.SetActive(false);
         if (allLevelsHolder) level.transform().SetParent(allLevelsHolder.get(), true);
         allLevelsObjectsLoaded.emplace_back(&level);
@@ -95,8 +96,9 @@ void GameManager::LoadAllLevels() {
     }
     // Every frame walks every object, templates included; the placed copies are all that is needed now.
     catalogue->ReleaseChapterTemplates();
-    engine::Object* portal = data->CurrentGameplayChapter + 1 == data->MaxChapters ? catalogue->RequestWorldFinishPortal()
-                                                                                 : catalogue->RequestChapterFinishPortal();
+    engine::Object* portal = data->CurrentGameplayChapter + 1 == data->MaxChapters
+                                 ? catalogue->RequestWorldFinishPortal()
+                                 : catalogue->RequestChapterFinishPortal();
     LevelHolderScript* last = allLevelsScripts.back().get();
     if (portal && last && last->LevelEndPoint)
         portal_ = &engine::Engine::Get().Instantiate(*portal, last->LevelEndPoint->position() + kPortalOffset,
@@ -172,7 +174,8 @@ WaypointObjectsPtr GameManager::RetrunWaypointObjects(engine::Transform* wayArro
 void GameManager::ReturnWaypointDataToPlayer(engine::Transform* wayArrowsParent) {
     waypointData = ReturnWaypointData(wayArrowsParent);
     waypointObjects = RetrunWaypointObjects(wayArrowsParent);
-    if (PlayerController* player = PlayerController::Instance()) player->ReciveWaypointData(waypointData, waypointObjects);
+    if (PlayerController* player = PlayerController::Instance())
+        player->ReciveWaypointData(waypointData, waypointObjects);
 }
 
 void GameManager::UpdateGameplayHUD() {
@@ -184,13 +187,15 @@ void GameManager::UpdateGameplayHUD() {
 
 void GameManager::UpdateLevelStatusBar(int count) {
     currentLevelJewels += count;
-    if (levelProgressStatsScript) levelProgressStatsScript->UpdateProgressBar(totalLevelJewels, currentLevelJewels);
+    if (levelProgressStatsScript)
+        levelProgressStatsScript->UpdateProgressBar(totalLevelJewels, currentLevelJewels);
 }
 
 void GameManager::UpdateCurrentLevelData(int value) {
     DataManager* data = DataManager::Instance();
     if (!data) return;
-    int w = data->CurrentGameplayWorld, c = data->CurrentGameplayChapter, l = data->CurrentGameplayLevelLocalIndex + value;
+    int w = data->CurrentGameplayWorld, c = data->CurrentGameplayChapter,
+        l = data->CurrentGameplayLevelLocalIndex + value;
     if (l > data->MaxLevels - 1) {
         c += 1;
         l = 0;
@@ -259,13 +264,16 @@ void GameManager::OnGameStart(bool isFirstStart, bool isRevive) {
 void GameManager::PlayerSetControlAfter(float seconds, bool isInControl) {
     // A loss or revive cancels an install still waiting, so no run ever gets two entries.
     if (!isInControl) StopRoutine("TapControlInstall");
-    StartRoutine(isInControl ? "TapControlInstall" : "TapControlRemove", PlayerSetControlAfterCo(seconds, isInControl));
+    StartRoutine(isInControl ? "TapControlInstall" : "TapControlRemove",
+                 PlayerSetControlAfterCo(seconds, isInControl));
 }
 
 engine::Routine GameManager::PlayerSetControlAfterCo(float seconds, bool isInControl) {
     co_await engine::Wait(seconds);
-    if (isInControl) AddTapEntry();
-    else RemoveTapEntry();
+    if (isInControl)
+        AddTapEntry();
+    else
+        RemoveTapEntry();
 }
 
 void GameManager::AddTapEntry() {
@@ -377,7 +385,8 @@ void GameManager::GoToMainMenu() {
     // Until the menu exists, a world's end goes on to the next world's first chapter, picked as the menu
     // would pick it (the index within the world counts from that world's first level).
     if (DataManager* data = DataManager::Instance())
-        data->CurrentGameplayLevelIndex = data->CurrentGameplayChapter * data->MaxLevels + data->CurrentGameplayLevelLocalIndex;
+        data->CurrentGameplayLevelIndex =
+            data->CurrentGameplayChapter * data->MaxLevels + data->CurrentGameplayLevelLocalIndex;
     LoadScene("Gameplay");
 }
 
@@ -425,7 +434,8 @@ void GameManager::CloseCharactersPage() {
 void GameManager::ToggleSlowPlayerButton(bool isActive) { slowButtonsInteractable_ = !isActive; }
 
 void GameManager::UpdateCurrencyText() {
-    if (DataManager* data = DataManager::Instance()) currencyText_ = std::to_string(data->CurrentGlobalData.CurrencyPoints);
+    if (DataManager* data = DataManager::Instance())
+        currencyText_ = std::to_string(data->CurrentGlobalData.CurrencyPoints);
 }
 
 void GameManager::CloseLevelStatsBar() {
@@ -451,7 +461,8 @@ void GameManager::UpdateCharacter() {
     CharacterAnimator* animator = nullptr;
     for (auto& o : allCharacterObjects)
         if (o) o->SetActive(false);
-    if (size_t(currentCharacterSelected) < allCharacterObjects.size() && allCharacterObjects[size_t(currentCharacterSelected)]) {
+    if (size_t(currentCharacterSelected) < allCharacterObjects.size() &&
+        allCharacterObjects[size_t(currentCharacterSelected)]) {
         engine::Object& shown = *allCharacterObjects[size_t(currentCharacterSelected)];
         shown.SetActive(true);
         animator = shown.GetComponentInChildren<CharacterAnimator>(true);

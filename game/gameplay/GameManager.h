@@ -26,7 +26,7 @@ class OnLevelCompleteInfo;
 class TapControlArea;
 
 class GameManager : public engine::Behaviour<GameManager>, public engine::SceneSingleton<GameManager> {
-public:
+  public:
     engine::Ref<CameraFollowScript> m_CameraFollowScript;
     engine::Ref<engine::Transform> allLevelsHolder;
     engine::Ref<ArtefactsManagementScript> ArtefactsManager;
@@ -103,8 +103,9 @@ public:
     // Called after each completed level with the stars it earned (autoplay report).
     std::function<void(int world, int chapter, int level, int stars)> onLevelRecorded;
 
-private:
-    engine::Routine LevelChangeRoutine(engine::Ref<engine::Object> toDeactivate, engine::Ref<engine::Object> toActivate);
+  private:
+    engine::Routine LevelChangeRoutine(engine::Ref<engine::Object> toDeactivate,
+                                       engine::Ref<engine::Object> toActivate);
     void PlayerSetControlAfter(float seconds, bool isInControl);
     engine::Routine PlayerSetControlAfterCo(float seconds, bool isInControl);
     engine::Routine DelayedAction(std::function<void()> action, float delay);

@@ -25,10 +25,12 @@ void SetEventSink(EventSink sink) { Sink() = std::move(sink); }
 
 void LevelStartedEvent(const LevelTexts& t) {
     Send("LevelStarted " + t.world + " " + t.chapter + " " + t.level);
-    if (OstrelStudiosManager* facade = OstrelStudiosManager::Instance()) facade->LevelStartedEvent(t.world, t.chapter, t.level);
+    if (OstrelStudiosManager* facade = OstrelStudiosManager::Instance())
+        facade->LevelStartedEvent(t.world, t.chapter, t.level);
 }
 void LevelProgressionEvent(bool completed, const LevelTexts& t) {
-    Send(std::string(completed ? "LevelCompleted " : "LevelFailed ") + t.world + " " + t.chapter + " " + t.level);
+    Send(std::string(completed ? "LevelCompleted " : "LevelFailed ") + t.world + " " + t.chapter + " " +
+         t.level);
     if (OstrelStudiosManager* facade = OstrelStudiosManager::Instance())
         facade->LevelProgressionEvent(completed, t.world, t.chapter, t.level);
 }

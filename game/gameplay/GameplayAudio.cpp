@@ -7,15 +7,24 @@ namespace tapway {
 
 std::string_view GameSoundName(GameSound sound) {
     switch (sound) {
-        case GameSound::ClickSound: return "ClickSound";
-        case GameSound::DiamondPickSound: return "DiamondPickSound";
-        case GameSound::ArtefactPickSound: return "ArtefactPickSound";
-        case GameSound::WinLevel: return "WinLevel";
-        case GameSound::WinChapter: return "WinChapter";
-        case GameSound::WinWorld: return "WinWorld";
-        case GameSound::CharacterTurnSound: return "CharacterTurnSound";
-        case GameSound::CharacterJumpSound: return "CharacterJumpSound";
-        case GameSound::LoseLevel: return "LoseLevel";
+        case GameSound::ClickSound:
+            return "ClickSound";
+        case GameSound::DiamondPickSound:
+            return "DiamondPickSound";
+        case GameSound::ArtefactPickSound:
+            return "ArtefactPickSound";
+        case GameSound::WinLevel:
+            return "WinLevel";
+        case GameSound::WinChapter:
+            return "WinChapter";
+        case GameSound::WinWorld:
+            return "WinWorld";
+        case GameSound::CharacterTurnSound:
+            return "CharacterTurnSound";
+        case GameSound::CharacterJumpSound:
+            return "CharacterJumpSound";
+        case GameSound::LoseLevel:
+            return "LoseLevel";
     }
     return "?";
 }
@@ -32,15 +41,24 @@ void SetSoundSink(SoundSink sink) { Sink() = std::move(sink); }
 
 SoundManager::SoundType TypeOf(GameSound sound) {
     switch (sound) {
-        case GameSound::ClickSound: return SoundManager::SoundType::ClickSound;
-        case GameSound::DiamondPickSound: return SoundManager::SoundType::DiamondPickSound;
-        case GameSound::ArtefactPickSound: return SoundManager::SoundType::ArtefactPickSound;
-        case GameSound::WinLevel: return SoundManager::SoundType::WinLevel;
-        case GameSound::WinChapter: return SoundManager::SoundType::WinChapter;
-        case GameSound::WinWorld: return SoundManager::SoundType::WinWorld;
-        case GameSound::CharacterTurnSound: return SoundManager::SoundType::CharacterTurnSound;
-        case GameSound::CharacterJumpSound: return SoundManager::SoundType::CharacterJumpSound;
-        case GameSound::LoseLevel: return SoundManager::SoundType::LoseLevel;
+        case GameSound::ClickSound:
+            return SoundManager::SoundType::ClickSound;
+        case GameSound::DiamondPickSound:
+            return SoundManager::SoundType::DiamondPickSound;
+        case GameSound::ArtefactPickSound:
+            return SoundManager::SoundType::ArtefactPickSound;
+        case GameSound::WinLevel:
+            return SoundManager::SoundType::WinLevel;
+        case GameSound::WinChapter:
+            return SoundManager::SoundType::WinChapter;
+        case GameSound::WinWorld:
+            return SoundManager::SoundType::WinWorld;
+        case GameSound::CharacterTurnSound:
+            return SoundManager::SoundType::CharacterTurnSound;
+        case GameSound::CharacterJumpSound:
+            return SoundManager::SoundType::CharacterJumpSound;
+        case GameSound::LoseLevel:
+            return SoundManager::SoundType::LoseLevel;
     }
     return SoundManager::SoundType::ClickSound;
 }
@@ -55,14 +73,17 @@ void SetMusicVolume(float volume) {
 }
 
 void PlayGameplayMusic() {
-    if (SoundManager* manager = SoundManager::Instance()) manager->PlayMusic(SoundManager::MusicType::GameplayMusic);
+    if (SoundManager* manager = SoundManager::Instance())
+        manager->PlayMusic(SoundManager::MusicType::GameplayMusic);
 }
 
 void MuteMusic(bool mute) {
     SoundManager* manager = SoundManager::Instance();
     if (!manager) return;
-    if (mute) manager->OnMuteMusic();
-    else manager->OnUnMuteMusic();
+    if (mute)
+        manager->OnMuteMusic();
+    else
+        manager->OnUnMuteMusic();
 }
 
 }  // namespace gameplay_audio

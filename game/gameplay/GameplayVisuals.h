@@ -6,13 +6,13 @@
 namespace tapway {
 
 class ArrowVisual : public engine::Component {
-public:
+  public:
     virtual void ShowSelectedMaterial(bool selected) = 0;
     virtual void SetShown(bool shown) = 0;
 };
 
 class GlowEmitter : public engine::Component {
-public:
+  public:
     virtual void SetEmission(bool on) = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace tapway {
 
 class JewelPickupScript : public engine::Behaviour<JewelPickupScript> {
-public:
+  public:
     bool culsterOfJewels = false;
     int32_t currencyValue = 1;
     int32_t achivPointsValue = 5;
@@ -22,7 +22,7 @@ public:
     // Height of the bob at game time t for a model noted at height `restHeight`.
     static float BobHeight(float t, float restHeight);
 
-private:
+  private:
     engine::Vec3 modelStartPos{0};
     float currentPos = 0;
 };

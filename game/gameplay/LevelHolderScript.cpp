@@ -19,7 +19,8 @@ void LevelHolderScript::RestorePickableObjects() {
 }
 
 bool LevelHolderScript::RemoveRandomJewel(engine::Vec3& position) {
-    // An empty level has nothing to swap, and a jewel taken leaves the holder at once so it is never drawn twice.
+    // An empty level has nothing to swap, and a jewel taken leaves the holder at once so it is never drawn
+    // twice.
     if (!LevelJewelsHolder || TotalJewels <= 0 || LevelJewelsHolder->childCount() == 0) return false;
     int index = engine::Random::Range(0, TotalJewels);
     if (index >= LevelJewelsHolder->childCount()) index = LevelJewelsHolder->childCount() - 1;

@@ -9,7 +9,7 @@
 namespace tapway {
 
 class LevelHolderScript : public engine::Behaviour<LevelHolderScript> {
-public:
+  public:
     int32_t TotalJewels = 0;
     engine::Ref<engine::Transform> LevelWaypointsHolder;
     engine::Ref<engine::Transform> LevelJewelsHolder;
@@ -22,7 +22,7 @@ public:
     engine::Vec3 ReturnArtefactPosAndRemoveJewel();
     void SpawnClusterOfJewelsAndRemoveJewel();
 
-private:
+  private:
     // Takes a random counted jewel away for good; false when none is left.
     bool RemoveRandomJewel(engine::Vec3& position);
     bool clusterChecked_ = false;

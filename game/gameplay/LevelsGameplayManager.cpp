@@ -17,8 +17,8 @@ LevelsGameplayManager::CatalogueSource& Source() {
     return source;
 }
 
-engine::Object& Place(const engine::Object& original, engine::Transform& parent, const engine::Vec3& localPosition,
-                      float yaw) {
+engine::Object& Place(const engine::Object& original, engine::Transform& parent,
+                      const engine::Vec3& localPosition, float yaw) {
     engine::Object& copy = engine::Engine::Get().Instantiate(original, &parent);
     copy.SetActive(true);
     copy.transform().SetLocalPosition(localPosition);
@@ -55,7 +55,8 @@ engine::Object& LevelsGameplayManager::BuildLevelTemplate(const LevelLayout& lay
 
     const LevelAmbientVisualsClass* style = nullptr;
     if (!LevelAmbientVisuals.empty())
-        style = &LevelAmbientVisuals[size_t(std::clamp(layout.style, 0, int(LevelAmbientVisuals.size()) - 1))];
+        style =
+            &LevelAmbientVisuals[size_t(std::clamp(layout.style, 0, int(LevelAmbientVisuals.size()) - 1))];
 
     engine::Object& path = Holder("LevelPathHolder", root.transform());
     for (const LevelPiece& piece : layout.pieces) {
@@ -70,8 +71,9 @@ engine::Object& LevelsGameplayManager::BuildLevelTemplate(const LevelLayout& lay
 
     engine::Object& waypoints = Holder("LevelWaypointsHolder", root.transform());
     for (const LevelWaypoint& w : layout.waypoints) {
-        engine::Object& copy = waypointToSpawn ? Place(*waypointToSpawn, waypoints.transform(), w.position, w.yaw)
-                                               : Holder("Waypoint", waypoints.transform());
+        engine::Object& copy = waypointToSpawn
+                                   ? Place(*waypointToSpawn, waypoints.transform(), w.position, w.yaw)
+                                   : Holder("Waypoint", waypoints.transform());
         if (!waypointToSpawn) copy.transform().SetLocalPosition(w.position);
         WaypointScript* script = copy.GetComponent<WaypointScript>();
         if (!script) script = &copy.AddComponent<WaypointScript>();
@@ -83,7 +85,8 @@ engine::Object& LevelsGameplayManager::BuildLevelTemplate(const LevelLayout& lay
         for (const engine::Vec3& j : layout.jewels) Place(*jewelToSpawn, jewels.transform(), j, 0);
 
     if (style && style->DecorationItem)
-        for (const engine::Vec3& d : layout.decorations) Place(*style->DecorationItem, root.transform(), d, 0);
+        for (const engine::Vec3& d : layout.decorations)
+            Place(*style->DecorationItem, root.transform(), d, 0);
 
     engine::Object& finish = levelFinishedTriggerToSpawn
                                  ? Place(*levelFinishedTriggerToSpawn, root.transform(), layout.finish, 0)
@@ -118,7 +121,8 @@ std::vector<engine::Object*> LevelsGameplayManager::RequestCurrentChapterLevelsP
             engine::log::Error("Chapter catalogue ", lastError_);
             return out;
         }
-        for (const LevelLayout& layout : catalogue->levels) builtTemplates_.emplace_back(&BuildLevelTemplate(layout));
+        for (const LevelLayout& layout : catalogue->levels)
+            builtTemplates_.emplace_back(&BuildLevelTemplate(layout));
         builtFor_ = path;
     }
     for (auto& t : builtTemplates_) out.push_back(t.get());
@@ -134,14 +138,16 @@ void LevelsGameplayManager::ReleaseChapterTemplates() {
 
 engine::Object* LevelsGameplayManager::RequestChapterFinishPortal() const {
     DataManager* data = DataManager::Instance();
-    if (!data || data->CurrentGameplayWorld < 0 || size_t(data->CurrentGameplayWorld) >= LevelsManagement.size())
+    if (!data || data->CurrentGameplayWorld < 0 ||
+        size_t(data->CurrentGameplayWorld) >= LevelsManagement.size())
         return nullptr;
     return LevelsManagement[size_t(data->CurrentGameplayWorld)].ChapterFinishPortal.get();
 }
 
 engine::Object* LevelsGameplayManager::RequestWorldFinishPortal() const {
     DataManager* data = DataManager::Instance();
-    if (!data || data->CurrentGameplayWorld < 0 || size_t(data->CurrentGameplayWorld) >= LevelsManagement.size())
+    if (!data || data->CurrentGameplayWorld < 0 ||
+        size_t(data->CurrentGameplayWorld) >= LevelsManagement.size())
         return nullptr;
     return LevelsManagement[size_t(data->CurrentGameplayWorld)].WorldFinishPortal.get();
 }

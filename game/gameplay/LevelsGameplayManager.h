@@ -24,7 +24,7 @@ struct LevelAmbientVisualsClass {
 
 class LevelsGameplayManager : public engine::Behaviour<LevelsGameplayManager>,
                               public engine::SceneSingleton<LevelsGameplayManager> {
-public:
+  public:
     struct LevelsManagementClass {
         std::string WorldName;
         std::vector<std::string> ChapterLevelsListsStrings;
@@ -41,7 +41,8 @@ public:
     engine::Ref<engine::Transform> templatesHolder;
 
     // Reads a catalogue asset; the game's resources unless a test or tool sets another source.
-    using CatalogueSource = std::function<std::optional<ChapterCatalogue>(const std::string& assetPath, std::string* error)>;
+    using CatalogueSource =
+        std::function<std::optional<ChapterCatalogue>(const std::string& assetPath, std::string* error)>;
     static void SetCatalogueSource(CatalogueSource source);
 
     void Awake() override { SetInstance(this); }
@@ -58,7 +59,7 @@ public:
     void ReleaseChapterTemplates();
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     std::vector<engine::Ref<engine::Object>> builtTemplates_;
     std::string builtFor_;
     std::string lastError_;

@@ -34,9 +34,12 @@ PlayerController::PlayerPowerType PlayerController::PowerOfCharacter(int charact
 
 float PlayerController::HeadingYaw(ArrowDir direction) {
     switch (direction) {
-        case ArrowDir::Right: return 90.0f;
-        case ArrowDir::Left: return -90.0f;
-        default: return 0.0f;
+        case ArrowDir::Right:
+            return 90.0f;
+        case ArrowDir::Left:
+            return -90.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -83,7 +86,8 @@ void PlayerController::RemoveCurrentWaypoint() {
     if (waypointObjects->size() >= 2) {
         const auto& a = (*waypointObjects)[0];
         const auto& b = (*waypointObjects)[1];
-        if (a && b && engine::math::Distance(a->position(), b->position()) == 0.0f) SetCurrentWaypointSelected(1, false);
+        if (a && b && engine::math::Distance(a->position(), b->position()) == 0.0f)
+            SetCurrentWaypointSelected(1, false);
     }
 }
 
@@ -129,9 +133,12 @@ engine::Routine PlayerController::JumpRoutine() {
         if (CurrentDirection != lastDirOnJump) return true;
         const engine::Vec3 p = transform().position();
         switch (lastDirOnJump) {
-            case ArrowDir::Right: return p.x > jumpTakeOff_.x + 1.5f;
-            case ArrowDir::Left: return p.x < jumpTakeOff_.x - 1.5f;
-            default: return p.z > jumpTakeOff_.z + 1.5f;
+            case ArrowDir::Right:
+                return p.x > jumpTakeOff_.x + 1.5f;
+            case ArrowDir::Left:
+                return p.x < jumpTakeOff_.x - 1.5f;
+            default:
+                return p.z > jumpTakeOff_.z + 1.5f;
         }
     });
     jumping = false;
@@ -180,14 +187,20 @@ void PlayerController::TogglePlayerSlowMode(bool isSlowMode) {
     }
 }
 
-void PlayerController::ReturnAndSetPlayerPowerType(int characterIndex) { playerPowerType = PowerOfCharacter(characterIndex); }
+void PlayerController::ReturnAndSetPlayerPowerType(int characterIndex) {
+    playerPowerType = PowerOfCharacter(characterIndex);
+}
 
 int PlayerController::ReturnCharacterDiamondsBonus() const {
     switch (playerPowerType) {
-        case PlayerPowerType::Diamonds_1: return 1;
-        case PlayerPowerType::Diamonds_5: return 5;
-        case PlayerPowerType::Diamonds_10: return 10;
-        default: return 0;
+        case PlayerPowerType::Diamonds_1:
+            return 1;
+        case PlayerPowerType::Diamonds_5:
+            return 5;
+        case PlayerPowerType::Diamonds_10:
+            return 10;
+        default:
+            return 0;
     }
 }
 
@@ -267,14 +280,16 @@ engine::Routine PlayerController::CentreOnFinishRoutine(engine::Vec3 finish) {
     const bool startedLower = transform().position().x < finish.x;
     while (startedLower ? transform().position().x < finish.x : transform().position().x > finish.x) {
         const float push = (startedLower ? 30.0f : -30.0f) * engine::Time::deltaTime();
-        if (playerRigidbody) playerRigidbody->AddForce(transform().right() * push, engine::ForceMode::Impulse);
+        if (playerRigidbody)
+            playerRigidbody->AddForce(transform().right() * push, engine::ForceMode::Impulse);
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();
 }
 
 void PlayerController::OnLevelFinished(const engine::Vec3& finishTriggerPos, bool isLevelFinish) {
-    if (finishTriggerPos != engine::Vec3(0)) StartRoutine("OnLevelCompleteReposition", CentreOnFinishRoutine(finishTriggerPos));
+    if (finishTriggerPos != engine::Vec3(0))
+        StartRoutine("OnLevelCompleteReposition", CentreOnFinishRoutine(finishTriggerPos));
     if (!isLevelFinish) return;
     engine::log::Error("LEVEL COMPLETE !");
     if (GameManager* manager = GameManager::Instance()) manager->OnLevelCompleted();

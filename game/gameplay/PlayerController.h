@@ -22,8 +22,9 @@ namespace tapway {
 using WaypointObjectList = std::vector<engine::Ref<engine::Transform>>;
 using WaypointObjectsPtr = std::shared_ptr<WaypointObjectList>;
 
-class PlayerController : public engine::Behaviour<PlayerController>, public engine::SceneSingleton<PlayerController> {
-public:
+class PlayerController : public engine::Behaviour<PlayerController>,
+                         public engine::SceneSingleton<PlayerController> {
+  public:
     enum class PlayerPowerType { None = 0, Diamonds_1, Diamonds_5, Diamonds_10, Slow_5, Slow_10, ExtraLife };
 
     PlayerPowerType playerPowerType = PlayerPowerType::None;
@@ -71,7 +72,7 @@ public:
     // Runs lost since the scene started (both failures and revives).
     int lostRuns() const { return lostRuns_; }
 
-private:
+  private:
     void SkipPassedWaypoint();
     void RemoveCurrentWaypoint();
     void SetCurrentWaypointSelected(size_t index, bool withParticle);

@@ -8,7 +8,7 @@
 namespace tapway {
 
 class TapControlArea : public engine::Behaviour<TapControlArea> {
-public:
+  public:
     using Entry = std::function<void()>;
     std::vector<Entry> triggers;
 
@@ -16,7 +16,7 @@ public:
     // Presses seen since the scene started (for the report and tests).
     long long presses() const { return presses_; }
 
-private:
+  private:
     long long presses_ = 0;
 };
 

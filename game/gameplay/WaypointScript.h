@@ -7,7 +7,7 @@
 namespace tapway {
 
 class WaypointScript : public engine::Behaviour<WaypointScript> {
-public:
+  public:
     using ArrowDir = tapway::ArrowDir;
 
     ArrowDir ArrowDirection = ArrowDir::Forward;
@@ -21,7 +21,7 @@ public:
     bool isShown() const { return shown_; }
     bool isEmitting() const { return emitting_; }
 
-private:
+  private:
     void Emit(bool on);
     bool selected_ = false;
     bool shown_ = true;

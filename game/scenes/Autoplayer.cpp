@@ -22,9 +22,12 @@ namespace {
 
 engine::Vec3 HeadingOf(ArrowDir direction) {
     switch (direction) {
-        case ArrowDir::Right: return {1, 0, 0};
-        case ArrowDir::Left: return {-1, 0, 0};
-        default: return {0, 0, 1};
+        case ArrowDir::Right:
+            return {1, 0, 0};
+        case ArrowDir::Left:
+            return {-1, 0, 0};
+        default:
+            return {0, 0, 1};
     }
 }
 
@@ -39,7 +42,8 @@ void Autoplayer::Awake() {
     frameStart_ = engine::Time::frameCount();
     if (DataManager* data = DataManager::Instance()) {
         startupCurrency_ = data->CurrentGlobalData.CurrencyPoints;
-        artefactsAtStart_.assign(data->CurrentGlobalData.ArtefactsLockState.begin(), data->CurrentGlobalData.ArtefactsLockState.end());
+        artefactsAtStart_.assign(data->CurrentGlobalData.ArtefactsLockState.begin(),
+                                 data->CurrentGlobalData.ArtefactsLockState.end());
     }
 }
 
@@ -106,7 +110,9 @@ void Autoplayer::Update() {
 void Autoplayer::PlayRun() {
     GameManager* manager = GameManager::Instance();
     PlayerController* player = PlayerController::Instance();
-    if (!player || player->NoPlayerFunctionality || player->waypointData.empty() || player->waypointObjects->empty()) return;
+    if (!player || player->NoPlayerFunctionality || player->waypointData.empty() ||
+        player->waypointObjects->empty())
+        return;
     if (!manager->playerControlButton || manager->playerControlButton->triggers.empty()) return;
     const engine::Ref<engine::Transform>& next = player->waypointObjects->front();
     if (!next) return;
@@ -147,14 +153,17 @@ std::string Autoplayer::ReportJson(const Report& r) {
         }
         out << "]";
     };
-    out << "{\n  \"finished\": " << (r.finished ? "true" : "false") << ",\n  \"chaptersCompleted\": " << r.chaptersCompleted
+    out << "{\n  \"finished\": " << (r.finished ? "true" : "false")
+        << ",\n  \"chaptersCompleted\": " << r.chaptersCompleted
         << ",\n  \"levelsCompleted\": " << r.completed.size() << ",\n  \"levelsFailed\": " << r.failed.size()
-        << ",\n  \"revives\": " << r.revives << ",\n  \"diamonds\": " << r.diamonds << ",\n  \"artefactFound\": "
-        << (r.artefactsFound.empty() ? "false" : "true") << ",\n  \"artefactsFound\": [";
+        << ",\n  \"revives\": " << r.revives << ",\n  \"diamonds\": " << r.diamonds
+        << ",\n  \"artefactFound\": " << (r.artefactsFound.empty() ? "false" : "true")
+        << ",\n  \"artefactsFound\": [";
     for (size_t i = 0; i < r.artefactsFound.size(); ++i) out << (i ? ", " : "") << r.artefactsFound[i] + 1;
     out << "],\n  \"frames\": " << r.frames;
     char seconds[96];
-    std::snprintf(seconds, sizeof seconds, ",\n  \"gameSeconds\": %.3f,\n  \"wallSeconds\": %.3f", r.gameSeconds, r.wallSeconds);
+    std::snprintf(seconds, sizeof seconds, ",\n  \"gameSeconds\": %.3f,\n  \"wallSeconds\": %.3f",
+                  r.gameSeconds, r.wallSeconds);
     out << seconds << ",\n  \"completed\": ";
     levels(r.completed, true);
     out << ",\n  \"failed\": ";
@@ -166,7 +175,8 @@ std::string Autoplayer::ReportJson(const Report& r) {
 bool Autoplayer::WriteReport() {
     report_.frames = engine::Time::frameCount() - frameStart_;
     report_.gameSeconds = engine::Time::time() - gameStart_;
-    report_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    report_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (DataManager* data = DataManager::Instance()) {
         report_.diamonds = data->CurrentGlobalData.CurrencyPoints - startupCurrency_;
         report_.artefactsFound.clear();

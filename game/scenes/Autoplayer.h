@@ -13,7 +13,7 @@ class GameManager;
 class StartGameplayScreen;
 
 class Autoplayer : public engine::Behaviour<Autoplayer> {
-public:
+  public:
     struct LevelResult {
         int world, chapter, level, stars;
     };
@@ -45,7 +45,7 @@ public:
     static std::string ReportJson(const Report& report);
     bool WriteReport();
 
-private:
+  private:
     void Attach(GameManager& manager);
     void Finish(bool completedAll);
     void Tap();

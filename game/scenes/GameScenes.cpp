@@ -10,14 +10,19 @@
 
 namespace tapway {
 
-void RegisterGameScenes(engine::Engine& engine) { engine.scenes().Register(kGameplaySceneName, BuildGameplayScene); }
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.scenes().Register(kGameplaySceneName, BuildGameplayScene);
+}
 
 Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) {
     DataManager* data = DataManager::Instance();
     if (data && (launch.world > 0 || launch.chapter > 0 || launch.level > 0)) {
-        const int w = std::clamp(launch.world > 0 ? launch.world - 1 : data->CurrentGameplayWorld, 0, data->MaxWorlds - 1);
-        const int c = std::clamp(launch.chapter > 0 ? launch.chapter - 1 : data->CurrentGameplayChapter, 0, data->MaxChapters - 1);
-        const int l = std::clamp(launch.level > 0 ? launch.level - 1 : data->CurrentGameplayLevelLocalIndex, 0, data->MaxLevels - 1);
+        const int w = std::clamp(launch.world > 0 ? launch.world - 1 : data->CurrentGameplayWorld, 0,
+                                 data->MaxWorlds - 1);
+        const int c = std::clamp(launch.chapter > 0 ? launch.chapter - 1 : data->CurrentGameplayChapter, 0,
+                                 data->MaxChapters - 1);
+        const int l = std::clamp(launch.level > 0 ? launch.level - 1 : data->CurrentGameplayLevelLocalIndex,
+                                 0, data->MaxLevels - 1);
         data->CurrentGameplayWorld = w;
         data->CurrentGameplayChapter = c;
         data->CurrentGameplayLevelLocalIndex = l;

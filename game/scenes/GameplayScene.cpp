@@ -80,14 +80,17 @@ Object& Portal(Object& holder, bool worldPortal) {
     // The road from the last finish to the portal and a little beyond.
     Object& platform = Make("PortalRoad", &portal.transform());
     platform.transform().SetLocalPosition({0, 0, -1.2f});
-    Box(platform, {road::kPieceSize, road::kColliderDepth, 4.6f}, {0, road::kTop - road::kColliderDepth / 2, 0}, false);
+    Box(platform, {road::kPieceSize, road::kColliderDepth, 4.6f},
+        {0, road::kTop - road::kColliderDepth / 2, 0}, false);
     Object& platformLook = Make("Look", &platform.transform());
     platformLook.transform().SetLocalScale({1, 1, 4.6f / road::kStartPieceLength});
     looks::AddRoadPieceLook(platformLook, LevelPiece::Kind::Start, 0);
     Object& gate = Make("Portal", &portal.transform());
     Box(gate, {road::kPieceSize, 2.0f, 0.4f}, {0, 1.0f, 0}, true);
-    if (worldPortal) gate.AddComponent<FinishWorldTrigger>();
-    else gate.AddComponent<FinishChapterTrigger>();
+    if (worldPortal)
+        gate.AddComponent<FinishWorldTrigger>();
+    else
+        gate.AddComponent<FinishChapterTrigger>();
     looks::AddPortalLook(gate, worldPortal);
     return portal;
 }
@@ -137,14 +140,17 @@ void BuildGameplayScene() {
     for (int i = 0; i < 5; ++i) {
         Object& j = Jewel(cluster, true, false);
         const float a = float(i) * 72.0f;
-        j.transform().SetLocalPosition({0.35f * std::sin(glm::radians(a)), 0.15f * float(i % 2), 0.35f * std::cos(glm::radians(a))});
+        j.transform().SetLocalPosition(
+            {0.35f * std::sin(glm::radians(a)), 0.15f * float(i % 2), 0.35f * std::cos(glm::radians(a))});
     }
 
     auto& artefacts = Make("ArtefactsManager").AddComponent<ArtefactsManagementScript>();
     Object& popup = Make("ArtefactPopup", &artefacts.transform());
     popup.SetActive(false);
     artefacts.artefactPopupWindow = &popup;
-    for (int i = 0; i < 2; ++i) artefacts.artefactStatusStaticTexts[size_t(i)] = &Make(i == 0 ? "NewlyFound" : "FoundBefore", &popup.transform());
+    for (int i = 0; i < 2; ++i)
+        artefacts.artefactStatusStaticTexts[size_t(i)] =
+            &Make(i == 0 ? "NewlyFound" : "FoundBefore", &popup.transform());
     for (int w = 0; w < kMaxWorlds; ++w) {
         ArtefactsManagementScript::ArtefactPrefabsClass prefabs;
         prefabs.WorldName = "World_0" + std::to_string(w + 1);
@@ -159,8 +165,10 @@ void BuildGameplayScene() {
             pickup.artefactPoints = 100;
             looks::AddArtefactLook(artefact, index);
             prefabs.artefactPrefabs.emplace_back(&artefact);
-            artefacts.artefactsPopupInfo.push_back({"Artefact " + std::to_string(index + 1), "artefact_" + std::to_string(index + 1)});
-            artefacts.artefactNameTextsStatic.emplace_back(&Make("ArtefactName_" + std::to_string(index + 1), &popup.transform()));
+            artefacts.artefactsPopupInfo.push_back(
+                {"Artefact " + std::to_string(index + 1), "artefact_" + std::to_string(index + 1)});
+            artefacts.artefactNameTextsStatic.emplace_back(
+                &Make("ArtefactName_" + std::to_string(index + 1), &popup.transform()));
         }
         artefacts.artefactsPrefabsToReturn.push_back(prefabs);
     }

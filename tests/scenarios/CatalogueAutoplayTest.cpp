@@ -27,7 +27,8 @@ bool SanitizedBuild() {
 TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     const int world = GetParam() / 10, chapter = GetParam() % 10;
     const char* all = std::getenv("TAPWAY_ALL_CHAPTERS");
-    const bool sampled = (world == 0 && chapter == 0) || (world == 1 && chapter == 4) || (world == 2 && chapter == 9);
+    const bool sampled =
+        (world == 0 && chapter == 0) || (world == 1 && chapter == 4) || (world == 2 && chapter == 9);
     if (SanitizedBuild() && !sampled && !(all && std::string(all) == "1"))
         GTEST_SKIP() << "sanitizer build: run with TAPWAY_ALL_CHAPTERS=1, or in the Release build";
     GameplayWorld game(nullptr);
@@ -45,7 +46,8 @@ TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
         EXPECT_EQ(report.completed[size_t(i)].level, i);
     }
     for (const auto& f : report.failed)
-        ADD_FAILURE() << "lost a run of world " << f.world + 1 << " chapter " << f.chapter + 1 << " level " << f.level + 1;
+        ADD_FAILURE() << "lost a run of world " << f.world + 1 << " chapter " << f.chapter + 1 << " level "
+                      << f.level + 1;
     const bool lastOfGame = world == 2 && chapter == 9;
     EXPECT_EQ(game.store().CurrentGameplayChapter, lastOfGame ? 9 : chapter == 9 ? 0 : chapter + 1);
 }

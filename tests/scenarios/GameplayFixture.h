@@ -1,12 +1,14 @@
 #pragma once
-// A headless gameplay scene on hand-built chapters, for scenario tests, tap-window measurements and benchmarks.
+// A headless gameplay scene on hand-built chapters, for scenario tests, tap-window measurements and
+// benchmarks.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,7 +30,7 @@ namespace tapway::scenario {
 // Lays a road as the path generator does: pieces every 1.25 along the heading, a waypoint 0.5 and a jewel
 // 0.8 above the road at each move, a gap's Jump waypoint one unit before the gap.
 class RoadBuilder {
-public:
+  public:
     explicit RoadBuilder(float speed = 2.3f, int style = 0) {
         layout_.playerSpeedInThisLevel = speed;
         layout_.style = style;
@@ -45,7 +47,8 @@ public:
     }
     RoadBuilder& Gap() {
         Step();
-        const engine::Vec3 back = sideways_ == 0 ? engine::Vec3(0, 0, -1) : engine::Vec3(-float(sideways_), 0, 0);
+        const engine::Vec3 back =
+            sideways_ == 0 ? engine::Vec3(0, 0, -1) : engine::Vec3(-float(sideways_), 0, 0);
         Waypoint(ArrowDir::Jump, back);
         return *this;
     }
@@ -76,11 +79,13 @@ public:
         return out;
     }
 
-private:
+  private:
     engine::Vec3 Cursor() const { return {x_, 0, z_}; }
     void Step() {
-        if (sideways_ == 0) z_ += road::kPieceSpacing;
-        else x_ += float(sideways_) * road::kPieceSpacing;
+        if (sideways_ == 0)
+            z_ += road::kPieceSpacing;
+        else
+            x_ += float(sideways_) * road::kPieceSpacing;
     }
     void Advance(LevelPiece::Kind kind) {
         Step();
@@ -108,7 +113,7 @@ inline ChapterCatalogue ChapterOf(const LevelLayout& level) {
 }
 
 class TempDataDir {
-public:
+  public:
     TempDataDir() {
         char pattern[] = "/tmp/tapway-gameplay-XXXXXX";
         path_ = mkdtemp(pattern);
@@ -119,12 +124,12 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class GameplayWorld {
-public:
+  public:
     using Source = std::function<std::optional<ChapterCatalogue>(const std::string&, std::string*)>;
 
     // With no source, chapters come from the game's resources ($TAPWAY_RESOURCES).
@@ -143,7 +148,8 @@ public:
         RegisterGameScenes(engine_);
     }
     explicit GameplayWorld(const LevelLayout& level)
-        : GameplayWorld([c = ChapterOf(level)](const std::string&, std::string*) { return std::optional(c); }) {}
+        : GameplayWorld(
+              [c = ChapterOf(level)](const std::string&, std::string*) { return std::optional(c); }) {}
     ~GameplayWorld() {
         LevelsGameplayManager::SetCatalogueSource(nullptr);
         engine::log::SetEchoToStderr(true);
@@ -187,7 +193,7 @@ public:
     PlayerController& player() { return *PlayerController::Instance(); }
     engine::Vec3 position() { return player().transform().position(); }
 
-private:
+  private:
     TempDataDir dir_;
     engine::Engine engine_;
     engine::Platform* platform_ = nullptr;

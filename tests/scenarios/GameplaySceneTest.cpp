@@ -52,7 +52,10 @@ TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {
     EXPECT_EQ(report.completed[0].level, 23);
     EXPECT_EQ(report.completed[1].world, 1);
     EXPECT_EQ(report.completed[1].chapter, 0);
-    EXPECT_EQ(world.store().CurrentGameplayChapter, 1) << world.store().CurrentGameplayWorld << " " << world.store().CurrentGameplayLevelLocalIndex << " last " << report.completed.back().world << report.completed.back().chapter << report.completed.back().level;
+    EXPECT_EQ(world.store().CurrentGameplayChapter, 1)
+        << world.store().CurrentGameplayWorld << " " << world.store().CurrentGameplayLevelLocalIndex
+        << " last " << report.completed.back().world << report.completed.back().chapter
+        << report.completed.back().level;
     EXPECT_EQ(world.store().ReturnLevelLockState(GlobalLevelIndex(1, 1, 0)), 1);
     EXPECT_GT(report.diamonds, 0);
     const auto text = engine::files::Read(reportPath);

@@ -6,8 +6,8 @@
 #include "game/content/looks/Looks.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
-#include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/CameraFollowScript.h"
+#include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/JewelPickupScript.h"
 #include "game/gameplay/TapControlArea.h"
@@ -27,7 +27,9 @@ LevelLayout TwelveJewelLevel() {
     return b.Straight(2).Finish();
 }
 
-bool Active(GameplayWorld& w, int level) { return w.manager().allLevelsObjectsLoaded[size_t(level)]->activeSelf(); }
+bool Active(GameplayWorld& w, int level) {
+    return w.manager().allLevelsObjectsLoaded[size_t(level)]->activeSelf();
+}
 
 TEST(LevelFlow, ChapterIsPlacedEndToEndWithItsPortal) {
     for (int chapter : {1, 10}) {
@@ -37,11 +39,14 @@ TEST(LevelFlow, ChapterIsPlacedEndToEndWithItsPortal) {
         ASSERT_EQ(levels.size(), 24u);
         EXPECT_EQ(levels[0]->transform().position(), engine::Vec3(0, 0, 0.65f));
         for (size_t i = 1; i < levels.size(); ++i)
-            EXPECT_EQ(levels[i]->transform().position(), levels[i - 1]->LevelEndPoint->position() + engine::Vec3(0, 0, 0.65f));
-        for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i]->transform().GetSiblingIndex(), int(i));
+            EXPECT_EQ(levels[i]->transform().position(),
+                      levels[i - 1]->LevelEndPoint->position() + engine::Vec3(0, 0, 0.65f));
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_EQ(levels[i]->transform().GetSiblingIndex(), int(i));
         engine::Object* portal = world.manager().placedPortal();
         ASSERT_NE(portal, nullptr);
-        EXPECT_EQ(portal->transform().position(), levels[23]->LevelEndPoint->position() + engine::Vec3(0, 0, 1.89f));
+        EXPECT_EQ(portal->transform().position(),
+                  levels[23]->LevelEndPoint->position() + engine::Vec3(0, 0, 1.89f));
         EXPECT_EQ(portal->name(), chapter == 10 ? "WorldFinishPortal" : "ChapterFinishPortal");
     }
 }
@@ -146,7 +151,8 @@ TEST(LevelFlow, ArtefactAndClustersEachTakeOneJewel) {
         EXPECT_EQ(l->TotalJewels, l->LevelJewelsHolder->childCount());
         taken += original - l->TotalJewels;
     }
-    EXPECT_EQ(world.manager().levels()[0]->TotalJewels, original) << "the chapter's first level keeps its jewels";
+    EXPECT_EQ(world.manager().levels()[0]->TotalJewels, original)
+        << "the chapter's first level keeps its jewels";
     int clusterRoots = 0;
     for (auto* j : world.engine().FindObjectsOfType<JewelPickupScript>())
         if (j->culsterOfJewels) ++clusterRoots;
@@ -160,7 +166,8 @@ TEST(LevelFlow, ArtefactTemplateFollowsWorldAndChapter) {
         int world, chapter;
         const char* name;
     };
-    for (const Case c : {Case{1, 4, "Artefact_5"}, Case{1, 9, "Artefact_6"}, Case{0, 0, "Artefact_1"}, Case{2, 6, "Artefact_9"}}) {
+    for (const Case c : {Case{1, 4, "Artefact_5"}, Case{1, 9, "Artefact_6"}, Case{0, 0, "Artefact_1"},
+                         Case{2, 6, "Artefact_9"}}) {
         GameplayWorld world(TwelveJewelLevel());
         world.Load(c.world + 1, c.chapter + 1, 1);
         engine::Object* artefact = world.manager().ArtefactsManager->RetrunRequiredArtefact();
@@ -254,16 +261,23 @@ TEST(LevelFlow, ChapterEndStopsAtTheLastFinishAndThePortalRecordsIt) {
     EXPECT_EQ(world.store().CurrentGameplayLevelLocalIndex, 0);
     EXPECT_EQ(world.store().ReturnLevelLockState(24), 1);
     // The scene reloads for the next chapter.
-    ASSERT_TRUE(world.RunUntil([&] { return GameManager::Instance() && GameManager::Instance()->levels().size() == 24 &&
-                                             GameManager::Instance() != nullptr && world.store().CurrentGameplayChapter == 1 &&
-                                             world.manager().currentLevel() == world.manager().levels()[0].get(); }, 10));
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            return GameManager::Instance() && GameManager::Instance()->levels().size() == 24 &&
+                   GameManager::Instance() != nullptr && world.store().CurrentGameplayChapter == 1 &&
+                   world.manager().currentLevel() == world.manager().levels()[0].get();
+        },
+        10));
 }
 
 TEST(LevelFlow, MissingCatalogueIsAnErrorNamingThePath) {
     std::vector<std::string> errors;
-    engine::log::SetListener([](engine::log::Level level, std::string_view text, void* user) {
-        if (level == engine::log::Level::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(text);
-    }, &errors);
+    engine::log::SetListener(
+        [](engine::log::Level level, std::string_view text, void* user) {
+            if (level == engine::log::Level::Error)
+                static_cast<std::vector<std::string>*>(user)->emplace_back(text);
+        },
+        &errors);
     GameplayWorld world([](const std::string& path, std::string* error) -> std::optional<ChapterCatalogue> {
         *error = path + ".json: file not found";
         return std::nullopt;
@@ -285,7 +299,8 @@ TEST(SceneContent, WorldColoursComeFromTheWorldsEntry) {
     EXPECT_EQ(lighting.ambientColor, looks::WorldPalette(2).ambient);
     EXPECT_EQ(lighting.fogColor, looks::WorldPalette(2).fog);
     EXPECT_EQ(lighting.cameraBackground, lighting.fogColor);
-    EXPECT_EQ(world.engine().FindObjectOfType<AmbientFogAndLightChanger>(true), nullptr) << "removed after applying";
+    EXPECT_EQ(world.engine().FindObjectOfType<AmbientFogAndLightChanger>(true), nullptr)
+        << "removed after applying";
 }
 
 TEST(SceneContent, CharacterEightBringsTheCompanionAndTheExtraLife) {

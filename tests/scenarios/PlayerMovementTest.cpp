@@ -30,9 +30,11 @@ TEST(PlayerMovement, TapsTurnToAbsoluteHeadings) {
         float yaw;
     };
     for (const Case& c : {Case{{D::Right}, 90}, Case{{D::Right, D::Right}, 90}, Case{{D::Left}, -90},
-                          Case{{D::Right, D::Left}, -90}, Case{{D::Left, D::Forward}, 0}, Case{{D::Right, D::Forward, D::Right}, 90}}) {
+                          Case{{D::Right, D::Left}, -90}, Case{{D::Left, D::Forward}, 0},
+                          Case{{D::Right, D::Forward, D::Right}, 90}}) {
         std::vector<std::pair<D, engine::Vec3>> waypoints;
-        for (size_t i = 0; i < c.moves.size(); ++i) waypoints.push_back({c.moves[i], {0, 0.5f, 4 + float(i)}});
+        for (size_t i = 0; i < c.moves.size(); ++i)
+            waypoints.push_back({c.moves[i], {0, 0.5f, 4 + float(i)}});
         GameplayWorld world(WaypointsAt(waypoints));
         world.Load(1, 1, 1);
         world.store().CurrentGlobalData.PlayedTutorial = 1;
@@ -115,7 +117,8 @@ TEST(PlayerMovement, SidewaysAPassedWaypointStaysCurrent) {
     ASSERT_TRUE(world.RunUntil([&] { return world.position().z >= turnZ; }, 5));
     player.RequestNextMove(false);
     const float forwardX = player.waypointObjects->front()->position().x;
-    ASSERT_TRUE(world.RunUntil([&] { return world.position().x > forwardX + 1.0f || player.lostRuns() > 0; }, 5));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.position().x > forwardX + 1.0f || player.lostRuns() > 0; }, 5));
     EXPECT_EQ(player.waypointData.size(), 1u) << "the Forward waypoint behind stays current";
 }
 
@@ -125,21 +128,27 @@ TEST(PlayerMovement, StandingReadsAboveZeroAndRunningOffFallsBelow) {
     world.StartRun();
     const float roadEnd = world.player().waypointObjects->front()->position().z + road::kPieceSize / 2;
     float lowest = 10;
-    ASSERT_TRUE(world.RunUntil([&] {
-        if (world.position().z < roadEnd) lowest = std::min(lowest, world.position().y);
-        return world.player().lostRuns() > 0;
-    }, 10));
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            if (world.position().z < roadEnd) lowest = std::min(lowest, world.position().y);
+            return world.player().lostRuns() > 0;
+        },
+        10));
     EXPECT_GT(lowest, 0.7f) << "on the road the height stays near 0.8";
     EXPECT_LT(world.position().y, 0.0f);
     EXPECT_LT(world.position().z, roadEnd + 1.5f) << "lost soon after leaving the road";
 }
 
 TEST(PlayerMovement, TwoWaypointsOnOneSpotLightUpTogether) {
-    GameplayWorld world(WaypointsAt({{ArrowDir::Right, {0, 0.5f, 3}}, {ArrowDir::Left, {0, 0.5f, 5}}, {ArrowDir::Forward, {0, 0.5f, 5}}}));
+    GameplayWorld world(WaypointsAt({{ArrowDir::Right, {0, 0.5f, 3}},
+                                     {ArrowDir::Left, {0, 0.5f, 5}},
+                                     {ArrowDir::Forward, {0, 0.5f, 5}}}));
     world.Load(1, 1, 1);
     world.store().CurrentGlobalData.PlayedTutorial = 1;
     world.player().RequestNextMove(false);
-    auto script = [&](size_t i) { return (*world.player().waypointObjects)[i]->gameObject().GetComponent<WaypointScript>(); };
+    auto script = [&](size_t i) {
+        return (*world.player().waypointObjects)[i]->gameObject().GetComponent<WaypointScript>();
+    };
     EXPECT_TRUE(script(0)->isSelected());
     EXPECT_TRUE(script(0)->isEmitting());
     EXPECT_TRUE(script(1)->isSelected());
@@ -153,7 +162,8 @@ TEST(PlayerMovement, SpeedFollowsPowerAndSlowMotion) {
         bool slowMotion;
         float speed;
     };
-    for (const Case c : {Case{7, 3.0f, true, 1.8f}, Case{6, 3.0f, false, 2.85f}, Case{0, 3.6f, false, 3.6f}, Case{2, 2.3f, true, 2.0f}}) {
+    for (const Case c : {Case{7, 3.0f, true, 1.8f}, Case{6, 3.0f, false, 2.85f}, Case{0, 3.6f, false, 3.6f},
+                         Case{2, 2.3f, true, 2.0f}}) {
         GameplayWorld world(RoadBuilder(c.levelSpeed).Straight(3).Finish());
         world.store().CurrentGlobalData.SelectedCharacter = c.character;
         world.Load(1, 1, 1);

@@ -15,7 +15,7 @@ struct Window {
 };
 
 class Trials {
-public:
+  public:
     explicit Trials(const LevelLayout& level) : world_(level) {
         world_.Load(1, 1, 1);
         world_.StartRun();
@@ -43,8 +43,10 @@ public:
             float lastGood = good, actual = 0;
             for (int i = 0; i < 9; ++i) {
                 const float mid = (good + bad) / 2;
-                if (Succeeds(mid, holdSeconds, &actual)) good = mid, lastGood = actual;
-                else bad = mid;
+                if (Succeeds(mid, holdSeconds, &actual))
+                    good = mid, lastGood = actual;
+                else
+                    bad = mid;
             }
             return lastGood;
         };
@@ -53,7 +55,7 @@ public:
 
     GameplayWorld& world() { return world_; }
 
-private:
+  private:
     GameplayWorld world_;
 };
 
@@ -68,8 +70,8 @@ TEST_P(RoadFairness, TurnTappedAtItsWaypointStaysOnTheRoad) {
     float actual = 0;
     ASSERT_TRUE(trials.Succeeds(0, 0.9, &actual));
     const Window w = trials.Measure(0.9);
-    std::printf("turn window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed, w.early, w.late,
-                -w.early / speed * 1000, w.late / speed * 1000);
+    std::printf("turn window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed,
+                w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
     EXPECT_LT(w.early, -0.4f);
     EXPECT_GT(w.late, 0.4f);
 }
@@ -80,15 +82,16 @@ TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
     float actual = 0;
     ASSERT_TRUE(trials.Succeeds(0, 1.2, &actual));
     const Window w = trials.Measure(1.2);
-    std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed, w.early, w.late,
-                -w.early / speed * 1000, w.late / speed * 1000);
+    std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed,
+                w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
     EXPECT_LT(w.early, -0.2f);
     EXPECT_GT(w.late, 0.2f);
 }
 
 TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {
     const float speed = GetParam();
-    GameplayWorld world(RoadBuilder(speed).Straight(5).Side(-1, 2).Narrow().Straight(1).Narrow().Straight(3).Finish());
+    GameplayWorld world(
+        RoadBuilder(speed).Straight(5).Side(-1, 2).Narrow().Straight(1).Narrow().Straight(3).Finish());
     world.Load(1, 1, 1, /*autoplay=*/true);
     ASSERT_TRUE(world.RunUntil([&] { return world.store().CurrentGameplayLevelLocalIndex == 1; }, 30));
     EXPECT_EQ(world.player().lostRuns(), 0);

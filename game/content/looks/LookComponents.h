@@ -11,7 +11,7 @@
 namespace tapway::looks {
 
 class ArrowLook : public ArrowVisual {
-public:
+  public:
     engine::Ref<engine::MeshRenderer> renderer;
     engine::MaterialPtr arrowNormalMaterial;
     engine::MaterialPtr arrowSelectedMaterial;
@@ -22,23 +22,25 @@ public:
 };
 
 class ParticleGlow : public GlowEmitter {
-public:
+  public:
     engine::Ref<engine::ParticleSystem> particles;
 
     void SetEmission(bool on) override;
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ParticleGlow>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override {
+        return std::make_unique<ParticleGlow>(*this);
+    }
 };
 
 // Drives a character model's parts from its animator: a run cycle scaled by "WalkSpeed", a breathing idle
 // while "IdleAnimationBool" holds, and a tuck on "JumpAnimationTrigger".
 class CharacterMotion : public engine::Behaviour<CharacterMotion> {
-public:
+  public:
     engine::Ref<engine::Transform> body, legLeft, legRight, armLeft, armRight;
     float bodyRestHeight = 0;
 
     void Update() override;
 
-private:
+  private:
     float phase_ = 0;
     float jumpTimer_ = 0;
 };

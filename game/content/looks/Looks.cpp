@@ -46,17 +46,38 @@ em::Part P(engine::MeshPtr mesh, Vec3 pos, Vec3 scale, Vec4 color, Vec3 euler = 
 const Palette& WorldPalette(int world) {
     static const std::array<Palette, 3> palettes{{
         // Meadow: warm stone road, green hills, pale blue fog.
-        {{0.93f, 0.86f, 0.72f, 1}, {0.72f, 0.6f, 0.45f, 1}, {0.86f, 0.55f, 0.35f, 1}, {0.98f, 0.95f, 0.85f, 1},
-         {0.3f, 0.62f, 0.32f, 1}, {0.5f, 0.8f, 0.4f, 1}, {0.45f, 0.7f, 0.4f, 1}, {0.72f, 0.86f, 0.95f, 1},
-         {0.55f, 0.55f, 0.6f, 1}, {0.4f, 0.65f, 0.95f, 1}},
+        {{0.93f, 0.86f, 0.72f, 1},
+         {0.72f, 0.6f, 0.45f, 1},
+         {0.86f, 0.55f, 0.35f, 1},
+         {0.98f, 0.95f, 0.85f, 1},
+         {0.3f, 0.62f, 0.32f, 1},
+         {0.5f, 0.8f, 0.4f, 1},
+         {0.45f, 0.7f, 0.4f, 1},
+         {0.72f, 0.86f, 0.95f, 1},
+         {0.55f, 0.55f, 0.6f, 1},
+         {0.4f, 0.65f, 0.95f, 1}},
         // Desert dusk: terracotta road, cacti, orange fog.
-        {{0.85f, 0.55f, 0.38f, 1}, {0.6f, 0.35f, 0.25f, 1}, {0.95f, 0.78f, 0.4f, 1}, {0.98f, 0.85f, 0.65f, 1},
-         {0.35f, 0.55f, 0.3f, 1}, {0.95f, 0.5f, 0.6f, 1}, {0.9f, 0.72f, 0.5f, 1}, {0.98f, 0.7f, 0.5f, 1},
-         {0.6f, 0.5f, 0.45f, 1}, {0.85f, 0.45f, 0.45f, 1}},
+        {{0.85f, 0.55f, 0.38f, 1},
+         {0.6f, 0.35f, 0.25f, 1},
+         {0.95f, 0.78f, 0.4f, 1},
+         {0.98f, 0.85f, 0.65f, 1},
+         {0.35f, 0.55f, 0.3f, 1},
+         {0.95f, 0.5f, 0.6f, 1},
+         {0.9f, 0.72f, 0.5f, 1},
+         {0.98f, 0.7f, 0.5f, 1},
+         {0.6f, 0.5f, 0.45f, 1},
+         {0.85f, 0.45f, 0.45f, 1}},
         // Night ice: blue-white road, crystals, deep violet fog.
-        {{0.75f, 0.85f, 0.95f, 1}, {0.45f, 0.55f, 0.75f, 1}, {0.55f, 0.9f, 0.95f, 1}, {0.9f, 0.95f, 1.0f, 1},
-         {0.55f, 0.45f, 0.85f, 1}, {0.75f, 0.95f, 1.0f, 1}, {0.25f, 0.28f, 0.45f, 1}, {0.22f, 0.2f, 0.38f, 1},
-         {0.35f, 0.35f, 0.5f, 1}, {0.1f, 0.1f, 0.3f, 1}},
+        {{0.75f, 0.85f, 0.95f, 1},
+         {0.45f, 0.55f, 0.75f, 1},
+         {0.55f, 0.9f, 0.95f, 1},
+         {0.9f, 0.95f, 1.0f, 1},
+         {0.55f, 0.45f, 0.85f, 1},
+         {0.75f, 0.95f, 1.0f, 1},
+         {0.25f, 0.28f, 0.45f, 1},
+         {0.22f, 0.2f, 0.38f, 1},
+         {0.35f, 0.35f, 0.5f, 1},
+         {0.1f, 0.1f, 0.3f, 1}},
     }};
     return palettes[size_t(std::clamp(world, 0, 2))];
 }
@@ -65,16 +86,20 @@ void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
     const Palette& p = WorldPalette(world);
     Vec3 size{road::kPieceSize, road::kThickness, road::kPieceSize};
     Vec4 top = p.road;
-    if (kind == LevelPiece::Kind::Narrow) size = {road::kPieceSize, road::kThickness, road::kNarrowWidth}, top = p.narrow;
-    if (kind == LevelPiece::Kind::Start) size = {road::kPieceSize, road::kThickness, road::kStartPieceLength}, top = p.start;
+    if (kind == LevelPiece::Kind::Narrow)
+        size = {road::kPieceSize, road::kThickness, road::kNarrowWidth}, top = p.narrow;
+    if (kind == LevelPiece::Kind::Start)
+        size = {road::kPieceSize, road::kThickness, road::kStartPieceLength}, top = p.start;
     const float h = road::kThickness;
-    auto mesh = em::Compose({P(em::RoundedBox(0.08f), {0, h * 0.6f, 0}, {size.x, h * 0.8f, size.z}, top),
-                             P(em::Box(), {0, h * 0.15f, 0}, {size.x * 0.92f, h * 0.3f, size.z * 0.92f}, p.roadEdge)});
+    auto mesh = em::Compose(
+        {P(em::RoundedBox(0.08f), {0, h * 0.6f, 0}, {size.x, h * 0.8f, size.z}, top),
+         P(em::Box(), {0, h * 0.15f, 0}, {size.x * 0.92f, h * 0.3f, size.z * 0.92f}, p.roadEdge)});
     Draw(piece, mesh, Mat({1, 1, 1, 1}));
 }
 
 void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
-    // Arrow and glow sit on the waypoint itself: levels hold many waypoints, and every object costs each frame.
+    // Arrow and glow sit on the waypoint itself: levels hold many waypoints, and every object costs each
+    // frame.
     waypoint.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     auto& renderer = waypoint.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
     auto& look = waypoint.AddComponent<ArrowLook>();
@@ -108,21 +133,30 @@ void AddJewelLook(engine::Object& model, bool clusterJewel) {
 }
 
 void AddArtefactLook(engine::Object& artefact, int index) {
-    static const std::array<Vec4, 9> colors{{{1, 0.8f, 0.2f, 1}, {0.8f, 0.3f, 0.9f, 1}, {0.2f, 0.9f, 0.7f, 1},
-                                             {1, 0.4f, 0.3f, 1}, {0.4f, 0.6f, 1, 1}, {0.9f, 0.9f, 0.9f, 1},
-                                             {1, 0.55f, 0.1f, 1}, {0.5f, 1, 0.3f, 1}, {0.95f, 0.3f, 0.6f, 1}}};
+    static const std::array<Vec4, 9> colors{{{1, 0.8f, 0.2f, 1},
+                                             {0.8f, 0.3f, 0.9f, 1},
+                                             {0.2f, 0.9f, 0.7f, 1},
+                                             {1, 0.4f, 0.3f, 1},
+                                             {0.4f, 0.6f, 1, 1},
+                                             {0.9f, 0.9f, 0.9f, 1},
+                                             {1, 0.55f, 0.1f, 1},
+                                             {0.5f, 1, 0.3f, 1},
+                                             {0.95f, 0.3f, 0.6f, 1}}};
     const Vec4 c = colors[size_t(index % 9)];
     std::vector<em::Part> parts;
     switch (index % 3) {
         case 0:  // a crowned orb
-            parts = {P(em::Sphere(), {0, 0, 0}, Vec3(0.45f), c), P(em::Cone(), {0, 0.32f, 0}, {0.2f, 0.25f, 0.2f}, c)};
+            parts = {P(em::Sphere(), {0, 0, 0}, Vec3(0.45f), c),
+                     P(em::Cone(), {0, 0.32f, 0}, {0.2f, 0.25f, 0.2f}, c)};
             break;
         case 1:  // a chalice
-            parts = {P(em::Cylinder(), {0, -0.2f, 0}, {0.3f, 0.06f, 0.3f}, c), P(em::Cylinder(), {0, -0.05f, 0}, {0.08f, 0.3f, 0.08f}, c),
+            parts = {P(em::Cylinder(), {0, -0.2f, 0}, {0.3f, 0.06f, 0.3f}, c),
+                     P(em::Cylinder(), {0, -0.05f, 0}, {0.08f, 0.3f, 0.08f}, c),
                      P(em::Cone(), {0, 0.2f, 0}, {0.4f, -0.3f, 0.4f}, c)};
             break;
         default:  // a star crystal
-            parts = {P(em::Gem(6), {0, 0, 0}, {0.35f, 0.6f, 0.35f}, c), P(em::Torus(0.08f), {0, 0, 0}, Vec3(0.6f), c)};
+            parts = {P(em::Gem(6), {0, 0, 0}, {0.35f, 0.6f, 0.35f}, c),
+                     P(em::Torus(0.08f), {0, 0, 0}, Vec3(0.6f), c)};
     }
     Draw(Child(artefact, "Model"), em::Compose(parts), Mat({1, 1, 1, 1}, false, Vec3(c) * 0.3f));
 }
@@ -147,14 +181,16 @@ void AddDecorationLook(engine::Object& decoration, int world) {
     const Palette& p = WorldPalette(world);
     std::vector<em::Part> parts;
     if (world == 0)  // a round tree
-        parts = {P(em::Cylinder(), {0, 0.5f, 0}, {0.25f, 1.0f, 0.25f}, p.roadEdge), P(em::Sphere(), {0, 1.4f, 0}, Vec3(1.2f), p.decoration),
+        parts = {P(em::Cylinder(), {0, 0.5f, 0}, {0.25f, 1.0f, 0.25f}, p.roadEdge),
+                 P(em::Sphere(), {0, 1.4f, 0}, Vec3(1.2f), p.decoration),
                  P(em::Sphere(), {0.3f, 1.8f, 0.1f}, Vec3(0.6f), p.decorationTop)};
     else if (world == 1)  // a cactus with a flower
         parts = {P(em::Capsule(0.5f, 2.0f), {0, 0.9f, 0}, {0.45f, 0.9f, 0.45f}, p.decoration),
                  P(em::Capsule(0.5f, 2.0f), {0.35f, 1.0f, 0}, {0.2f, 0.35f, 0.2f}, p.decoration, {0, 0, -40}),
                  P(em::Sphere(), {0, 1.85f, 0}, Vec3(0.25f), p.decorationTop)};
     else  // ice crystals
-        parts = {P(em::Gem(5), {0, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, p.decoration), P(em::Gem(5), {0.45f, 0.45f, 0.2f}, {0.35f, 0.9f, 0.35f}, p.decorationTop, {0, 0, -20})};
+        parts = {P(em::Gem(5), {0, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, p.decoration),
+                 P(em::Gem(5), {0.45f, 0.45f, 0.2f}, {0.35f, 0.9f, 0.35f}, p.decorationTop, {0, 0, -20})};
     Draw(decoration, em::Compose(parts), Mat({1, 1, 1, 1}));
 }
 
@@ -177,16 +213,27 @@ namespace {
 
 struct CharacterDesign {
     Vec4 main, second, skin, limbs;
-    int body;       // 0 capsule, 1 box, 2 sphere, 3 cone robe
-    int headgear;   // 0 none, 1 antenna, 2 beak, 3 wizard hat, 4 helmet plume, 5 ears and tail, 6 eyes on top, 7 nose, 8 goggles and scarf
+    int body;      // 0 capsule, 1 box, 2 sphere, 3 cone robe
+    int headgear;  // 0 none, 1 antenna, 2 beak, 3 wizard hat, 4 helmet plume, 5 ears and tail, 6 eyes on top,
+                   // 7 nose, 8 goggles and scarf
 };
 
 const std::array<CharacterDesign, 9> kDesigns{{
     {{0.9f, 0.25f, 0.25f, 1}, {1, 1, 1, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.2f, 0.3f, 0.7f, 1}, 0, 0},
     {{0.6f, 0.65f, 0.7f, 1}, {0.2f, 0.8f, 1.0f, 1}, {0.75f, 0.78f, 0.82f, 1}, {0.35f, 0.38f, 0.42f, 1}, 1, 1},
-    {{0.12f, 0.12f, 0.15f, 1}, {0.97f, 0.97f, 0.95f, 1}, {0.12f, 0.12f, 0.15f, 1}, {1.0f, 0.6f, 0.1f, 1}, 2, 2},
+    {{0.12f, 0.12f, 0.15f, 1},
+     {0.97f, 0.97f, 0.95f, 1},
+     {0.12f, 0.12f, 0.15f, 1},
+     {1.0f, 0.6f, 0.1f, 1},
+     2,
+     2},
     {{0.45f, 0.2f, 0.7f, 1}, {1.0f, 0.85f, 0.2f, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.3f, 0.15f, 0.5f, 1}, 3, 3},
-    {{0.78f, 0.8f, 0.85f, 1}, {0.85f, 0.1f, 0.15f, 1}, {0.6f, 0.62f, 0.68f, 1}, {0.45f, 0.47f, 0.5f, 1}, 1, 4},
+    {{0.78f, 0.8f, 0.85f, 1},
+     {0.85f, 0.1f, 0.15f, 1},
+     {0.6f, 0.62f, 0.68f, 1},
+     {0.45f, 0.47f, 0.5f, 1},
+     1,
+     4},
     {{1.0f, 0.6f, 0.2f, 1}, {1, 1, 1, 1}, {1.0f, 0.65f, 0.25f, 1}, {0.9f, 0.5f, 0.15f, 1}, 0, 5},
     {{0.3f, 0.75f, 0.3f, 1}, {0.85f, 0.95f, 0.5f, 1}, {0.3f, 0.75f, 0.3f, 1}, {0.25f, 0.6f, 0.25f, 1}, 2, 6},
     {{0.96f, 0.97f, 1.0f, 1}, {1.0f, 0.5f, 0.1f, 1}, {0.96f, 0.97f, 1.0f, 1}, {0.3f, 0.2f, 0.15f, 1}, 2, 7},
@@ -196,37 +243,67 @@ const std::array<CharacterDesign, 9> kDesigns{{
 engine::MeshPtr BodyMesh(const CharacterDesign& d) {
     std::vector<em::Part> parts;
     switch (d.body) {
-        case 0: parts.push_back(P(em::Capsule(0.5f, 2.0f), {0, 0, 0}, {0.42f, 0.28f, 0.34f}, d.main)); break;
-        case 1: parts.push_back(P(em::RoundedBox(0.1f), {0, 0, 0}, {0.46f, 0.5f, 0.34f}, d.main)); break;
-        case 2: parts.push_back(P(em::Sphere(), {0, 0, 0}, {0.56f, 0.6f, 0.5f}, d.main));
-                parts.push_back(P(em::Sphere(), {0, -0.02f, 0.12f}, {0.38f, 0.45f, 0.3f}, d.second)); break;
-        default: parts.push_back(P(em::Cone(), {0, 0, 0}, {0.56f, 0.6f, 0.56f}, d.main));
+        case 0:
+            parts.push_back(P(em::Capsule(0.5f, 2.0f), {0, 0, 0}, {0.42f, 0.28f, 0.34f}, d.main));
+            break;
+        case 1:
+            parts.push_back(P(em::RoundedBox(0.1f), {0, 0, 0}, {0.46f, 0.5f, 0.34f}, d.main));
+            break;
+        case 2:
+            parts.push_back(P(em::Sphere(), {0, 0, 0}, {0.56f, 0.6f, 0.5f}, d.main));
+            parts.push_back(P(em::Sphere(), {0, -0.02f, 0.12f}, {0.38f, 0.45f, 0.3f}, d.second));
+            break;
+        default:
+            parts.push_back(P(em::Cone(), {0, 0, 0}, {0.56f, 0.6f, 0.56f}, d.main));
     }
     const bool headOnBody = d.body == 2 && (d.headgear == 6 || d.headgear == 2);
     const Vec3 head = headOnBody ? Vec3{0, 0.32f, 0.05f} : Vec3{0, 0.45f, 0};
-    if (d.body == 1) parts.push_back(P(em::RoundedBox(0.1f), head, Vec3(0.32f), d.skin));
-    else parts.push_back(P(em::Sphere(), head, Vec3(0.34f), d.skin));
+    if (d.body == 1)
+        parts.push_back(P(em::RoundedBox(0.1f), head, Vec3(0.32f), d.skin));
+    else
+        parts.push_back(P(em::Sphere(), head, Vec3(0.34f), d.skin));
     const Vec4 eye{0.08f, 0.08f, 0.1f, 1};
     parts.push_back(P(em::Sphere(), head + Vec3{-0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
     parts.push_back(P(em::Sphere(), head + Vec3{0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
     switch (d.headgear) {
-        case 1: parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.25f, 0}, {0.03f, 0.2f, 0.03f}, d.limbs));
-                parts.push_back(P(em::Sphere(), head + Vec3{0, 0.37f, 0}, Vec3(0.09f), d.second)); break;
-        case 2: parts.push_back(P(em::Cone(), head + Vec3{0, -0.02f, 0.2f}, {0.1f, 0.14f, 0.1f}, d.limbs, {90, 0, 0})); break;
-        case 3: parts.push_back(P(em::Cone(), head + Vec3{0, 0.3f, 0}, {0.36f, 0.4f, 0.36f}, d.main));
-                parts.push_back(P(em::Sphere(), head + Vec3{0, 0.5f, 0}, Vec3(0.07f), d.second)); break;
-        case 4: parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.05f, 0}, {0.37f, 0.3f, 0.37f}, d.main));
-                parts.push_back(P(em::Capsule(0.5f, 2.0f), head + Vec3{0, 0.28f, -0.05f}, {0.06f, 0.1f, 0.22f}, d.second)); break;
-        case 5: parts.push_back(P(em::Cone(), head + Vec3{-0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
-                parts.push_back(P(em::Cone(), head + Vec3{0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
-                parts.push_back(P(em::Capsule(0.5f, 2.0f), {0, -0.1f, -0.28f}, {0.07f, 0.12f, 0.07f}, d.limbs, {60, 0, 0})); break;
-        case 6: parts.push_back(P(em::Sphere(), head + Vec3{-0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second));
-                parts.push_back(P(em::Sphere(), head + Vec3{0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second)); break;
-        case 7: parts.push_back(P(em::Cone(), head + Vec3{0, 0, 0.22f}, {0.07f, 0.18f, 0.07f}, d.second, {90, 0, 0}));
-                parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.2f, 0}, {0.28f, 0.2f, 0.28f}, d.limbs)); break;
-        case 8: parts.push_back(P(em::Torus(0.12f), head + Vec3{0, 0.06f, 0.12f}, {0.32f, 0.16f, 0.2f}, d.limbs));
-                parts.push_back(P(em::Cylinder(), {0, 0.2f, 0}, {0.4f, 0.07f, 0.4f}, d.second)); break;
-        default: break;
+        case 1:
+            parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.25f, 0}, {0.03f, 0.2f, 0.03f}, d.limbs));
+            parts.push_back(P(em::Sphere(), head + Vec3{0, 0.37f, 0}, Vec3(0.09f), d.second));
+            break;
+        case 2:
+            parts.push_back(
+                P(em::Cone(), head + Vec3{0, -0.02f, 0.2f}, {0.1f, 0.14f, 0.1f}, d.limbs, {90, 0, 0}));
+            break;
+        case 3:
+            parts.push_back(P(em::Cone(), head + Vec3{0, 0.3f, 0}, {0.36f, 0.4f, 0.36f}, d.main));
+            parts.push_back(P(em::Sphere(), head + Vec3{0, 0.5f, 0}, Vec3(0.07f), d.second));
+            break;
+        case 4:
+            parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.05f, 0}, {0.37f, 0.3f, 0.37f}, d.main));
+            parts.push_back(
+                P(em::Capsule(0.5f, 2.0f), head + Vec3{0, 0.28f, -0.05f}, {0.06f, 0.1f, 0.22f}, d.second));
+            break;
+        case 5:
+            parts.push_back(P(em::Cone(), head + Vec3{-0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
+            parts.push_back(P(em::Cone(), head + Vec3{0.11f, 0.18f, 0}, {0.1f, 0.14f, 0.06f}, d.main));
+            parts.push_back(
+                P(em::Capsule(0.5f, 2.0f), {0, -0.1f, -0.28f}, {0.07f, 0.12f, 0.07f}, d.limbs, {60, 0, 0}));
+            break;
+        case 6:
+            parts.push_back(P(em::Sphere(), head + Vec3{-0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second));
+            parts.push_back(P(em::Sphere(), head + Vec3{0.09f, 0.14f, 0.06f}, Vec3(0.12f), d.second));
+            break;
+        case 7:
+            parts.push_back(
+                P(em::Cone(), head + Vec3{0, 0, 0.22f}, {0.07f, 0.18f, 0.07f}, d.second, {90, 0, 0}));
+            parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.2f, 0}, {0.28f, 0.2f, 0.28f}, d.limbs));
+            break;
+        case 8:
+            parts.push_back(P(em::Torus(0.12f), head + Vec3{0, 0.06f, 0.12f}, {0.32f, 0.16f, 0.2f}, d.limbs));
+            parts.push_back(P(em::Cylinder(), {0, 0.2f, 0}, {0.4f, 0.07f, 0.4f}, d.second));
+            break;
+        default:
+            break;
     }
     return em::Compose(parts);
 }
@@ -246,7 +323,8 @@ engine::Object& BuildCharacterModel(engine::Transform& parent, int index) {
     motion.bodyRestHeight = 0.55f;
     auto limb = [&](const char* name, Vec3 pivot, Vec3 size, const Vec4& color) -> engine::Transform* {
         engine::Object& joint = Child(model, name, pivot);
-        Draw(Child(joint, "Mesh", {0, -size.y / 2, 0}), em::Compose({P(em::Capsule(0.5f, 2.0f), Vec3(0), size, color)}), plain);
+        Draw(Child(joint, "Mesh", {0, -size.y / 2, 0}),
+             em::Compose({P(em::Capsule(0.5f, 2.0f), Vec3(0), size, color)}), plain);
         return &joint.transform();
     };
     motion.legLeft = limb("LegL", {-0.1f, 0.32f, 0}, {0.12f, 0.16f, 0.12f}, d.limbs);
@@ -260,9 +338,11 @@ engine::Object& BuildCharacterModel(engine::Transform& parent, int index) {
 
 void AddCompanionLook(engine::Object& companion) {
     const Vec4 c{0.55f, 0.85f, 1.0f, 1};
-    Draw(companion, em::Compose({P(em::Sphere(), {0, 0, 0}, Vec3(0.3f), c), P(em::Sphere(), {0.05f, 0.05f, 0.13f}, Vec3(0.08f), {0.1f, 0.1f, 0.1f, 1}),
-                                 P(em::Cone(), {-0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, 90}),
-                                 P(em::Cone(), {0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, -90})}),
+    Draw(companion,
+         em::Compose({P(em::Sphere(), {0, 0, 0}, Vec3(0.3f), c),
+                      P(em::Sphere(), {0.05f, 0.05f, 0.13f}, Vec3(0.08f), {0.1f, 0.1f, 0.1f, 1}),
+                      P(em::Cone(), {-0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, 90}),
+                      P(em::Cone(), {0.2f, 0, -0.05f}, {0.18f, 0.05f, 0.12f}, c, {0, 0, -90})}),
          Mat({1, 1, 1, 1}, false, Vec3(0.1f, 0.2f, 0.3f)));
 }
 
@@ -280,7 +360,8 @@ void InstallWorldLightingHook() {
         engine::RenderSettings::fogStartDistance = 14;
         engine::RenderSettings::fogEndDistance = 45;
         if (camera)
-            if (auto* cam = camera->GetComponent<engine::Camera>()) cam->backgroundColor = lighting.cameraBackground;
+            if (auto* cam = camera->GetComponent<engine::Camera>())
+                cam->backgroundColor = lighting.cameraBackground;
     });
 }
 

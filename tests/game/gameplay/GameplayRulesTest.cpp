@@ -13,8 +13,9 @@ TEST(Stars, OnePerThresholdStrictlyBelowTheShare) {
     struct Case {
         int collected, total, stars;
     };
-    for (const Case c : {Case{0, 10, -1}, Case{1, 10, 0}, Case{1, 3, 1}, Case{33, 100, 0}, Case{34, 100, 1}, Case{2, 3, 2},
-                         Case{66, 100, 1}, Case{67, 100, 2}, Case{99, 100, 2}, Case{10, 10, 3}, Case{12, 12, 3}}) {
+    for (const Case c :
+         {Case{0, 10, -1}, Case{1, 10, 0}, Case{1, 3, 1}, Case{33, 100, 0}, Case{34, 100, 1}, Case{2, 3, 2},
+          Case{66, 100, 1}, Case{67, 100, 2}, Case{99, 100, 2}, Case{10, 10, 3}, Case{12, 12, 3}}) {
         EXPECT_EQ(LevelProgressStatsUIScript::CountStars(float(c.collected) / float(c.total)), c.stars)
             << c.collected << "/" << c.total;
     }
@@ -30,7 +31,8 @@ TEST(AnalyticsTexts, CountFromOneWithALeadingZero) {
 
 TEST(Powers, CharacterIndexGivesPowerAndBonus) {
     using P = PlayerController::PlayerPowerType;
-    const P expected[] = {P::None, P::None, P::None, P::Diamonds_1, P::Diamonds_5, P::Diamonds_10, P::Slow_5, P::Slow_10, P::ExtraLife};
+    const P expected[] = {P::None,        P::None,   P::None,    P::Diamonds_1, P::Diamonds_5,
+                          P::Diamonds_10, P::Slow_5, P::Slow_10, P::ExtraLife};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(PlayerController::PowerOfCharacter(i), expected[i]) << i;
     EXPECT_EQ(PlayerController::PowerOfCharacter(9), P::None);
     EXPECT_EQ(PlayerController::PowerOfCharacter(-1), P::None);
@@ -40,8 +42,8 @@ TEST(JewelBob, TriangleWaveBetweenZeroAndRestPlusAFifth) {
     struct Case {
         float time, rest, height;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{0.2f, 0, 0.1f}, Case{0.4f, 0, 0.2f}, Case{0.6f, 0, 0.1f}, Case{0.8f, 0, 0},
-                         Case{1.0f, 0.3f, 0.5f}, Case{1.4f, 0.3f, 0.3f}}) {
+    for (const Case c : {Case{0, 0, 0}, Case{0.2f, 0, 0.1f}, Case{0.4f, 0, 0.2f}, Case{0.6f, 0, 0.1f},
+                         Case{0.8f, 0, 0}, Case{1.0f, 0.3f, 0.5f}, Case{1.4f, 0.3f, 0.3f}}) {
         EXPECT_NEAR(JewelPickupScript::BobHeight(c.time, c.rest), c.height, 1e-5f) << c.time;
     }
 }
@@ -57,9 +59,10 @@ TEST(AutoplayReport, SummarisesTheRun) {
     r.wallSeconds = 0.5;
     r.finished = true;
     const std::string json = Autoplayer::ReportJson(r);
-    for (const char* part : {"\"levelsCompleted\": 2", "\"levelsFailed\": 1", "\"diamonds\": 42", "\"artefactFound\": true",
-                             "\"artefactsFound\": [5]", "\"frames\": 600", "\"gameSeconds\": 10.000",
-                             "{\"world\": 1, \"chapter\": 1, \"level\": 2, \"stars\": 2}", "\"finished\": true"})
+    for (const char* part :
+         {"\"levelsCompleted\": 2", "\"levelsFailed\": 1", "\"diamonds\": 42", "\"artefactFound\": true",
+          "\"artefactsFound\": [5]", "\"frames\": 600", "\"gameSeconds\": 10.000",
+          "{\"world\": 1, \"chapter\": 1, \"level\": 2, \"stars\": 2}", "\"finished\": true"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
 }
 
