@@ -191,11 +191,11 @@ void BuildGameplayScene() {
     std::vector<engine::Ref<Object>> characters;
     for (int i = 0; i < 9; ++i) characters.emplace_back(&looks::BuildCharacterModel(models.transform(), i));
     Object& idleTarget = Make("CameraIdleTarget", &player.transform());
-    idleTarget.transform().SetLocalPosition({0, 3.4f, -4.2f});
+    idleTarget.transform().SetLocalPosition({0, 5.0f, -4.6f});
     Object& followTarget = Make("CameraPositionTarget", &player.transform());
-    followTarget.transform().SetLocalPosition({0, 3.4f, -4.2f});
+    followTarget.transform().SetLocalPosition({0, 5.0f, -4.6f});
     Object& lookTarget = Make("CameraLookTarget", &player.transform());
-    lookTarget.transform().SetLocalPosition({0, 0.2f, 1.6f});
+    lookTarget.transform().SetLocalPosition({0, 0, 2.6f});
     Object& companionTarget = Make("CompanionTarget", &player.transform());
     companionTarget.transform().SetLocalPosition({-0.75f, 0.5f, -0.6f});
     Object& extraLife = Make("AdditionalLifeParticle", &player.transform());
