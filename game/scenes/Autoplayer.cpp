@@ -96,12 +96,19 @@ void Autoplayer::Update() {
         }
     }
     failedShown_ = failed;
-    if (failed || Shown(manager->chapterFinishedPopupScript.get())) {
-        Tap();
-        return;
-    }
-    if (startScreen_ && startScreen_->gameObject().activeInHierarchy()) {
-        Tap();
+    // Screens are answered by pressing their button, as a player would, a moment after they appear.
+    ChapterFinishedPopupScript* chapterPopup = manager->chapterFinishedPopupScript.get();
+    const bool screenShown = failed || Shown(chapterPopup) || (startScreen_ && Shown(startScreen_.get()));
+    screenFrames_ = screenShown ? screenFrames_ + 1 : 0;
+    if (screenShown) {
+        if (screenFrames_ < kScreenReactionFrames) return;
+        screenFrames_ = 0;
+        if (failed)
+            manager->levelFailedPopupScript->OnRetryButton();
+        else if (Shown(chapterPopup))
+            chapterPopup->OnContinueButton();
+        else
+            startScreen_->OnTapToPlay();
         return;
     }
     PlayRun();

@@ -1,6 +1,6 @@
 #pragma once
-// Plays the gameplay scene by itself: taps the start, retry and continue screens, turns at each turn
-// waypoint and jumps just before each jump waypoint, chapter after chapter, and writes a JSON summary.
+// Plays the gameplay scene by itself: presses the start, retry and continue buttons, taps at each turn
+// waypoint and just before each jump waypoint, chapter after chapter, and writes a JSON summary.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -60,6 +60,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     long long lastTapFrame_ = -10;
     long long startupCurrency_ = 0;
     std::vector<int> artefactsAtStart_;
+    static constexpr int kScreenReactionFrames = 12;
+    int screenFrames_ = 0;
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;
