@@ -37,7 +37,7 @@ TEST(GameplayScene, AutoplayFinishesAHandBuiltChapter) {
 TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {
     TempDataDir out;
     const std::string reportPath = out.path() + "/r.json";
-    GameplayWorld world(RoadBuilder(3.0f).Straight(3).Side(+1, 1).Straight(1).Finish());
+    GameplayWorld world(RoadBuilder(3.0f).Straight(6).Side(+1, 1).Straight(1).Finish());
     GameplayLaunch launch;
     launch.world = 1, launch.chapter = 10, launch.level = 24;
     launch.autoplay = true, launch.chapters = 2, launch.report = reportPath;

@@ -14,6 +14,7 @@
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/scenes/Autoplayer.h"
 #include "tests/scenarios/GameplayFixture.h"
 
@@ -226,22 +227,26 @@ TEST(LevelFlow, TapControlHasOneEntryWhileRunningEvenAfterAnEarlyLoss) {
     EXPECT_TRUE(area.triggers.empty());
 }
 
-TEST(LevelFlow, TapsStartAndRetryUntilScreensExist) {
+TEST(LevelFlow, StartScreenStartsTheFirstRunAndTheFailedScreenRetries) {
     GameplayWorld world(RoadBuilder(2.3f).Straight(5).Side(+1, 3).Straight(3).Finish());
     EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 0);
     world.Load(1, 1, 1);
     EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 1) << "marked when the scene starts";
     world.Seconds(1);
-    EXPECT_TRUE(world.player().NoPlayerFunctionality) << "waits for the first tap";
-    world.input().QueueTap({10, 10});
+    EXPECT_TRUE(world.player().NoPlayerFunctionality) << "waits for the start screen";
+    StartGameplayScreen* start = world.engine().FindObjectOfType<StartGameplayScreen>();
+    ASSERT_NE(start, nullptr);
+    start->OnTapToPlay();
+    EXPECT_FALSE(start->gameObject().activeSelf());
     world.Seconds(2);
     EXPECT_FALSE(world.player().NoPlayerFunctionality);
     ASSERT_TRUE(world.RunUntil([&] { return world.player().lostRuns() == 1; }, 10));
     world.Frames(3);
-    EXPECT_TRUE(world.manager().levelFailedPopupScript->gameObject().activeSelf());
-    world.input().QueueTap({10, 10});
+    LevelFailedPopupScript& failed = *world.manager().levelFailedPopupScript;
+    EXPECT_TRUE(failed.gameObject().activeSelf());
+    failed.OnRetryButton();
     world.Frames(3);
-    EXPECT_FALSE(world.manager().levelFailedPopupScript->gameObject().activeSelf());
+    EXPECT_FALSE(failed.gameObject().activeSelf());
     EXPECT_EQ(world.position(), engine::Vec3(0, 0.8f, 0));
 }
 
