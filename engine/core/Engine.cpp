@@ -33,6 +33,7 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(*o);
     objects_.clear();
+    roots_.clear();
     routines_.clear();
     while (!services_.empty()) services_.pop_back();
     g_current = previous_;
@@ -52,6 +53,7 @@ Object& Engine::NewObject(std::string name, Scene& scene, Transform* parent) {
     Object& o = *owned;
     o.serial_ = nextSerial_++;
     objects_.push_back(std::move(owned));
+    roots_.push_back(&o);
     if (parent) {
         o.scene_ = &parent->gameObject().scene();
         o.isTemplate_ = parent->gameObject().isTemplate();
@@ -68,6 +70,18 @@ Object& Engine::CreateTemplate(std::string name, Transform* parent) {
     Object& o = NewObject(std::move(name), scenes_.TargetScene(), parent);
     o.isTemplate_ = true;
     return o;
+}
+
+void Engine::OnParentChanged(Object& object, bool hadParent) {
+    const bool hasParent = object.transform_.parent_ != nullptr;
+    if (hadParent == hasParent) return;
+    if (hasParent) {
+        // Usually the newest root: a fresh object being put in place.
+        auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+        if (it != roots_.rend()) roots_.erase(std::next(it).base());
+    } else {
+        roots_.push_back(&object);
+    }
 }
 
 std::vector<const Object*> Engine::RootsOf(const Scene& scene) const {
@@ -95,6 +109,7 @@ Object& Engine::CloneTree(const Object& original, Transform* parent, detail::Clo
     if (parent) {
         copy.transform_.parent_ = parent;
         parent->children_.push_back(&copy.transform_);
+        OnParentChanged(copy, false);
     }
     copy.transform_.MarkDirty();
     map.objects[&original] = &copy;
@@ -130,6 +145,7 @@ Object& Engine::Instantiate(const Object& original, Transform* parent) {
         throw;
     }
     detail::g_cloneMap = previous;
+    Object::InvalidateActivation();
     auto pending = std::move(map.pending);
     for (auto& [ref, fix] : pending) fix(ref, map);
     if (copy->isLive()) {
@@ -147,14 +163,17 @@ Object& Engine::Instantiate(const Object& original, const Vec3& position, const 
     // Place the copy before it wakes, so Awake sees its final pose.
     const bool wasActive = original.activeSelf_;
     const_cast<Object&>(original).activeSelf_ = false;
+    Object::InvalidateActivation();
     Object* copy;
     try {
         copy = &Instantiate(original, parent);
     } catch (...) {
         const_cast<Object&>(original).activeSelf_ = wasActive;
+        Object::InvalidateActivation();
         throw;
     }
     const_cast<Object&>(original).activeSelf_ = wasActive;
+    Object::InvalidateActivation();
     copy->transform_.SetPosition(position);
     copy->transform_.SetRotation(rotation);
     if (wasActive) copy->SetActive(true);
@@ -365,6 +384,8 @@ void Engine::RemoveDestroyed() {
         for (Object* r : roots) DestroyNow(*r);
         for (auto& o : objects_)
             if (o->destroyQueued_) o->token_->alive = false;
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->destroyQueued_; }),
+                     roots_.end());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
                        objects_.end());
         routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
@@ -456,38 +477,49 @@ void Engine::StepRoutines(bool endOfFrame) {
 
 // ---- frame ----
 
+// Depth first from each root, skipping inactive subtrees whole: an inactive level costs nothing.
+template <class F>
+void Engine::VisitUpdatable(Object& o, F& call) {
+    for (size_t j = 0; j < o.components_.size(); ++j) {
+        Component& c = *o.components_[j];
+        if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
+        call(c);
+        if (!o.activeSelf_ || o.destroyQueued_) return;
+    }
+    for (size_t k = 0; k < o.transform_.children_.size(); ++k) {
+        Object& child = o.transform_.children_[k]->gameObject();
+        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call);
+    }
+}
+
+template <class F>
+void Engine::ForEachUpdatable(F call) {
+    const size_t n = roots_.size();
+    for (size_t i = 0; i < n && i < roots_.size(); ++i) {
+        Object& root = *roots_[i];
+        if (!root.activeSelf_ || root.destroyQueued_ || !root.isLive()) continue;
+        VisitUpdatable(root, call);
+    }
+}
+
 void Engine::Frame() {
     clock_.BeginFrame();
     scenes_.BeginFrame();
     for (auto& s : services_) s->BeginFrame();
     RunPendingStarts();
 
-    auto forEach = [this](auto&& call) {
-        const size_t n = objects_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Object& o = *objects_[i];
-            if (!Updatable(o)) continue;
-            for (size_t j = 0; j < o.components_.size(); ++j) {
-                Component& c = *o.components_[j];
-                if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
-                call(c);
-                if (!Updatable(o)) break;
-            }
-        }
-    };
-
     const int steps = clock_.TakeFixedSteps();
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
-        forEach([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachUpdatable([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& svc : services_) svc->FixedStep(float(Clock::kFixedDeltaTime));
         clock_.EndFixedStep();
         RunPendingStarts();
     }
 
-    forEach([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachUpdatable([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     StepRoutines(false);
-    forEach([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachUpdatable([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (auto& s : services_) s->AfterUpdate();
     for (auto& s : services_) s->Render();
     StepRoutines(true);

@@ -108,6 +108,7 @@ public:
     void StopRoutines(const Component& owner, std::string_view name, bool all);
     bool IsRoutineRunning(const Component& owner, std::string_view name) const;
     std::vector<const Object*> RootsOf(const Scene& scene) const;
+    void OnParentChanged(Object& object, bool hadParent);
 
 private:
     struct RoutineEntry {
@@ -124,6 +125,10 @@ private:
     bool Findable(const Object& o, bool includeInactive) const {
         return !o.isTemplate() && !o.destroyQueued() && o.scene().live() && (includeInactive || o.activeInHierarchy());
     }
+    template <class F>
+    void VisitUpdatable(Object& object, F& call);
+    template <class F>
+    void ForEachUpdatable(F call);
     void AwakeAndEnable(Object& object);
     void DisableTree(Object& object);
     void RunPendingStarts();
@@ -138,6 +143,7 @@ private:
     Clock clock_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;  // objects without a parent, in the order they became roots
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<Service>> services_;

@@ -41,9 +41,12 @@ Object::~Object() {
 }
 
 bool Object::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    if (activeEpoch_ != activationEpoch_) {
+        const Transform* parent = transform_.parent();
+        activeCached_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+        activeEpoch_ = activationEpoch_;
+    }
+    return activeCached_;
 }
 
 bool Object::isLive() const { return scene_->live() && !isTemplate_; }
@@ -52,6 +55,7 @@ void Object::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    InvalidateActivation();
     OnHierarchyActivationChanged(was);
 }
 

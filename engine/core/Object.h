@@ -87,6 +87,8 @@ public:
 
     // Internal to the engine.
     void OnHierarchyActivationChanged(bool wasActiveInHierarchy);
+    // Forgets every object's cached activeInHierarchy; called whenever an active flag or a parent changes.
+    static void InvalidateActivation() { ++activationEpoch_; }
     int RootIndex() const;
 
 private:
@@ -112,6 +114,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     unsigned long long serial_ = 0;  // creation order
+    mutable unsigned long long activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
+    static inline unsigned long long activationEpoch_ = 1;
 };
 
 template <class T>
