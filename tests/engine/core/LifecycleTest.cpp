@@ -171,3 +171,25 @@ TEST_F(LifecycleTest, TransformHierarchyOrderAndWorldPose) {
     EXPECT_NEAR(a.transform().position().x, 11, 1e-5);
     EXPECT_NEAR(a.transform().forward().x, 1, 1e-5);
 }
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+    Object& hidden = engine.CreateObject("hidden");
+    hidden.SetActive(false);
+    Object& runner = engine.CreateObject("runner");
+    Object& child = engine.CreateObject("child", &runner.transform());
+    child.AddComponent<Recorder>("c");
+    engine.Frame();
+    g_calls.clear();
+
+    runner.transform().SetParent(&hidden.transform());
+    EXPECT_FALSE(child.activeInHierarchy());
+    engine.Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+    g_calls.clear();
+
+    runner.transform().SetParent(nullptr);
+    EXPECT_TRUE(child.activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnEnable"}));
+    engine.Frame();
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "c.Update"), g_calls.end());
+}
