@@ -18,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
+#include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 
 namespace tapway {
@@ -76,6 +77,7 @@ int RunApp(const Options& options, const char* executablePath) {
     ui::InstallUi(engine);
 
     demo::DemoReport demoReport;
+    Ref<Autoplayer> autoplayer;
     demo::RegisterDemoScene(engine, demoReport, [](const demo::DemoParts& parts) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
@@ -95,7 +97,7 @@ int RunApp(const Options& options, const char* executablePath) {
         launch.level = options.level;
         launch.chapters = options.chapters;
         launch.report = options.report;
-        StartGameplay(engine, launch);
+        autoplayer = StartGameplay(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);
     }
@@ -104,6 +106,11 @@ int RunApp(const Options& options, const char* executablePath) {
     engine.NotifyQuit();
 
     int status = 0;
+    // An autoplay run that did not get through its chapters fails, so scripts can rely on it.
+    if (options.autoplay && (!autoplayer || !autoplayer->report().finished)) {
+        std::fprintf(stderr, "tapway: autoplay did not finish its chapters\n");
+        status = 1;
+    }
     if (!options.screenshot.empty()) {
         std::string error;
         if (!engine.GetService<Renderer>()->SaveScreenshot(options.screenshot, &error)) {
