@@ -7,35 +7,23 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiService.h"
+#include "engine/ui/Widgets.h"
 
 namespace tapway::ostrelKit {
 namespace {
 
 using namespace engine::ui;
 
-Sprite SpriteOf(SpriteShape shape) {
-    UiService* ui = UiService::Get();
-    return ui ? ui->GetSprite(shape) : Sprite{};
-}
-
 Image& Picture(engine::Object& o, SpriteShape shape, engine::Vec4 color, bool catchesTaps) {
-    Image& image = o.AddComponent<Image>();
-    image.SetSprite(SpriteOf(shape),
-                    shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
-    image.color = color;
+    Image& image = AddPanel(o, shape, color);
     image.raycastTarget = catchesTaps;
     return image;
 }
 
 Text& Label(engine::Object& parent, const char* name, const std::string& content, int size,
             bool bold = false) {
-    engine::Object& o = CreateUiObject(name, parent);
-    RectOf(o).FillParent();
-    Text& text = o.AddComponent<Text>();
-    text.text = content;
-    text.fontSize = size;
+    Text& text = AddLabel(parent, name, content, size);
     text.bold = bold;
-    text.raycastTarget = false;
     return text;
 }
 
