@@ -5,7 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/LevelLoader.h"
+#include "game/characters/CharacterSelectionPageScript.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/CameraFollowScript.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
+#include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
 namespace {
@@ -51,6 +54,32 @@ void GameManager::Awake() {
     currentTimeScale = engine::Time::timeScale();
     playerStartPoint = {0, 0.8f, 0};
     GatheredDiamonds = GatheredAchivPoints = 0;
+    BindSceneControls();
+}
+
+void GameManager::BindSceneControls() {
+    auto bind = [](engine::Ref<engine::ui::Button>& button, std::function<void()> action) {
+        if (!button) return;
+        button->onClick.AddListener([action = std::move(action)] {
+            action();
+            gameplay_audio::PlaySound(GameSound::ClickSound);
+        });
+    };
+    auto releaseBackKey = [] {
+        if (auto* back = AndroidBackButtonSubscriptionHolder::Instance()) back->UnsubscribeOnBackButton();
+    };
+    bind(artefactsPageBackButton, [this, releaseBackKey] {
+        CloseArtefactsPage();
+        releaseBackKey();
+    });
+    bind(charactersPageBackButton, [this, releaseBackKey] {
+        CloseCharactersPage();
+        releaseBackKey();
+    });
+    bind(lvlFailedSoundOnButton, [this] { OnTapSoundButtonOn(); });
+    bind(lvlFailedSoundOffButton, [this] { OnTapSoundButtonOff(); });
+    bind(pauseButton, [this] { OnGamePaused(true); });
+    bind(resumeButton, [this] { OnGamePaused(false); });
 }
 
 void GameManager::Start() {
@@ -257,7 +286,8 @@ void GameManager::OnGameStart(bool isFirstStart, bool isRevive) {
         if (additionalLifeParticle) additionalLifeParticle->SetActive(true);
     }
     DataManager* data = DataManager::Instance();
-    if (data && data->CurrentGlobalData.PlayedTutorial == 1 && pauseButton) pauseButton->SetActive(true);
+    if (data && data->CurrentGlobalData.PlayedTutorial == 1 && pauseButton)
+        pauseButton->gameObject().SetActive(true);
     gameplay_analytics::LevelStartedEvent(CurrentTexts());
 }
 
@@ -344,7 +374,7 @@ void GameManager::OnGameOver(bool isRevive) {
     gameplay_audio::SetMusicVolume(0.4f);
     UpdateCharacterSpeedByLevel();
     gameplay_analytics::LevelProgressionEvent(false, CurrentTexts());
-    if (pauseButton) pauseButton->SetActive(false);
+    if (pauseButton) pauseButton->gameObject().SetActive(false);
     PlayerSetControlAfter(0, false);
     if (player) player->HasUsedExtraLife = false;
 }
@@ -395,7 +425,6 @@ void GameManager::OnGamePaused(bool toggle) {
     if (levelProgressStatsScript) levelProgressStatsScript->ToggleHighLightInfo(toggle);
     if (gamePausedObj) gamePausedObj->SetActive(toggle);
     if (playerControlButton) playerControlButton->gameObject().SetActive(!toggle);
-    gameplay_audio::PlaySound(GameSound::ClickSound);
 }
 
 void GameManager::OnTapSoundButtonOn() {
@@ -410,37 +439,57 @@ void GameManager::OnTapSoundButtonOff() {
 
 void GameManager::UpdateSoundToggle() {
     DataManager* data = DataManager::Instance();
-    gameplay_audio::MuteMusic(!data || data->CurrentGlobalData.SoundValue != 1);
+    const bool on = data && data->CurrentGlobalData.SoundValue == 1;
+    auto colour = [](engine::Ref<engine::ui::Button>& button, const engine::Vec4& c) {
+        if (!button) return;
+        if (auto* text = button->gameObject().GetComponent<engine::ui::Text>()) text->color = c;
+    };
+    colour(lvlFailedSoundOnButton, on ? audioOnTextEnabledColor : lvlFailedTextDisabledColor);
+    colour(lvlFailedSoundOffButton, on ? lvlFailedTextDisabledColor : audioOnTextEnabledColor);
+    gameplay_audio::MuteMusic(!on);
 }
 
 void GameManager::OpenArtefactsPage() {
-    if (artefactsPageScript) artefactsPageScript->SetActive(true);
+    if (artefactsPageScript) {
+        artefactsPageScript->gameObject().SetActive(true);
+        artefactsPageScript->InitArtefactsPageInfo();
+    }
     gameplay_audio::PlaySound(GameSound::ClickSound);
 }
 
 void GameManager::CloseArtefactsPage() {
-    if (artefactsPageScript) artefactsPageScript->SetActive(false);
+    if (artefactsPageScript) artefactsPageScript->gameObject().SetActive(false);
 }
 
 void GameManager::OpenCharactersPage() {
-    if (characterSelectionPageScript) characterSelectionPageScript->SetActive(true);
+    if (characterSelectionPageScript) {
+        characterSelectionPageScript->gameObject().SetActive(true);
+        characterSelectionPageScript->InitCharacterPageInfo();
+    }
     gameplay_audio::PlaySound(GameSound::ClickSound);
 }
 
 void GameManager::CloseCharactersPage() {
-    if (characterSelectionPageScript) characterSelectionPageScript->SetActive(false);
+    if (characterSelectionPageScript) characterSelectionPageScript->gameObject().SetActive(false);
 }
 
-void GameManager::ToggleSlowPlayerButton(bool isActive) { slowButtonsInteractable_ = !isActive; }
+void GameManager::ToggleSlowPlayerButton(bool isActive) {
+    slowButtonsInteractable_ = !isActive;
+    for (auto& button : slowPlayerButtons)
+        if (button) button->interactable = !isActive;
+    for (auto& label : slowPlayerAdTexts)
+        if (label) label->SetActive(!isActive);
+}
 
 void GameManager::UpdateCurrencyText() {
     if (DataManager* data = DataManager::Instance())
         currencyText_ = std::to_string(data->CurrentGlobalData.CurrencyPoints);
+    if (currencyText) currencyText->text = currencyText_;
 }
 
 void GameManager::CloseLevelStatsBar() {
     OnGamePauseToggle(false);
-    if (levelProgressStatsScript) levelProgressStatsScript->OnCloseStatsBarCo();
+    if (levelProgressStatsScript) levelProgressStatsScript->CloseStatsBar();
 }
 
 void GameManager::ButtonActionWithDelay(std::function<void()> action, float delay) {

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/PlayerController.h"
 
 namespace tapway {
@@ -24,6 +26,8 @@ class ChapterFinishedPopupScript;
 class StartGameCountdown;
 class OnLevelCompleteInfo;
 class TapControlArea;
+class ArtefactsPageScript;
+class CharacterSelectionPageScript;
 
 class GameManager : public engine::Behaviour<GameManager>, public engine::SceneSingleton<GameManager> {
   public:
@@ -46,12 +50,21 @@ class GameManager : public engine::Behaviour<GameManager>, public engine::SceneS
     int32_t GatheredAchivPoints = 0;
 
     // Scene controls.
-    engine::Ref<engine::Object> pauseButton;
+    engine::Ref<ArtefactsPageScript> artefactsPageScript;
+    engine::Ref<engine::ui::Button> artefactsPageBackButton;
+    engine::Ref<CharacterSelectionPageScript> characterSelectionPageScript;
+    engine::Ref<engine::ui::Button> charactersPageBackButton;
+    std::vector<engine::Ref<engine::ui::Button>> slowPlayerButtons;
+    std::vector<engine::Ref<engine::Object>> slowPlayerAdTexts;
+    engine::Ref<engine::ui::Button> pauseButton;
+    engine::Ref<engine::ui::Button> resumeButton;
     engine::Ref<engine::Object> gamePausedObj;
+    engine::Ref<engine::ui::Button> lvlFailedSoundOnButton;
+    engine::Ref<engine::ui::Button> lvlFailedSoundOffButton;
+    engine::Vec4 lvlFailedTextDisabledColor{1, 1, 1, 0.35f};
+    engine::Vec4 audioOnTextEnabledColor{1, 1, 1, 1};
+    engine::Ref<engine::ui::Text> currencyText;
     std::vector<engine::Ref<engine::Object>> allCharacterObjects;
-    // The artefact and character pages shown over the scene (their own components come with the menu).
-    engine::Ref<engine::Object> artefactsPageScript;
-    engine::Ref<engine::Object> characterSelectionPageScript;
 
     void Awake() override;
     void Start() override;
@@ -95,7 +108,7 @@ class GameManager : public engine::Behaviour<GameManager>, public engine::SceneS
     engine::Vec3 startPoint() const { return playerStartPoint; }
     int32_t levelJewels() const { return currentLevelJewels; }
     int32_t levelTotalJewels() const { return totalLevelJewels; }
-    const std::string& currencyText() const { return currencyText_; }
+    const std::string& shownCurrency() const { return currencyText_; }
     bool slowButtonsInteractable() const { return slowButtonsInteractable_; }
     int currentCharacter() const { return currentCharacterSelected; }
     engine::Object* placedPortal() const { return portal_.get(); }
@@ -110,6 +123,7 @@ class GameManager : public engine::Behaviour<GameManager>, public engine::SceneS
     engine::Routine PlayerSetControlAfterCo(float seconds, bool isInControl);
     engine::Routine DelayedAction(std::function<void()> action, float delay);
     void AddTapEntry();
+    void BindSceneControls();
     void RemoveTapEntry();
     int CurrentLevelIndex() const;
 

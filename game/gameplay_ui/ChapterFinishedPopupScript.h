@@ -1,20 +1,41 @@
 #pragma once
-// The chapter-finished screen: shown at a chapter's last finish; continuing lets the character run on.
+// The chapter-finished screen: its title names the chapter (or the world), a bar shows the share of stars
+// earned over its levels, up to three stars light one after another, and continue sends the character on.
+#include <array>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace tapway {
 
+class PhraseText;
+struct GlobalData;
+
 class ChapterFinishedPopupScript : public engine::Behaviour<ChapterFinishedPopupScript> {
-public:
+  public:
+    engine::Ref<engine::ui::Button> continueButton;
+    engine::Ref<PhraseText> chapterFinishedText;
+    engine::Ref<PhraseText> worldFinishedText;
+    engine::Ref<engine::ui::Image> levelsProgressFillBar;
+    std::array<engine::Ref<engine::Object>, 3> allActiveStarsObjs;
     bool isWorldFinished = false;
 
-    void OnEnable() override;
-    void Update() override;
+    void Awake() override;
     void UpdateTitleText();
+    void UpdateChapterProgressInfo();
+    void UpdateWorldProgressInfo();
+    engine::Routine ActivateStarsCo(int currentStarsToActivate);
     void OnContinueButton();
 
-private:
-    long long shownFrame_ = -1;
+    // Stored stars over `count` levels from `firstLevel`, weighted 1.0 / 0.66 / 0.33 and summed in level
+    // order in single precision, divided by `count`.
+    static float StarShare(const GlobalData& data, int firstLevel, int count);
+
+  private:
+    void ShowProgress(float fill);
+    bool bound_ = false;
 };
 
 }  // namespace tapway

@@ -1,19 +1,46 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/core/BuildSettings.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayAudio.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay_ui/RewardOfferAvailability.h"
+#include "game/gameplay_ui/ScreenMath.h"
+#include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
 
-void LevelFailedPopupScript::OnEnable() { shownFrame_ = engine::Time::frameCount(); }
+void LevelFailedPopupScript::Awake() {
+    if (bound_) return;
+    bound_ = true;
+    if (retryButton) retryButton->onClick.AddListener([this] { OnRetryButton(); });
+    if (menuButton) menuButton->onClick.AddListener([this] { OnMenuButton(); });
+    if (artefactsButton) artefactsButton->onClick.AddListener([this] { OnArtefactsButton(); });
+    if (characterButton) characterButton->onClick.AddListener([this] { OnCharactersButton(); });
+    if (rateUsButton) rateUsButton->onClick.AddListener([this] { OnRateUsButtonPressed(); });
+    if (slowMoButton) slowMoButton->onClick.AddListener([this] { OnSlowMoButton(); });
+}
+
+void LevelFailedPopupScript::OnEnable() {
+    engine::Ref<engine::Object> offer;
+    if (slowMoButton) offer = slowMoButton->gameObject();
+    StartRoutine(kRewardAdsCheckName, CheckForAvailableRewardAds(offer));
+}
+
+void LevelFailedPopupScript::OnDisable() { StopRoutine(kRewardAdsCheckName); }
 
 void LevelFailedPopupScript::Update() {
-    // The tap that lost the run must not also retry it.
-    if (engine::Time::frameCount() > shownFrame_ && engine::Input::GetMouseButtonDown()) OnRetryButton();
+    if (!retryButton) return;
+    const float s = 1 + screen_math::PingPong(0.2f * engine::Time::realtimeSinceStartup(), 0.1f);
+    retryButton->transform().SetLocalScale({s, s, 1});
 }
 
 void LevelFailedPopupScript::OnRetryButton() {
@@ -30,6 +57,59 @@ void LevelFailedPopupScript::OnMenuButton() {
     if (GameManager* manager = GameManager::Instance()) manager->GoToMainMenu();
     gameplay_audio::PlaySound(GameSound::ClickSound);
     gameplay_audio::SetMusicVolume(1);
+}
+
+void LevelFailedPopupScript::OnArtefactsButton() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->OpenArtefactsPage();
+    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
+        back->SubscribeOnBackButton(BackAction(
+            [] {
+                if (GameManager* m = GameManager::Instance()) m->CloseArtefactsPage();
+            },
+            manager->gameObject()));
+}
+
+void LevelFailedPopupScript::OnCharactersButton() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->OpenCharactersPage();
+    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
+        back->SubscribeOnBackButton(BackAction(
+            [] {
+                if (GameManager* m = GameManager::Instance()) m->CloseCharactersPage();
+            },
+            manager->gameObject()));
+}
+
+void LevelFailedPopupScript::OnRateUsButtonPressed() {
+    if (GameManager* manager = GameManager::Instance())
+        manager->ButtonActionWithDelay([this] { OnRateUsButton(); }, 0.25f);
+}
+
+void LevelFailedPopupScript::OnSlowMoButton() {
+    OstrelStudiosManager::SubscribedOnRewardDelegate = {[this] { SlowMoRewardForPlayer(); }, gameObject()};
+    if (GameManager* manager = GameManager::Instance())
+        manager->ButtonActionWithDelay(
+            [] {
+                if (OstrelStudiosManager* ads = OstrelStudiosManager::Instance()) ads->ShowRewardedVideoAd();
+            },
+            0.25f);
+}
+
+void LevelFailedPopupScript::OnRateUsButton() {
+    const std::string url(settings::StorePageURL());
+    engine::Platform* platform = engine::Platform::Get();
+    if (url.empty()) {
+        engine::log::Warning("No store page address is configured");
+        return;
+    }
+    if (!platform || !platform->OpenURL(url)) engine::log::Warning("Store page not opened");
+}
+
+void LevelFailedPopupScript::SlowMoRewardForPlayer() {
+    if (PlayerController* player = PlayerController::Instance()) player->TogglePlayerSlowMode(true);
 }
 
 }  // namespace tapway

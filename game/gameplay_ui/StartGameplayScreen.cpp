@@ -2,21 +2,85 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/input/Input.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay_ui/RewardOfferAvailability.h"
+#include "game/gameplay_ui/ScreenMath.h"
+#include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
 
+void StartGameplayScreen::Awake() {
+    if (bound_) return;
+    bound_ = true;
+    if (tapToPlayButton) tapToPlayButton->onClick.AddListener([this] { OnTapToPlay(); });
+    if (artefactsWindowButton) artefactsWindowButton->onClick.AddListener([this] { OnArtefactsButton(); });
+    if (characterSelectionButton)
+        characterSelectionButton->onClick.AddListener([this] { OnCharactersButton(); });
+    if (slowMoButton) slowMoButton->onClick.AddListener([this] { OnSlowMoButton(); });
+}
+
+void StartGameplayScreen::Start() {
+    engine::Ref<engine::Object> offer;
+    if (slowMoButton) offer = slowMoButton->gameObject();
+    StartRoutine(kRewardAdsCheckName, CheckForAvailableRewardAds(offer));
+}
+
 void StartGameplayScreen::Update() {
-    if (engine::Input::GetMouseButtonDown()) OnTapToPlay();
+    if (!tapToPlayText) return;
+    const float t = engine::Time::time();
+    tapToPlayText->color.a = screen_math::PingPong(2 * t, 1);
+    const float s = 1 + screen_math::PingPong(0.2f * t, 0.1f);
+    tapToPlayText->transform().SetLocalScale({s, s, 1});
 }
 
 void StartGameplayScreen::OnTapToPlay() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     engine::log::Info("Tap to play");
-    gameObject().SetActive(false);
     manager->OnGameStart(true, false);
+    gameObject().SetActive(false);
+}
+
+void StartGameplayScreen::OnArtefactsButton() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->OpenArtefactsPage();
+    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
+        back->SubscribeOnBackButton(BackAction(
+            [] {
+                if (GameManager* m = GameManager::Instance()) m->CloseArtefactsPage();
+            },
+            manager->gameObject()));
+}
+
+void StartGameplayScreen::OnCharactersButton() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->OpenCharactersPage();
+    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
+        back->SubscribeOnBackButton(BackAction(
+            [] {
+                if (GameManager* m = GameManager::Instance()) m->CloseCharactersPage();
+            },
+            manager->gameObject()));
+}
+
+void StartGameplayScreen::OnSlowMoButton() {
+    OstrelStudiosManager::SubscribedOnRewardDelegate = {[this] { SlowMoRewardForPlayer(); }, gameObject()};
+    if (GameManager* manager = GameManager::Instance())
+        manager->ButtonActionWithDelay(
+            [] {
+                if (OstrelStudiosManager* ads = OstrelStudiosManager::Instance()) ads->ShowRewardedVideoAd();
+            },
+            0.25f);
+}
+
+void StartGameplayScreen::SlowMoRewardForPlayer() {
+    if (PlayerController* player = PlayerController::Instance()) player->TogglePlayerSlowMode(true);
 }
 
 }  // namespace tapway

@@ -5,7 +5,7 @@
 namespace tapway {
 
 class TutorialTapScript : public engine::Behaviour<TutorialTapScript> {
-public:
+  public:
     void Awake() override;
 };
 

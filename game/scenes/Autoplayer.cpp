@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
@@ -64,12 +65,20 @@ void Autoplayer::Attach(GameManager& manager) {
     };
 }
 
-void Autoplayer::Tap() {
+void Autoplayer::Tap() { TapAt({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f}); }
+
+void Autoplayer::TapAt(engine::Vec2 pixels) {
     engine::InputService* input = engine::Input::Service();
     const long long frame = engine::Time::frameCount();
     if (!input || frame - lastTapFrame_ < 2) return;
     lastTapFrame_ = frame;
-    input->QueueTap({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+    input->QueueTap(pixels);
+}
+
+void Autoplayer::Press(engine::ui::Button* button) {
+    if (!button) return;
+    const engine::ui::Rect r = engine::ui::RectOf(button->gameObject()).ScreenRect();
+    TapAt((r.min + r.max) * 0.5f);
 }
 
 void Autoplayer::Update() {
@@ -104,11 +113,11 @@ void Autoplayer::Update() {
         if (screenFrames_ < kScreenReactionFrames) return;
         screenFrames_ = 0;
         if (failed)
-            manager->levelFailedPopupScript->OnRetryButton();
+            Press(manager->levelFailedPopupScript->retryButton.get());
         else if (Shown(chapterPopup))
-            chapterPopup->OnContinueButton();
+            Press(chapterPopup->continueButton.get());
         else
-            startScreen_->OnTapToPlay();
+            Press(startScreen_->tapToPlayButton.get());
         return;
     }
     PlayRun();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Button.h"
 
 namespace tapway {
 
@@ -49,6 +51,9 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     void Attach(GameManager& manager);
     void Finish(bool completedAll);
     void Tap();
+    void TapAt(engine::Vec2 pixels);
+    // A tap on the middle of a screen button, where a finger would land.
+    void Press(engine::ui::Button* button);
     void PlayRun();
 
     Report report_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/content/looks/Looks.h"
 #include "game/core/DataManager.h"
@@ -22,12 +23,7 @@
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
-#include "game/gameplay_ui/ChapterFinishedPopupScript.h"
-#include "game/gameplay_ui/LevelFailedPopupScript.h"
-#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
-#include "game/gameplay_ui/OnLevelCompleteInfo.h"
-#include "game/gameplay_ui/StartGameCountdown.h"
-#include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
 
 namespace tapway {
@@ -230,25 +226,10 @@ void BuildGameplayScene() {
         lighting.fogAndLights.push_back({"World_0" + std::to_string(w + 1), p.ambient, p.fog});
     }
 
-    // Screens and the tap area.
-    Object& screens = Make("GameplayScreens");
-    auto& stats = Make("LevelProgressStats", &screens.transform()).AddComponent<LevelProgressStatsUIScript>();
-    Make("StartScreen", &screens.transform()).AddComponent<StartGameplayScreen>();
-    Object& countdownObject = Make("Countdown", &screens.transform());
-    auto& countdown = countdownObject.AddComponent<StartGameCountdown>();
-    countdownObject.SetActive(false);
-    Object& failedObject = Make("LevelFailedPopup", &screens.transform());
-    auto& failed = failedObject.AddComponent<LevelFailedPopupScript>();
-    failedObject.SetActive(false);
-    auto& complete = Make("LevelCompleteInfo", &screens.transform()).AddComponent<OnLevelCompleteInfo>();
-    Object& chapterObject = Make("ChapterFinishedPopup", &screens.transform());
-    auto& chapterPopup = chapterObject.AddComponent<ChapterFinishedPopupScript>();
-    chapterObject.SetActive(false);
-    Make("Tutorial", &screens.transform()).AddComponent<TutorialTapScript>();
-    Object& pause = Make("PauseButton", &screens.transform());
-    pause.SetActive(false);
-    Object& paused = Make("GamePaused", &screens.transform());
-    paused.SetActive(false);
+    // Screens and the tap area; scene changes go through a lasting loader's loading screen.
+    CreateLevelLoader(false);
+    const GameplayScreens screens = BuildGameplayScreens();
+    Make("Tutorial").AddComponent<TutorialTapScript>();
     auto& tapArea = Make("PlayerControlButton").AddComponent<TapControlArea>();
 
     Object& levelsHolder = Make("AllLevelsHolder");
@@ -257,16 +238,28 @@ void BuildGameplayScene() {
     manager.allLevelsHolder = &levelsHolder.transform();
     manager.ArtefactsManager = &artefacts;
     manager.clusterOfJewelsToSpawn = &cluster;
-    manager.levelProgressStatsScript = &stats;
-    manager.levelFailedPopupScript = &failed;
-    manager.chapterFinishedPopupScript = &chapterPopup;
-    manager.startGameCountdownScript = &countdown;
-    manager.onLevelCompleteInfoUI = &complete;
+    manager.levelProgressStatsScript = screens.progressBar;
+    manager.levelFailedPopupScript = screens.failedPopup;
+    manager.chapterFinishedPopupScript = screens.chapterFinished;
+    manager.startGameCountdownScript = screens.countdown;
+    manager.onLevelCompleteInfoUI = screens.levelCompleteInfo;
     manager.playerControlButton = &tapArea;
     manager.characterFollower = &companionFollow;
     manager.additionalLifeParticle = &extraLife;
-    manager.pauseButton = &pause;
-    manager.gamePausedObj = &paused;
+    manager.pauseButton = screens.pauseButton;
+    manager.resumeButton = screens.resumeButton;
+    manager.gamePausedObj = screens.gamePausedObj;
+    manager.lvlFailedSoundOnButton = screens.soundOnButton;
+    manager.lvlFailedSoundOffButton = screens.soundOffButton;
+    manager.lvlFailedTextDisabledColor = screens.soundTextDisabledColor;
+    manager.audioOnTextEnabledColor = screens.soundTextEnabledColor;
+    manager.currencyText = screens.currencyText;
+    manager.artefactsPageScript = screens.artefactsPage;
+    manager.artefactsPageBackButton = screens.artefactsPageBackButton;
+    manager.characterSelectionPageScript = screens.charactersPage;
+    manager.charactersPageBackButton = screens.charactersPageBackButton;
+    manager.slowPlayerButtons = screens.slowPlayerButtons;
+    manager.slowPlayerAdTexts = screens.slowPlayerAdTexts;
     manager.allCharacterObjects = characters;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHolderScript.h"
@@ -143,6 +144,7 @@ class GameplayWorld {
         platform_ = &engine_.AddService<engine::Platform>(options);
         input_ = &engine_.AddService<engine::InputService>();
         engine_.AddService<engine::PhysicsService>();
+        engine::ui::InstallUi(engine_);
         LevelsGameplayManager::SetCatalogueSource(std::move(source));
         store_ = &engine_.CreateObject("DataManager").AddComponent<DataManager>();
         RegisterGameScenes(engine_);

@@ -127,7 +127,7 @@ TEST(LevelFlow, CompletionPaysDiamondsWithThePowerBonusAndStoresStars) {
     EXPECT_EQ(manager.onLevelCompleteInfoUI->shownDiamonds(), 17);
     EXPECT_EQ(world.store().ReturnLevelStarsData(2), 3);
     EXPECT_EQ(manager.GatheredDiamonds, 0);
-    EXPECT_EQ(manager.currencyText(), std::to_string(currency + 17));
+    EXPECT_EQ(manager.shownCurrency(), std::to_string(currency + 17));
 }
 
 TEST(LevelFlow, CompletionEventCarriesTheLevelJustLeft) {

@@ -1,0 +1,275 @@
+// The screens built by the gameplay layout, driven on their own (no level running).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiService.h"
+#include "game/gameplay_ui/ChapterFinishedPopupScript.h"
+#include "game/gameplay_ui/GameplayScreens.h"
+#include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
+#include "game/gameplay_ui/LoopSpritesScript.h"
+#include "game/gameplay_ui/MoveIconWithText.h"
+#include "game/gameplay_ui/OnLevelCompleteInfo.h"
+#include "game/gameplay_ui/PhraseText.h"
+#include "tests/scenarios/ScreensFixture.h"
+
+namespace tapway::scenario {
+namespace {
+
+using engine::ui::Image;
+using engine::ui::RectOf;
+
+struct ScreensOnly : ::testing::Test {
+    ScreensWorld world{RoadBuilder().Straight(3).Finish()};
+    GameplayScreens screens = BuildGameplayScreens();
+    LevelProgressStatsUIScript& bar = *screens.progressBar;
+
+    ScreensOnly() {
+        world.Frames(1);
+        engine::Time::SetTimeScale(0);  // everything here must move on real time
+    }
+    ~ScreensOnly() override { engine::Time::SetTimeScale(1); }
+    static float Size(Image& image) { return RectOf(image.gameObject()).size().x; }
+};
+
+struct StarCase {
+    int total, collected, stars;
+};
+
+TEST_F(ScreensOnly, StarThresholdsLightTheirStarsAndFillTheBarWhilePaused) {
+    const StarCase cases[] = {{10, 1, 0},   {3, 1, 1},   {100, 33, 0}, {3, 2, 2},
+                              {100, 99, 2}, {10, 10, 3}, {1, 1, 3}};
+    for (const StarCase& c : cases) {
+        bar.UpdateProgressBar(c.total, 0);
+        world.Frames(90);
+        bar.UpdateProgressBar(c.total, c.collected);
+        EXPECT_EQ(bar.StarsActivated, c.stars) << c.collected << " of " << c.total;
+        const float progress = float(c.collected) / float(c.total);
+        // The bar moves at five jewels a second.
+        world.Frames(int((progress + 0.1f) * float(c.total) / 5 * 60) + 30);
+        EXPECT_GE(bar.fillImageBar->fillAmount, progress + 0.05f) << c.collected << " of " << c.total;
+        EXPECT_LT(bar.fillImageBar->fillAmount, progress + 0.05f + 0.2f / float(c.total));
+        for (int j = 0; j < 3; ++j) {
+            Image& star = *bar.allStarsOfBar[size_t(j)];
+            if (j < c.stars) {
+                EXPECT_GE(star.fillAmount, 0.9f);
+                EXPECT_GE(star.color.a, 0.9f);
+                EXPECT_NEAR(Size(star), j == 2 ? 200 : 150, 0.01) << "star " << j;
+            } else {
+                EXPECT_EQ(star.color.a, 0)
+                    << "star " << j << " stays dark for " << c.collected << " of " << c.total;
+            }
+        }
+    }
+}
+
+TEST_F(ScreensOnly, ANewLevelClearsTheStarsToTheirLargeInvisibleStateAndDrainsTheBar) {
+    bar.UpdateProgressBar(4, 4);
+    world.Frames(120);
+    ASSERT_EQ(bar.StarsActivated, 3);
+    bar.UpdateProgressBar(4, 0);
+    EXPECT_EQ(bar.StarsActivated, -1);
+    world.Frames(20);
+    EXPECT_GT(bar.fillImageBar->fillAmount, 0) << "drains at 2 per second";
+    world.Frames(60);
+    EXPECT_LE(bar.fillImageBar->fillAmount, 0);
+    for (int j = 0; j < 3; ++j) {
+        Image& star = *bar.allStarsOfBar[size_t(j)];
+        EXPECT_LE(star.fillAmount, 0);
+        EXPECT_EQ(star.color.a, 0);
+        EXPECT_NEAR(Size(star), j == 2 ? 300 : 240, 0.01);
+    }
+}
+
+TEST_F(ScreensOnly, HighlightBringsTheBarInFrontOfThePausedScreensButBehindTheLastThree) {
+    bar.Awake();
+    engine::Transform& parent = *bar.transform().parent();
+    bar.ToggleHighLightInfo(true);
+    const int at = bar.transform().GetSiblingIndex();
+    EXPECT_EQ(at, parent.childCount() - 4);
+    auto nameAt = [&](int i) { return parent.children()[size_t(i)]->gameObject().name(); };
+    for (const char* below :
+         {"GamePaused", "LevelFailedPopup", "ChapterFinishedPopup", "PauseButton", "StartScreen"}) {
+        int index = -1;
+        for (int i = 0; i < parent.childCount(); ++i)
+            if (nameAt(i) == below) index = i;
+        EXPECT_LT(index, at) << below;
+    }
+    EXPECT_EQ(nameAt(at + 1), "CurrencyDisplay");
+    EXPECT_EQ(bar.currentWorldTextComponent->color, engine::Vec4(1, 1, 1, 1));
+    EXPECT_EQ(bar.currentChapterSecondText->color, engine::Vec4(1, 1, 1, 1));
+    bar.ToggleHighLightInfo(false);
+    EXPECT_EQ(bar.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(nameAt(0), "LevelCompleteInfo");
+    EXPECT_EQ(bar.currentChapterTextComponent->color, bar.noHighLightColor);
+}
+
+TEST_F(ScreensOnly, ClosingFadesTheBarOutInHalfASecondWhileItRises) {
+    auto& group = *bar.gameObject().GetComponent<engine::ui::CanvasGroup>();
+    const float y = RectOf(bar.gameObject()).anchoredPosition.y;
+    bar.CloseStatsBar();
+    world.Frames(20);
+    EXPECT_GT(group.alpha, 0);
+    world.Frames(12);
+    EXPECT_LE(group.alpha, 0);
+    EXPECT_GT(RectOf(bar.gameObject()).anchoredPosition.y, y + 20);
+}
+
+TEST_F(ScreensOnly, DiamondCountUpKeepsTheIconBesideTheNumber) {
+    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    MoveIconWithText& icon = *info.diamondsText->gameObject().GetComponent<MoveIconWithText>();
+    icon.Awake();
+    const engine::Vec2 start = icon.imageStartPos;
+    // One step at once, then one at the end of every frame: 114 steps of 0.5.
+    info.StartRoutine(info.AnimateDiamondsValue(57));
+    world.Frames(112);
+    EXPECT_FLOAT_EQ(info.countedDiamonds(), 56.5f);
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(info.countedDiamonds(), 57);
+    world.Frames(2);
+    EXPECT_EQ(info.diamondsText->text, "+57");
+    EXPECT_FLOAT_EQ(icon.imageTransform->anchoredPosition.x, start.x + 3 * icon.addImageSpace);
+    EXPECT_FLOAT_EQ(icon.imageTransform->anchoredPosition.y, start.y);
+
+    info.StartRoutine(info.AnimateDiamondsValue(9));
+    world.Frames(4);
+    EXPECT_EQ(info.diamondsText->text, "+") << "under 0.5 the number has no digits";
+    EXPECT_FLOAT_EQ(icon.imageTransform->anchoredPosition.x, start.x + icon.addImageSpace);
+    world.Frames(100);
+    EXPECT_EQ(info.diamondsText->text, "+9");
+    EXPECT_FLOAT_EQ(info.countedDiamonds(), 9);
+}
+
+TEST_F(ScreensOnly, ScoreCountUpGoesThroughThePhrase) {
+    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    info.StartRoutine(info.AnimateScoreValue(350));
+    world.Frames(1);
+    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +6");
+    world.Frames(120);
+    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +350");
+}
+
+TEST_F(ScreensOnly, FlipBookStandsStillWhilePausedAndResumesAfter) {
+    LoopSpritesScript* loop = engine::Engine::Get().FindObjectOfType<LoopSpritesScript>();
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->allSprites.size(), 2u);
+    const int index = loop->spriteIndex;
+    world.Frames(120);
+    EXPECT_EQ(loop->spriteIndex, index);
+    engine::Time::SetTimeScale(1);
+    const engine::ui::Sprite before = loop->imageToChangeSprite->sprite;
+    world.Seconds(loop->switchSpeed + 0.05);
+    EXPECT_NE(loop->spriteIndex, index);
+    EXPECT_FALSE(loop->imageToChangeSprite->sprite == before);
+}
+
+TEST_F(ScreensOnly, FlipBookOfOnePictureKeepsShowingIt) {
+    LoopSpritesScript& loop = *engine::Engine::Get().FindObjectOfType<LoopSpritesScript>();
+    loop.allSprites.resize(1);
+    engine::Time::SetTimeScale(1);
+    world.Seconds(2);
+    EXPECT_EQ(loop.spriteIndex, 0);
+    EXPECT_TRUE(loop.imageToChangeSprite->sprite == loop.allSprites[0]);
+}
+
+TEST_F(ScreensOnly, FailedScreenShowsTheSlowMotionOfferOnlyWhileOnline) {
+    Reachability net(false);
+    LevelFailedPopupScript& failed = *screens.failedPopup;
+    engine::Object& offer = failed.slowMoButton->gameObject();
+    failed.gameObject().SetActive(true);
+    world.Seconds(2);
+    EXPECT_FALSE(offer.activeSelf()) << "offline: not shown";
+    Reachability::online = true;
+    world.Frames(2);
+    EXPECT_TRUE(offer.activeSelf()) << "within a frame of the connection, and a second after opening";
+    Reachability::online = false;
+    world.Frames(2);
+    EXPECT_FALSE(offer.activeSelf());
+    Reachability::online = true;
+    world.Seconds(0.8);
+    EXPECT_FALSE(offer.activeSelf()) << "the check starts over with its one-second wait";
+    world.Seconds(0.3);
+    EXPECT_TRUE(offer.activeSelf());
+    // Closing the screen stops the check: the offer keeps its state until the next opening.
+    failed.gameObject().SetActive(false);
+    Reachability::online = false;
+    world.Seconds(1);
+    EXPECT_TRUE(offer.activeSelf());
+}
+
+TEST_F(ScreensOnly, ChapterAndWorldScreensShareTheStoredStarsAndLightThemOnRealTime) {
+    DataManager& store = world.store();
+    store.CurrentGameplayWorld = 1;
+    store.CurrentGameplayChapter = 2;
+    const int first = 240 + 2 * 24;
+    for (int i = 0; i < 24; ++i) store.CurrentGlobalData.AllLevelStars[size_t(first + i)] = 3;
+    ChapterFinishedPopupScript& popup = *screens.chapterFinished;
+    popup.gameObject().SetActive(true);
+    popup.isWorldFinished = false;
+    popup.UpdateTitleText();
+    EXPECT_FLOAT_EQ(popup.levelsProgressFillBar->fillAmount, 1.0f);
+    EXPECT_EQ(popup.chapterFinishedText->gameObject().GetComponent<engine::ui::Text>()->text,
+              "CHAPTER 3 COMPLETE");
+    EXPECT_FALSE(popup.worldFinishedText->gameObject().activeSelf());
+    auto lit = [&] {
+        int n = 0;
+        for (auto& s : popup.allActiveStarsObjs) n += s->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lit(), 1) << "the first star at once";
+    world.Seconds(0.32);
+    EXPECT_EQ(lit(), 2);
+    world.Seconds(0.32);
+    EXPECT_EQ(lit(), 3);
+
+    // The world: 24 of its 240 levels at three stars is a tenth, which lights nothing.
+    for (auto& s : popup.allActiveStarsObjs) s->SetActive(false);
+    popup.isWorldFinished = true;
+    popup.UpdateTitleText();
+    EXPECT_FLOAT_EQ(popup.levelsProgressFillBar->fillAmount, 0.1f);
+    EXPECT_EQ(popup.worldFinishedText->gameObject().GetComponent<engine::ui::Text>()->text,
+              "WORLD 2 COMPLETE");
+    world.Seconds(1);
+    EXPECT_EQ(lit(), 0);
+}
+
+// Every text is at least 36 units, every button at least 120 x 120, and in a landscape window nothing but
+// full-screen backdrops leaves the 1080 x 1920 reference area.
+TEST_F(ScreensOnly, LayoutKeepsPhoneSizesAndStaysInTheReferenceAreaInLandscape) {
+    engine::Screen::SetSize(1280, 720);
+    const engine::ui::Rect canvas = screens.canvas->CanvasRect();
+    const float left = canvas.size().x / 2 - 540, right = canvas.size().x / 2 + 540;
+    int texts = 0, buttons = 0;
+    std::function<void(engine::Transform&)> visit = [&](engine::Transform& t) {
+        engine::Object& o = t.gameObject();
+        if (auto* rect = o.GetComponent<engine::ui::RectTransform>()) {
+            const engine::ui::Rect r = rect->CanvasRect();
+            const bool fullScreen = r.size().x >= canvas.size().x - 1 && r.size().y >= canvas.size().y - 1;
+            if (!fullScreen && o.GetComponent<engine::ui::Graphic>()) {
+                EXPECT_GE(r.min.x, left - 0.5f) << o.name();
+                EXPECT_LE(r.max.x, right + 0.5f) << o.name();
+                EXPECT_GE(r.min.y, -0.5f) << o.name();
+                EXPECT_LE(r.max.y, 1920.5f) << o.name();
+            }
+        }
+        if (auto* text = o.GetComponent<engine::ui::Text>()) {
+            ++texts;
+            EXPECT_GE(text->fontSize, 36) << o.name();
+        }
+        if (o.GetComponent<engine::ui::Button>()) {
+            ++buttons;
+            const engine::Vec2 size = RectOf(o).size();
+            EXPECT_GE(std::min(size.x, size.y), 120) << o.name();
+        }
+        for (engine::Transform* child : t.children()) visit(*child);
+    };
+    visit(screens.canvas->transform());
+    EXPECT_GT(texts, 0);
+    EXPECT_GT(buttons, 0);
+}
+
+}  // namespace
+}  // namespace tapway::scenario
