@@ -99,20 +99,27 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
     AddPanel(o, SpriteShape::RoundedRect, tint);
     Button& button = o.AddComponent<Button>();
     const bool wide = size.x > size.y * 1.6f;
-    if (icon != SpriteShape::Count) {
-        const float iconSize = std::min(size.y * 0.5f, 110.0f);
+    const float iconSize = std::min(size.y * 0.5f, 110.0f);
+    const bool hasIcon = icon != SpriteShape::Count;
+    if (hasIcon) {
         if (wide)
             Icon(o, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
         else
             Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
     }
     if (!label.empty()) {
-        if (wide)
-            Label(o, "Label", {icon == SpriteShape::Count ? 0 : size.y * 0.3f, 0},
-                  {size.x - size.y * 0.6f, size.y}, label, fontSize, colour::kWhite, true);
-        else
-            Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
-                  colour::kWhite, true);
+        Text* text = nullptr;
+        if (wide) {
+            // The label takes the room right of the icon.
+            const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
+            const float right = size.x / 2 - 20;
+            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize,
+                          colour::kWhite, true);
+        } else {
+            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
+                          colour::kWhite, true);
+        }
+        text->wordWrap = false;
     }
     return button;
 }
@@ -128,6 +135,7 @@ Object& AdBadge(Object& button, Vec2 position) {
 Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
     Object& track = Box(parent, name, position, size);
     AddPanel(track, SpriteShape::RoundedRect, colour::kTrack).raycastTarget = false;
+    track.AddComponent<RectMask>();  // the fill may run a little past full
     Object& fillObject = CreateUiObject("Fill", track);
     RectOf(fillObject).FillParent({6, 6});
     Image& fill = fillObject.AddComponent<Image>();
@@ -152,7 +160,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 80, colour::kGold);
     auto& mover = diamonds.gameObject().AddComponent<MoveIconWithText>();
     mover.imageTransform = RectOf(diamondIcon.gameObject());
-    mover.addImageSpace = 44;
+    mover.addImageSpace = 46;
     Text& score = Label(panel, "ScoreText", {0, -110}, {720, 80}, "", 48, colour::kSoft, true);
     PhraseText& scorePhrase = Phrase(score, "SCORE{0}");
     panel.SetActive(false);
@@ -163,7 +171,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     info.scoreText = scorePhrase;
     info.totalObjsToActivate = {Ref<Object>(panel)};
     // The icon starts just right of the "+" alone.
-    RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 44, 0};
+    RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
     root.SetActive(true);
     out.levelCompleteInfo = info;
 }
@@ -220,13 +228,13 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     loop.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
     loop.switchSpeed = 0.4f;
 
-    screen.artefactsWindowButton = MakeButton(root, "ArtefactsButton", {-300, -640}, {240, 240},
-                                              colour::kViolet, SpriteShape::Trophy, "ARTEFACTS", 36);
-    screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {240, 240},
-                                                 colour::kBlue, SpriteShape::Cart, "CHARACTERS", 36);
-    Button& slow = MakeButton(root, "SlowMoButton", {300, -640}, {240, 240}, colour::kGreen,
-                              SpriteShape::Film, "SLOW", 36);
-    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {80, 100}));
+    screen.artefactsWindowButton = MakeButton(root, "ArtefactsButton", {-335, -640}, {300, 240},
+                                              colour::kViolet, SpriteShape::Trophy, "ARTEFACTS", 38);
+    screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
+                                                 colour::kBlue, SpriteShape::Cart, "CHARACTERS", 38);
+    Button& slow = MakeButton(root, "SlowMoButton", {335, -640}, {300, 240}, colour::kGreen,
+                              SpriteShape::Film, "SLOW", 38);
+    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {110, 100}));
     slow.gameObject().SetActive(false);  // shown once the device is online
     screen.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
@@ -264,9 +272,9 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelFailedPopup");
     auto& failed = root.AddComponent<LevelFailedPopupScript>();
     Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, -80}, {940, 1340}, colour::kPanel);
-    Label(panel, "Title", {0, 560}, {880, 120}, "LEVEL FAILED", 88, colour::kRose, true);
-    failed.retryButton = MakeButton(panel, "RetryButton", {0, 360}, {600, 190}, colour::kGreen,
+    Object& panel = Panel(root, "Panel", {0, -150}, {940, 1240}, colour::kPanel);
+    Label(panel, "Title", {0, 520}, {880, 120}, "LEVEL FAILED", 88, colour::kRose, true);
+    failed.retryButton = MakeButton(panel, "RetryButton", {0, 340}, {600, 190}, colour::kGreen,
                                     SpriteShape::Retry, "RETRY", 64);
     Button& slow = MakeButton(panel, "SlowMoButton", {0, 130}, {600, 160}, colour::kBlue, SpriteShape::Film,
                               "SLOW MOTION", 48);
@@ -275,18 +283,18 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     failed.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
 
-    const float row = -110;
-    failed.menuButton = MakeButton(panel, "MenuButton", {-315, row}, {190, 190}, colour::kSlate,
-                                   SpriteShape::Home, "MENU", 36);
-    failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-105, row}, {190, 190}, colour::kViolet,
-                                        SpriteShape::Trophy, "ARTEFACTS", 36);
-    failed.characterButton = MakeButton(panel, "CharactersButton", {105, row}, {190, 190}, colour::kBlue,
-                                        SpriteShape::Cart, "CHARACTERS", 36);
-    failed.rateUsButton = MakeButton(panel, "RateUsButton", {315, row}, {190, 190}, colour::kGold,
-                                     SpriteShape::Star, "RATE", 36);
+    const Vec2 small{410, 150};
+    failed.menuButton =
+        MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home, "MENU", 40);
+    failed.rateUsButton =
+        MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold, SpriteShape::Star, "RATE US", 40);
+    failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-215, -245}, small, colour::kViolet,
+                                        SpriteShape::Trophy, "ARTEFACTS", 38);
+    failed.characterButton = MakeButton(panel, "CharactersButton", {215, -245}, small, colour::kBlue,
+                                        SpriteShape::Cart, "CHARACTERS", 38);
 
     // Sound on / off: each button's own text shows which state is current.
-    Object& sound = Panel(panel, "SoundToggle", {0, -400}, {700, 150}, colour::kTrack);
+    Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);
     Icon(sound, SpriteShape::SoundOn, {-280, 0}, 90, colour::kSoft);
     auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
         Object& o = Box(sound, name, {x, 0}, {250, 130});
@@ -307,8 +315,8 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, -60}, {940, 1120}, colour::kPanel);
     Text& chapterTitle =
-        Label(panel, "ChapterFinishedText", {0, 430}, {880, 130}, "", 76, colour::kGold, true);
-    Text& worldTitle = Label(panel, "WorldFinishedText", {0, 430}, {880, 130}, "", 76, colour::kGold, true);
+        Label(panel, "ChapterFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
+    Text& worldTitle = Label(panel, "WorldFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
     popup.chapterFinishedText = Phrase(chapterTitle, "CHAPTER {0} COMPLETE");
     popup.worldFinishedText = Phrase(worldTitle, "WORLD {0} COMPLETE");
     chapterTitle.gameObject().SetActive(false);
@@ -331,10 +339,10 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
 }
 
 void BuildCurrency(Object& canvas, GameplayScreens& out) {
-    Object& pill = AddBox(canvas, "CurrencyDisplay", kCentre, {390, 580}, {300, 120});
+    Object& pill = AddBox(canvas, "CurrencyDisplay", kCentre, {360, 580}, {300, 120});
     AddPanel(pill, SpriteShape::RoundedRect, colour::kHud).raycastTarget = false;
     Icon(pill, SpriteShape::Diamond, {-95, 0}, 80, colour::kGold);
-    Text& amount = Label(pill, "CurrencyText", {40, 0}, {200, 110}, "0", 56, colour::kWhite, true);
+    Text& amount = Label(pill, "CurrencyText", {25, 0}, {190, 110}, "0", 56, colour::kWhite, true);
     amount.horizontalAlign = text::HorizontalAlign::Right;
     out.currencyText = amount;
 }
