@@ -9,6 +9,7 @@
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/LevelLoader.h"
 #include "game/characters/CharacterSelectionPageScript.h"
+#include "game/core/BuildSettings.h"
 #include "game/gameplay/GameplayAudio.h"
 #include "game/gameplay/LevelHolderScript.h"
 #include "game/gameplay/TapControlArea.h"
@@ -371,6 +372,42 @@ TEST(GameplayScreens, BackKeyClosesAPageOpenedFromAScreenAndThenDoesNothing) {
     world.Frames(1);
     EXPECT_EQ(pendingRuns, 1);
     gameplay_audio::SetSoundSink(nullptr);
+}
+
+TEST(GameplayScreens, RateButtonOpensTheStorePageAQuarterSecondLaterWhilePaused) {
+    ScreensWorld world(JewelLevel());
+    std::vector<std::string> opened;
+    world.platform().SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    world.Load(1, 1, 1);
+    TapToPlay(world);
+    Lose(world);
+    world.Tap(*world.manager().levelFailedPopupScript->rateUsButton);
+    world.Seconds(0.2);
+    EXPECT_TRUE(opened.empty());
+    world.Seconds(0.1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string(settings::StorePageURL()));
+    EXPECT_TRUE(world.manager().levelFailedPopupScript->gameObject().activeSelf()) << "the screen stays";
+}
+
+// Until the main menu exists, the menu button goes back to the level's own start screen, behind the loader.
+TEST(GameplayScreens, MenuButtonLeavesThroughTheLoadingScreenWithTheClockRunning) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 3);
+    TapToPlay(world);
+    Lose(world);
+    world.Tap(*world.manager().levelFailedPopupScript->menuButton);
+    world.Frames(1);
+    ASSERT_NE(LevelLoader::Instance(), nullptr);
+    EXPECT_TRUE(LevelLoader::Instance()->isLoading());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the loading screen waits on the game clock";
+    EXPECT_EQ(world.store().MainMenuStartPage, 1);
+    ASSERT_TRUE(world.RunUntil([&] { return !LevelLoader::Instance()->isLoading(); }, 10));
+    EXPECT_TRUE(StartScreen().gameObject().activeSelf());
+    EXPECT_EQ(world.store().CurrentGameplayLevelLocalIndex, 2);
 }
 
 TEST(GameplayScreens, AutoplayRetriesFromTheFailedScreenByItsButton) {
