@@ -8,10 +8,13 @@ namespace engine {
 
 void InputService::QueueTap(const Vec2& position) {
     Queue({InputEvent::Type::PointerDown, position});
-    nextFrame_.push_back({InputEvent::Type::PointerUp, position});
+    // Queued during a frame, the press lands at the next frame start; from a source, at this one.
+    const long long pressFrame = inBeginFrame_ ? framesBegun_ : framesBegun_ + 1;
+    delayed_.push_back({pressFrame + 1, {InputEvent::Type::PointerUp, position}});
 }
 
 void InputService::BeginFrame() {
+    ++framesBegun_;
     pointerDown_ = pointerUp_ = false;
     pointerDelta_ = {};
     keysDown_.clear();
@@ -27,12 +30,19 @@ void InputService::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::vector<InputEvent> carried;
-    carried.swap(nextFrame_);
+    inBeginFrame_ = true;
     for (auto& source : sources_) source(*this);
+    inBeginFrame_ = false;
     std::vector<InputEvent> events;
     events.swap(queued_);
-    for (auto& e : carried) events.push_back(std::move(e));
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->frame <= framesBegun_) {
+            events.push_back(std::move(it->event));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (const InputEvent& e : events) Apply(e);
     frameEvents_ = std::move(events);
 }

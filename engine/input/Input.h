@@ -37,7 +37,7 @@ public:
     // Sources are asked for events at the start of every frame (the window's event pump, a script).
     void AddSource(Source source) { sources_.push_back(std::move(source)); }
     void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
-    // A press this frame and the release on the next.
+    // A press at the next frame start (this one, when a source queues it) and the release one frame later.
     void QueueTap(const Vec2& position);
 
     void BeginFrame() override;
@@ -59,7 +59,13 @@ private:
     std::vector<Source> sources_;
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
-    std::vector<InputEvent> nextFrame_;
+    struct Delayed {
+        long long frame;  // the count of frames begun at which it applies
+        InputEvent event;
+    };
+    std::vector<Delayed> delayed_;
+    bool inBeginFrame_ = false;
+    long long framesBegun_ = 0;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pointerPosition_{}, pointerDelta_{};
     std::vector<Touch> touches_;

@@ -96,3 +96,19 @@ TEST(ScriptedInput, ParsesEventsAndReportsBadLines) {
     EXPECT_EQ(backs, (std::vector<long long>{5}));
     EXPECT_EQ(input.pointerPosition(), Vec2(1, 2));
 }
+
+TEST(InputService, ATapQueuedDuringAFramePressesNextFrameAndReleasesTheOneAfter) {
+    Engine engine;
+    InputService& input = engine.AddService<InputService>();
+    engine.Frame();
+    input.QueueTap({5, 5});  // e.g. from an autoplayer's Update
+    engine.Frame();
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_FALSE(input.pointerUp());
+    EXPECT_TRUE(input.pointerHeld());
+    engine.Frame();
+    EXPECT_FALSE(input.pointerDown());
+    EXPECT_TRUE(input.pointerUp());
+    engine.Frame();
+    EXPECT_FALSE(input.pointerUp());
+}
