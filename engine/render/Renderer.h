@@ -44,6 +44,8 @@ struct DrawList2D {
 class Renderer : public Service {
 public:
     virtual bool headless() const = 0;
+    // Whether overlay lists are wanted at all; a renderer that draws nothing spares the UI building them.
+    virtual bool wantsOverlays() const { return !headless(); }
     virtual TextureId CreateTexture(int width, int height, TextureFormat format, const void* pixels) = 0;
     virtual void UpdateTexture(TextureId id, int width, int height, TextureFormat format, const void* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;

@@ -348,6 +348,8 @@ const SpriteAtlas& UiService::Sprites() {
 
 void UiService::AfterUpdate() {
     lists_.clear();
+    // Headless runs draw nothing; without any renderer (unit tests) the lists are still built.
+    if (auto* r = engine_.GetService<Renderer>(); r && !r->wantsOverlays()) return;
     const float screenHeight = Canvas::ScreenSize().y;
     for (Canvas* canvas : Canvases()) {
         DrawList2D list;

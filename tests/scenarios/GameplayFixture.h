@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/ui/Ui.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
@@ -144,6 +145,9 @@ class GameplayWorld {
         platform_ = &engine_.AddService<engine::Platform>(options);
         input_ = &engine_.AddService<engine::InputService>();
         engine_.AddService<engine::PhysicsService>();
+        // Like a headless run of the game: the null renderer, so the UI builds no draw lists.
+        std::string videoError;
+        engine::StartVideo(engine_, engine::VideoOptions{}, &videoError);
         engine::ui::InstallUi(engine_);
         LevelsGameplayManager::SetCatalogueSource(std::move(source));
         store_ = &engine_.CreateObject("DataManager").AddComponent<DataManager>();

@@ -31,6 +31,7 @@ class RecordingRenderer : public Renderer {
         TextureFormat format;
     };
     bool headless() const override { return true; }
+    bool wantsOverlays() const override { return true; }
     TextureId CreateTexture(int w, int h, TextureFormat f, const void*) override {
         textures.push_back({w, h, f});
         return TextureId(textures.size());
