@@ -12,6 +12,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayAudio.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/gameplay_ui/PageButtons.h"
 #include "game/gameplay_ui/RewardOfferAvailability.h"
 #include "game/gameplay_ui/ScreenMath.h"
 #include "game/services/OstrelStudiosManager.h"
@@ -59,29 +60,9 @@ void LevelFailedPopupScript::OnMenuButton() {
     gameplay_audio::SetMusicVolume(1);
 }
 
-void LevelFailedPopupScript::OnArtefactsButton() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    manager->OpenArtefactsPage();
-    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
-        back->SubscribeOnBackButton(BackAction(
-            [] {
-                if (GameManager* m = GameManager::Instance()) m->CloseArtefactsPage();
-            },
-            manager->gameObject()));
-}
+void LevelFailedPopupScript::OnArtefactsButton() { OpenArtefactsPageFromScreen(); }
 
-void LevelFailedPopupScript::OnCharactersButton() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    manager->OpenCharactersPage();
-    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
-        back->SubscribeOnBackButton(BackAction(
-            [] {
-                if (GameManager* m = GameManager::Instance()) m->CloseCharactersPage();
-            },
-            manager->gameObject()));
-}
+void LevelFailedPopupScript::OnCharactersButton() { OpenCharactersPageFromScreen(); }
 
 void LevelFailedPopupScript::OnRateUsButtonPressed() {
     if (GameManager* manager = GameManager::Instance())

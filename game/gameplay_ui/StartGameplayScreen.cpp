@@ -7,6 +7,7 @@
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/gameplay_ui/PageButtons.h"
 #include "game/gameplay_ui/RewardOfferAvailability.h"
 #include "game/gameplay_ui/ScreenMath.h"
 #include "game/services/OstrelStudiosManager.h"
@@ -45,29 +46,9 @@ void StartGameplayScreen::OnTapToPlay() {
     gameObject().SetActive(false);
 }
 
-void StartGameplayScreen::OnArtefactsButton() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    manager->OpenArtefactsPage();
-    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
-        back->SubscribeOnBackButton(BackAction(
-            [] {
-                if (GameManager* m = GameManager::Instance()) m->CloseArtefactsPage();
-            },
-            manager->gameObject()));
-}
+void StartGameplayScreen::OnArtefactsButton() { OpenArtefactsPageFromScreen(); }
 
-void StartGameplayScreen::OnCharactersButton() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    manager->OpenCharactersPage();
-    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance())
-        back->SubscribeOnBackButton(BackAction(
-            [] {
-                if (GameManager* m = GameManager::Instance()) m->CloseCharactersPage();
-            },
-            manager->gameObject()));
-}
+void StartGameplayScreen::OnCharactersButton() { OpenCharactersPageFromScreen(); }
 
 void StartGameplayScreen::OnSlowMoButton() {
     OstrelStudiosManager::SubscribedOnRewardDelegate = {[this] { SlowMoRewardForPlayer(); }, gameObject()};
