@@ -1,5 +1,7 @@
 #include "engine/audio/OpenALBackend.h"
 
+#include "engine/audio/OneShotPool.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -159,17 +161,7 @@ struct OpenALBackend::Impl {
     void StealOldestOneShot() {
         Source* owner = nullptr;
         std::size_t index = 0;
-        std::uint64_t oldest = UINT64_MAX;
-        for (auto& [id, s] : sources) {
-            for (std::size_t i = 0; i < s.oneShots.size(); ++i) {
-                if (s.oneShots[i].serial < oldest) {
-                    oldest = s.oneShots[i].serial;
-                    owner = &s;
-                    index = i;
-                }
-            }
-        }
-        if (!owner) return;
+        if (!audio_detail::FindOldestOneShot(sources, owner, index)) return;
         ReleaseVoice(owner->oneShots[index].voice);
         owner->oneShots.erase(owner->oneShots.begin() + static_cast<std::ptrdiff_t>(index));
         --oneShotCount;

@@ -1,5 +1,7 @@
 #include "engine/audio/SilentBackend.h"
 
+#include "engine/audio/OneShotPool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,17 +115,7 @@ void SilentBackend::UnPause(SourceHandle source) {
 void SilentBackend::StealOldestOneShot() {
     Source* owner = nullptr;
     std::size_t index = 0;
-    std::uint64_t oldest = UINT64_MAX;
-    for (auto& [id, s] : sources_) {
-        for (std::size_t i = 0; i < s.oneShots.size(); ++i) {
-            if (s.oneShots[i].serial < oldest) {
-                oldest = s.oneShots[i].serial;
-                owner = &s;
-                index = i;
-            }
-        }
-    }
-    if (!owner) return;
+    if (!audio_detail::FindOldestOneShot(sources_, owner, index)) return;
     owner->oneShots.erase(owner->oneShots.begin() + static_cast<std::ptrdiff_t>(index));
     --oneShotCount_;
 }
