@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build build/release -j"$(nproc)"
+# The game and its tools only; the tests and benchmarks are built by ./test.sh and on request.
+cmake --build build/release -j"$(nproc)" --target tapway tapway-save tapway-levelgen tapway-synth
 exec build/release/bin/tapway "$@"
