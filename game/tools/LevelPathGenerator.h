@@ -10,20 +10,9 @@
 
 namespace tapway {
 
-class LevelPathGenerator : public engine::Behaviour<LevelPathGenerator> {
+// The designer settings are the core's own fields, so the component and the core share one set of defaults.
+class LevelPathGenerator : public engine::Behaviour<LevelPathGenerator>, public LevelPathSettings {
   public:
-    AmbientVisual ambientVisualFrom = AmbientVisual::World_01;
-    int firstRoadLengthToBeStraight = 4;
-    int lastRoadLengthToBeStraight = 3;
-    int roadForTurnMaxLength = 6;
-    float roadDistOffset = 1.25f;
-    int roadLength = 15;
-    int chanceToTurnOnX = 20;
-    int chanceToLeaveSpaceOrTightPlace = 20;
-    int chanceToTurnRightOver = 70;
-    int chanceOfRoadTightOrSpace = 50;
-    int chanceToSpawnDecoration = 50;
-
     // Receives every new road; it replaces the previous level's objects.
     std::function<void(const LevelLayout&)> builder;
     // Draw source for tests; empty means engine::Random.
@@ -35,7 +24,7 @@ class LevelPathGenerator : public engine::Behaviour<LevelPathGenerator> {
     const LevelLayout& CurrentLayout() const { return layout_; }
     int TotalJewels() const { return int(layout_.jewels.size()); }
 
-    LevelPathSettings Settings() const;
+    const LevelPathSettings& Settings() const { return *this; }
 
   private:
     LevelLayout layout_;
