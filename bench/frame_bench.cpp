@@ -28,7 +28,8 @@ void BuildLevel(Engine& engine) {
         jewel.AddComponent<SphereCollider>().isTrigger = true;
         jewel.AddComponent<Spinner>();
     }
-    for (int i = 0; i < 239; ++i) engine.CreateObject("decoration").transform().SetPosition({3, 0, i * 1.25f});
+    for (int i = 0; i < 239; ++i)
+        engine.CreateObject("decoration").transform().SetPosition({3, 0, i * 1.25f});
     Object& runner = engine.CreateObject("runner");
     runner.transform().SetPosition({0, 1, 0});
     auto& cap = runner.AddComponent<CapsuleCollider>();

@@ -6,10 +6,10 @@
 #include "apps/tapway/demo/DemoOverlay.h"
 #include "apps/tapway/demo/DemoScene.h"
 #include "apps/tapway/demo/DemoVisuals.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/audio/AudioService.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
@@ -33,13 +33,16 @@ int RunApp(const Options& options, const char* executablePath) {
     config.seed = options.seed;
     Engine engine(config);
 
-    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(executablePath) : options.resources);
+    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(executablePath)
+                                                 : options.resources);
     if (!std::filesystem::is_directory(Resources::Root()))
         log::Warning("Resource folder '", Resources::Root(), "' not found; use --resources DIR");
 
     PlatformOptions platformOptions;
     platformOptions.dataDirectory = options.dataDir;
-    if (options.online) platformOptions.reachability = *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
+    if (options.online)
+        platformOptions.reachability =
+            *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
     if (!platform.DataDirectory().empty()) log::OpenFile(platform.DataDirectory() + "/tapway.log");

@@ -68,25 +68,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         std::string v;
         long long n = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--offscreen") o.offscreen = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--no-vsync") o.vsync = false;
-        else if (a == "--online") o.online = true;
-        else if (a == "--offline") o.online = false;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--offscreen")
+            o.offscreen = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--no-vsync")
+            o.vsync = false;
+        else if (a == "--online")
+            o.online = true;
+        else if (a == "--offline")
+            o.online = false;
+        else if (a == "--demo")
+            o.demo = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, 0, 1LL << 40, n)) return fail("--frames needs a number of frames (0 or more)");
+            if (!value(v) || !ParseInt(v, 0, 1LL << 40, n))
+                return fail("--frames needs a number of frames (0 or more)");
             o.frames = n;
         } else if (a == "--fixed-dt") {
             if (!value(v) || !ParseDouble(v, 0.0001, 1.0, o.fixedDt))
                 return fail("--fixed-dt needs seconds between 0.0001 and 1");
             o.fixedDtGiven = true;
         } else if (a == "--seed") {
-            if (!value(v) || !ParseInt(v, 0, (1LL << 62), n)) return fail("--seed needs a non-negative number");
+            if (!value(v) || !ParseInt(v, 0, (1LL << 62), n))
+                return fail("--seed needs a non-negative number");
             o.seed = (unsigned long long)n;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
@@ -104,7 +116,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--screenshot-every") {
-            if (!value(v) || !ParseInt(v, 1, 1 << 30, n)) return fail("--screenshot-every needs a frame count and a directory");
+            if (!value(v) || !ParseInt(v, 1, 1 << 30, n))
+                return fail("--screenshot-every needs a frame count and a directory");
             o.screenshotEvery = int(n);
             if (!value(o.screenshotDir) || o.screenshotDir.empty())
                 return fail("--screenshot-every needs a frame count and a directory");

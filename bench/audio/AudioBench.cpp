@@ -13,7 +13,8 @@ namespace {
 const bool kNullDriver = ::setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 engine::AudioClip Clip(float seconds) {
-    return engine::AudioClip::FromSamples("c", std::vector<float>(std::size_t(seconds * 44100), 0.1f), 1, 44100);
+    return engine::AudioClip::FromSamples("c", std::vector<float>(std::size_t(seconds * 44100), 0.1f), 1,
+                                          44100);
 }
 
 // Ten sources (the sound manager's and the footsteps), music looping, a burst of one-shots every frame.

@@ -13,7 +13,7 @@ namespace engine {
 enum class SourceHandle : std::uint32_t { None = 0 };
 
 class AudioBackend {
-public:
+  public:
     // One-shots of all sources together; past it the oldest one-shot gives its voice to the newest.
     static constexpr int kMaxOneShotVoices = 32;
 

@@ -25,7 +25,8 @@ struct SndFileCloser {
 
 }  // namespace
 
-AudioClip AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels, int sampleRate) {
+AudioClip AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
+                                 int sampleRate) {
     if (channels < 1 || channels > 2 || sampleRate <= 0 || interleaved.empty() ||
         interleaved.size() % static_cast<std::size_t>(channels) != 0) {
         return {};
@@ -34,7 +35,8 @@ AudioClip AudioClip::FromSamples(std::string name, std::vector<float> interleave
         if (!std::isfinite(s)) s = 0.0f;
     }
     AudioClip clip;
-    clip.data_ = std::make_shared<const Data>(Data{std::move(name), channels, sampleRate, std::move(interleaved)});
+    clip.data_ =
+        std::make_shared<const Data>(Data{std::move(name), channels, sampleRate, std::move(interleaved)});
     return clip;
 }
 
@@ -54,7 +56,8 @@ AudioClip AudioClip::Load(const std::filesystem::path& path, std::string* error)
     const sf_count_t maxFrames = sf_count_t(info.samplerate) * 600;
     if (info.frames > maxFrames) return Fail(path, "longer than ten minutes", error);
 
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    std::vector<float> samples(static_cast<std::size_t>(info.frames) *
+                               static_cast<std::size_t>(info.channels));
     const sf_count_t read = sf_readf_float(file.get(), samples.data(), info.frames);
     if (read <= 0) return Fail(path, "unreadable audio data", error);
     samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));

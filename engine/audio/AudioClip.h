@@ -11,12 +11,13 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     AudioClip() = default;
 
     // Interleaved samples in [-1, 1]; an empty clip when the channel count is not 1 or 2, the rate is not
     // positive or the sample count is not a whole number of frames.
-    static AudioClip FromSamples(std::string name, std::vector<float> interleaved, int channels, int sampleRate);
+    static AudioClip FromSamples(std::string name, std::vector<float> interleaved, int channels,
+                                 int sampleRate);
     // WAV, Ogg and the other formats libsndfile reads. On failure: an empty clip, an error in the log and,
     // when asked for, the same text in `error`.
     static AudioClip Load(const std::filesystem::path& path, std::string* error = nullptr);
@@ -39,7 +40,7 @@ public:
     std::weak_ptr<const void> lifetime() const { return data_; }
     const void* key() const { return data_.get(); }
 
-private:
+  private:
     struct Data {
         std::string name;
         int channels = 0;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioService : public Service {
-public:
+  public:
     // OpenAL (falling back to silence, with one warning) or silent, as the app asks.
     explicit AudioService(const AudioBackendOptions& options = {AudioBackendKind::Silent, ""});
     explicit AudioService(std::unique_ptr<AudioBackend> backend);
@@ -22,7 +22,7 @@ public:
 
     void AfterUpdate() override;
 
-private:
+  private:
     std::shared_ptr<AudioBackend> backend_;
 };
 

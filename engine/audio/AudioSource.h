@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour<AudioSource> {
-public:
+  public:
     AudioClip clip;
     float volume = 1.0f;
     float pitch = 1.0f;
@@ -40,7 +40,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     // Null when there is no audio service; makes the backend source on first use.
     AudioBackend* Backend();
     AudioBackend* BackendIfMade() const;

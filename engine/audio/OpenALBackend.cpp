@@ -1,7 +1,5 @@
 #include "engine/audio/OpenALBackend.h"
 
-#include "engine/audio/OneShotPool.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -10,6 +8,8 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/audio/OneShotPool.h"
 
 namespace engine {
 namespace {
@@ -144,7 +144,8 @@ struct OpenALBackend::Impl {
 
     void ApplyGain(const Source& s) const {
         alSourcef(s.voice, AL_GAIN, s.mute ? 0.0f : s.volume);
-        for (const OneShot& o : s.oneShots) alSourcef(o.voice, AL_GAIN, s.mute ? 0.0f : s.volume * o.volumeScale);
+        for (const OneShot& o : s.oneShots)
+            alSourcef(o.voice, AL_GAIN, s.mute ? 0.0f : s.volume * o.volumeScale);
     }
 
     void ApplyPitch(const Source& s) const {
@@ -189,8 +190,8 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(const std::string& device, st
     if (!dev) {
         if (error) {
             const ALCenum code = alcGetError(nullptr);
-            *error = "no sound device" + (device.empty() ? std::string() : " \"" + device + "\"") + " (ALC error " +
-                     std::to_string(code) + ")";
+            *error = "no sound device" + (device.empty() ? std::string() : " \"" + device + "\"") +
+                     " (ALC error " + std::to_string(code) + ")";
         }
         return nullptr;
     }

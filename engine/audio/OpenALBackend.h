@@ -9,7 +9,7 @@
 namespace engine {
 
 class OpenALBackend final : public AudioBackend {
-public:
+  public:
     // Null when the device (empty: the default one) or its context cannot be opened; `error` says why.
     static std::unique_ptr<OpenALBackend> Open(const std::string& device, std::string* error = nullptr);
     ~OpenALBackend() override;
@@ -53,7 +53,7 @@ public:
 
     void Update(float unscaledDeltaTime) override;
 
-private:
+  private:
     struct Impl;
     explicit OpenALBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

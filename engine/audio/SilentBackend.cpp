@@ -1,9 +1,9 @@
 #include "engine/audio/SilentBackend.h"
 
-#include "engine/audio/OneShotPool.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/audio/OneShotPool.h"
 
 namespace engine {
 
@@ -55,7 +55,8 @@ float SilentBackend::volume(SourceHandle source) const {
 }
 
 void SilentBackend::SetPitch(SourceHandle source, float pitch) {
-    if (Source* s = Find(source)) s->pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
+    if (Source* s = Find(source))
+        s->pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
 }
 
 float SilentBackend::pitch(SourceHandle source) const {

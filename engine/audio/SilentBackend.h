@@ -11,7 +11,7 @@
 namespace engine {
 
 class SilentBackend final : public AudioBackend {
-public:
+  public:
     std::string_view name() const override { return "silent"; }
     bool audible() const override { return false; }
 
@@ -50,7 +50,7 @@ public:
     // Live sources (lets a test see that nothing leaks).
     int sourceCount() const { return static_cast<int>(sources_.size()); }
 
-private:
+  private:
     struct Voice {
         AudioClip clip;
         double position = 0.0;

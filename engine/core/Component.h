@@ -31,7 +31,7 @@ class Transform;
 class Collider;
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component& operator=(const Component&) = delete;
 
@@ -71,12 +71,12 @@ public:
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
-protected:
+  protected:
     Component() = default;
     // Copies settings only; the engine attaches the copy to its object.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
-private:
+  private:
     friend class Object;
     friend class Engine;
 
@@ -92,7 +92,7 @@ private:
 // Derive game components from Behaviour<YourClass> so templates holding them can be instantiated.
 template <class T>
 class Behaviour : public Component {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

@@ -97,7 +97,8 @@ Object* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
-Object& Engine::CloneTree(const Object& original, Transform* parent, detail::CloneMap& map, bool& isTemplate) {
+Object& Engine::CloneTree(const Object& original, Transform* parent, detail::CloneMap& map,
+                          bool& isTemplate) {
     Scene& scene = parent ? parent->gameObject().scene() : scenes_.TargetScene();
     Object& copy = NewObject(original.name(), scene, nullptr);
     copy.isTemplate_ = isTemplate;
@@ -379,18 +380,22 @@ void Engine::RemoveDestroyed() {
         }
         std::vector<Object*> roots;
         for (auto& o : objects_)
-            if (o->destroyQueued_ && (!o->transform_.parent_ || !o->transform_.parent_->gameObject().destroyQueued_))
+            if (o->destroyQueued_ &&
+                (!o->transform_.parent_ || !o->transform_.parent_->gameObject().destroyQueued_))
                 roots.push_back(o.get());
         for (Object* r : roots) DestroyNow(*r);
         for (auto& o : objects_)
             if (o->destroyQueued_) o->token_->alive = false;
-        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->destroyQueued_; }),
-                     roots_.end());
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
-                       objects_.end());
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](auto& r) { return !r->running && (r->stopped || !r->ownerToken->alive); }),
-                        routines_.end());
+        roots_.erase(
+            std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->destroyQueued_; }),
+            roots_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
+            objects_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(),
+                           [](auto& r) { return !r->running && (r->stopped || !r->ownerToken->alive); }),
+            routines_.end());
     }
 }
 
@@ -426,14 +431,20 @@ bool Engine::IsRoutineRunning(const Component& owner, std::string_view name) con
 bool Engine::RoutineReady(const Routine::promise_type& p, bool endOfFrame) const {
     const long long frame = clock_.frameCount();
     switch (p.wait) {
-        case WaitKind::None: return !endOfFrame;
-        case WaitKind::EndOfFrame: return endOfFrame;
-        case WaitKind::Child: return false;
-        case WaitKind::NextFrame: return !endOfFrame && frame > p.frame;
-        case WaitKind::GameTime: return !endOfFrame && frame > p.frame && clock_.time() + 1e-9 >= p.until;
+        case WaitKind::None:
+            return !endOfFrame;
+        case WaitKind::EndOfFrame:
+            return endOfFrame;
+        case WaitKind::Child:
+            return false;
+        case WaitKind::NextFrame:
+            return !endOfFrame && frame > p.frame;
+        case WaitKind::GameTime:
+            return !endOfFrame && frame > p.frame && clock_.time() + 1e-9 >= p.until;
         case WaitKind::RealTime:
             return !endOfFrame && frame > p.frame && clock_.realtimeSinceStartup() + 1e-9 >= p.until;
-        case WaitKind::Until: return !endOfFrame && frame > p.frame && p.predicate && p.predicate();
+        case WaitKind::Until:
+            return !endOfFrame && frame > p.frame && p.predicate && p.predicate();
     }
     return false;
 }
@@ -470,9 +481,10 @@ void Engine::StepRoutines(bool endOfFrame) {
         if (!root.active || !RoutineReady(root.active.promise(), endOfFrame)) continue;
         ResumeRoutine(e);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](auto& r) { return !r->running && (r->stopped || !r->ownerToken->alive); }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(),
+                       [](auto& r) { return !r->running && (r->stopped || !r->ownerToken->alive); }),
+        routines_.end());
 }
 
 // ---- frame ----
@@ -551,19 +563,22 @@ void Engine::Broadcast(void (*call)(Component&, bool), bool value) {
 }
 
 void Engine::NotifyFocus(bool hasFocus) {
-    Broadcast([](Component& c, bool v) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(v); }); },
-              hasFocus);
+    Broadcast(
+        [](Component& c, bool v) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(v); }); },
+        hasFocus);
 }
 
 void Engine::NotifyPause(bool paused) {
-    Broadcast([](Component& c, bool v) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(v); }); },
-              paused);
+    Broadcast(
+        [](Component& c, bool v) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(v); }); },
+        paused);
 }
 
 void Engine::NotifyQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
-    Broadcast([](Component& c, bool) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); }, false);
+    Broadcast([](Component& c, bool) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); },
+              false);
 }
 
 }  // namespace engine

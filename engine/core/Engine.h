@@ -20,13 +20,13 @@
 namespace engine {
 
 struct EngineConfig {
-    bool simulatedClock = true;          // headless: both clocks advance by frameTime per frame
+    bool simulatedClock = true;  // headless: both clocks advance by frameTime per frame
     double frameTime = 1.0 / 60.0;
     unsigned long long seed = 1;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -91,7 +91,9 @@ public:
     }
     // Registers `service` under the interface type I as well.
     template <class I>
-    void ExposeService(I& service) { serviceIndex_[std::type_index(typeid(I))] = &service; }
+    void ExposeService(I& service) {
+        serviceIndex_[std::type_index(typeid(I))] = &service;
+    }
     template <class T>
     T* GetService() const {
         auto it = serviceIndex_.find(std::type_index(typeid(T)));
@@ -110,7 +112,7 @@ public:
     std::vector<const Object*> RootsOf(const Scene& scene) const;
     void OnParentChanged(Object& object, bool hadParent);
 
-private:
+  private:
     struct RoutineEntry {
         Component* owner;
         std::shared_ptr<LifeToken> ownerToken;
@@ -123,7 +125,8 @@ private:
     Object& NewObject(std::string name, Scene& scene, Transform* parent);
     Object& CloneTree(const Object& original, Transform* parent, detail::CloneMap& map, bool& isTemplate);
     bool Findable(const Object& o, bool includeInactive) const {
-        return !o.isTemplate() && !o.destroyQueued() && o.scene().live() && (includeInactive || o.activeInHierarchy());
+        return !o.isTemplate() && !o.destroyQueued() && o.scene().live() &&
+               (includeInactive || o.activeInHierarchy());
     }
     template <class F>
     void VisitUpdatable(Object& object, F& call);

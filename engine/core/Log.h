@@ -26,10 +26,16 @@ std::string Concat(const Args&... args) {
 }
 
 template <class... Args>
-void Info(const Args&... args) { Write(Level::Info, Concat(args...)); }
+void Info(const Args&... args) {
+    Write(Level::Info, Concat(args...));
+}
 template <class... Args>
-void Warning(const Args&... args) { Write(Level::Warning, Concat(args...)); }
+void Warning(const Args&... args) {
+    Write(Level::Warning, Concat(args...));
+}
 template <class... Args>
-void Error(const Args&... args) { Write(Level::Error, Concat(args...)); }
+void Error(const Args&... args) {
+    Write(Level::Error, Concat(args...));
+}
 
 }  // namespace engine::log

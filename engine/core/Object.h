@@ -15,7 +15,7 @@ class Engine;
 class Scene;
 
 class Object {
-public:
+  public:
     Object(Engine& engine, Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -91,7 +91,7 @@ public:
     static void InvalidateActivation() { ++activationEpoch_; }
     int RootIndex() const;
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     // Integer range: min included, max excluded; returns min when the range is empty.
     static int Range(int min, int maxExclusive);

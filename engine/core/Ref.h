@@ -49,7 +49,7 @@ extern thread_local CloneMap* g_cloneMap;
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Assign(target); }
@@ -92,7 +92,7 @@ public:
         anchor_ = {};
     }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 
@@ -113,8 +113,8 @@ private:
         if (!ref->ptr_) return;
         void* copy = map.Map(ref->anchor_.anchor, ref->anchor_.kind);
         if (!copy) return;
-        const std::ptrdiff_t offset = reinterpret_cast<const char*>(ref->ptr_) -
-                                      static_cast<const char*>(ref->anchor_.anchor);
+        const std::ptrdiff_t offset =
+            reinterpret_cast<const char*>(ref->ptr_) - static_cast<const char*>(ref->anchor_.anchor);
         T* target = reinterpret_cast<T*>(static_cast<char*>(copy) + offset);
         ref->ptr_ = target;
         ref->anchor_.anchor = copy;

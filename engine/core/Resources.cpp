@@ -29,7 +29,8 @@ std::string Resources::FindDefaultRoot(const std::string& executablePath) {
     std::error_code ec;
     const fs::path exe = fs::weakly_canonical(executablePath, ec);
     const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir / "resources", dir.parent_path() / "share" / "tapway" / "resources"})
+    for (const fs::path& candidate :
+         {dir / "resources", dir.parent_path() / "share" / "tapway" / "resources"})
         if (fs::is_directory(candidate, ec)) return candidate.string();
     return (dir / "resources").string();
 }
@@ -48,7 +49,8 @@ bool Resources::Exists(std::string_view relativePath) {
 std::optional<std::string> Resources::LoadText(std::string_view relativePath, std::string* error) {
     const std::string path = PathOf(relativePath);
     if (path.empty()) {
-        if (error) *error = "resource path '" + std::string(relativePath) + "' is not inside the resource folder";
+        if (error)
+            *error = "resource path '" + std::string(relativePath) + "' is not inside the resource folder";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

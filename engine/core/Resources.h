@@ -7,7 +7,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     // The folder is chosen once at start-up: --resources, $TAPWAY_RESOURCES, next to the executable,
     // or the installed share folder.
     static void SetRoot(std::string root);

@@ -18,7 +18,7 @@ namespace engine {
 enum class WaitKind { None, GameTime, RealTime, Until, NextFrame, EndOfFrame, Child };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -28,8 +28,8 @@ public:
         long long frame = 0;
         std::function<bool()> predicate;
         promise_type* root = this;
-        Handle active;             // innermost running routine (kept on the root)
-        Handle parent;             // set on a nested routine
+        Handle active;  // innermost running routine (kept on the root)
+        Handle parent;  // set on a nested routine
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -88,7 +88,7 @@ public:
     ChildAwaiter operator co_await() & noexcept { return {handle_}; }
     ChildAwaiter operator co_await() && noexcept { return {handle_}; }
 
-private:
+  private:
     void Destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};

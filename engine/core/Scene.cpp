@@ -13,7 +13,9 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     active_->live_ = true;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 bool SceneManager::Has(const std::string& name) const { return builders_.count(name) != 0; }
 

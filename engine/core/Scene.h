@@ -11,7 +11,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
@@ -19,7 +19,7 @@ public:
     bool live() const { return live_; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneManager;
     std::string name_;
@@ -37,7 +37,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     explicit SceneManager(Engine& engine);
@@ -58,7 +58,7 @@ public:
     void BeginFrame();
     void EndFrame();
 
-private:
+  private:
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> op;

@@ -3,13 +3,13 @@
 namespace engine {
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
-    virtual void BeginFrame() {}          // before the fixed steps (input, UI events)
+    virtual void BeginFrame() {}             // before the fixed steps (input, UI events)
     virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate (physics)
-    virtual void AfterUpdate() {}         // after LateUpdate, before rendering
+    virtual void AfterUpdate() {}            // after LateUpdate, before rendering
     virtual void Render() {}
-    virtual void EndFrame() {}            // after end-of-frame routines
+    virtual void EndFrame() {}  // after end-of-frame routines
 };
 
 }  // namespace engine

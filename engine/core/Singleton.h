@@ -8,10 +8,10 @@ namespace engine {
 // Call ClaimInstance from Awake and stop there when it returns false.
 template <class T>
 class PersistentSingleton {
-public:
+  public:
     static T* Instance() { return instance_.get(); }
 
-protected:
+  protected:
     bool ClaimInstance(T& self) {
         if (T* live = instance_.get(); live && live != &self) {
             Destroy(self.gameObject());
@@ -24,14 +24,14 @@ protected:
     // Hands Instance over (for the rare manager that must replace a live one).
     static void SetInstance(T* self) { instance_ = self; }
 
-private:
+  private:
     static inline Ref<T> instance_;
 };
 
 // A manager of one scene: Instance is looked up in the loaded scenes on first use and kept while it lives.
 template <class T>
 class SceneSingleton {
-public:
+  public:
     static T* Instance() {
         if (!instance_) {
             if (Engine* e = Engine::TryGet()) instance_ = e->FindObjectOfType<T>(true);
@@ -39,10 +39,10 @@ public:
         return instance_.get();
     }
 
-protected:
+  protected:
     static void SetInstance(T* self) { instance_ = self; }
 
-private:
+  private:
     static inline Ref<T> instance_;
 };
 

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     static constexpr double kFixedDeltaTime = 0.02;
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
@@ -30,7 +30,7 @@ public:
     void BeginFixedStep();
     void EndFixedStep();
 
-private:
+  private:
     bool simulated_;
     double simulatedFrameTime_;
     double startSeconds_ = 0;

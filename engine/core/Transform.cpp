@@ -85,7 +85,9 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
     SetRotation(r);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1));
@@ -135,8 +137,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     object_->engine().OnParentChanged(*object_, oldParent != nullptr);
     if (worldPositionStays) {
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = Vec3(parentScale.x ? ws.x / parentScale.x : ws.x, parentScale.y ? ws.y / parentScale.y : ws.y,
-                           parentScale.z ? ws.z / parentScale.z : ws.z);
+        localScale_ =
+            Vec3(parentScale.x ? ws.x / parentScale.x : ws.x, parentScale.y ? ws.y / parentScale.y : ws.y,
+                 parentScale.z ? ws.z / parentScale.z : ws.z);
         MarkDirty();
         SetPosition(wp);
         SetRotation(wr);

@@ -10,7 +10,7 @@ namespace engine {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : object_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -65,7 +65,7 @@ public:
     // Bumped on every change of this transform or an ancestor; lets caches notice movement.
     unsigned long long changeCount() const { return changeCount_; }
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     void MarkDirty();

@@ -65,23 +65,31 @@ void InputService::Apply(const InputEvent& e) {
             pointerDelta_ += e.position - pointerPosition_;
             pointerPosition_ = e.position;
             break;
-        case T::TouchDown: touches_.push_back({e.id, e.position, {}, TouchPhase::Began}); break;
+        case T::TouchDown:
+            touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
+            break;
         case T::TouchMove:
         case T::TouchUp:
             for (Touch& t : touches_) {
                 if (t.fingerId != e.id) continue;
                 t.deltaPosition += e.position - t.position;
                 t.position = e.position;
-                if (e.type == T::TouchUp) t.phase = TouchPhase::Ended;
-                else if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+                if (e.type == T::TouchUp)
+                    t.phase = TouchPhase::Ended;
+                else if (t.phase != TouchPhase::Began)
+                    t.phase = TouchPhase::Moved;
             }
             break;
         case T::KeyDown:
             if (!keyHeld(e.key)) keysDown_.push_back(e.key);
             if (!keyHeld(e.key)) keysHeld_.push_back(e.key);
             break;
-        case T::KeyUp: keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), e.key), keysHeld_.end()); break;
-        case T::Text: text_ += e.text; break;
+        case T::KeyUp:
+            keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), e.key), keysHeld_.end());
+            break;
+        case T::Text:
+            text_ += e.text;
+            break;
     }
 }
 

@@ -22,7 +22,17 @@ struct Touch {
 enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Other };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Text };
+    enum class Type {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        Text
+    };
     Type type;
     Vec2 position{};
     int id = 0;  // finger id for touches
@@ -31,7 +41,7 @@ struct InputEvent {
 };
 
 class InputService : public Service {
-public:
+  public:
     using Source = std::function<void(InputService&)>;
 
     // Sources are asked for events at the start of every frame (the window's event pump, a script).
@@ -53,7 +63,7 @@ public:
     const std::string& textEntered() const { return text_; }
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
-private:
+  private:
     void Apply(const InputEvent& e);
 
     std::vector<Source> sources_;

@@ -40,7 +40,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         if (verb == "key") {
             std::string name;
             ls >> name;
-            Key key = name == "space" ? Key::Space : name == "return" ? Key::Return : name == "f1" ? Key::F1 : Key::Other;
+            Key key = name == "space"    ? Key::Space
+                      : name == "return" ? Key::Return
+                      : name == "f1"     ? Key::F1
+                                         : Key::Other;
             if (key == Key::Other) return fail("unknown key '" + name + "'");
             script.Add(frame, {T::KeyDown, {}, 0, key});
             script.Add(frame + 1, {T::KeyUp, {}, 0, key});
@@ -49,11 +52,16 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         float x, y;
         if (!(ls >> x >> y)) return fail("'" + verb + "' needs x and y");
         const Vec2 p{x, y};
-        if (verb == "tap") script.AddTap(frame, p);
-        else if (verb == "down") script.Add(frame, {T::PointerDown, p});
-        else if (verb == "up") script.Add(frame, {T::PointerUp, p});
-        else if (verb == "move") script.Add(frame, {T::PointerMove, p});
-        else return fail("unknown event '" + verb + "'");
+        if (verb == "tap")
+            script.AddTap(frame, p);
+        else if (verb == "down")
+            script.Add(frame, {T::PointerDown, p});
+        else if (verb == "up")
+            script.Add(frame, {T::PointerUp, p});
+        else if (verb == "move")
+            script.Add(frame, {T::PointerMove, p});
+        else
+            return fail("unknown event '" + verb + "'");
     }
     return script;
 }
@@ -64,8 +72,10 @@ void ScriptedInput::Attach(InputService& input) {
         const long long frame = Engine::Get().clock().frameCount();
         for (const Entry& e : *entries) {
             if (e.frame != frame) continue;
-            if (e.tap) in.QueueTap(e.event.position);
-            else in.Queue(e.event);
+            if (e.tap)
+                in.QueueTap(e.event.position);
+            else
+                in.Queue(e.event);
         }
     });
 }

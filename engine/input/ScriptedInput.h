@@ -12,7 +12,7 @@
 namespace engine {
 
 class ScriptedInput {
-public:
+  public:
     struct Entry {
         long long frame;
         InputEvent event;
@@ -29,7 +29,7 @@ public:
     void Attach(InputService& input);
     const std::vector<Entry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

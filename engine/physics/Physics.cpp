@@ -1,7 +1,7 @@
 #include "engine/physics/Physics.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -30,7 +30,9 @@ constexpr int kSensor = btBroadphaseProxy::SensorTrigger;
 struct Shape {
     std::unique_ptr<btCollisionShape> inner;
     std::unique_ptr<btCompoundShape> compound;
-    btCollisionShape* get() const { return compound ? static_cast<btCollisionShape*>(compound.get()) : inner.get(); }
+    btCollisionShape* get() const {
+        return compound ? static_cast<btCollisionShape*>(compound.get()) : inner.get();
+    }
 };
 
 Shape MakeShape(const Collider& c, void* raw, const Vec3& scale) {
@@ -138,9 +140,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (kinematic_) return;
     // Like velocity writes, forces and impulses wait for the next physics step.
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Impulse: pendingImpulse_ += force; break;
-        case ForceMode::VelocityChange: pendingImpulse_ += force * mass; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingImpulse_ += force * mass;
+            break;
     }
 }
 
@@ -298,8 +306,10 @@ void PhysicsService::BuildCollider(Collider& c) {
     st.object->setCollisionShape(st.shape.get());
     st.object->setWorldTransform(PoseOf(t));
     st.object->setUserPointer(&c);
-    if (st.ghost) world_->world.addCollisionObject(st.object.get(), kSensor, kDynamic | kKinematic);
-    else world_->world.addCollisionObject(st.object.get(), kStatic, kDynamic);
+    if (st.ghost)
+        world_->world.addCollisionObject(st.object.get(), kSensor, kDynamic | kKinematic);
+    else
+        world_->world.addCollisionObject(st.object.get(), kStatic, kDynamic);
     st.lastPosition = t.position();
     st.lastRotation = t.rotation();
 }
@@ -390,8 +400,10 @@ void PhysicsService::DeliverTriggers() {
         for (size_t i = 0; i < obj.components().size(); ++i) {
             Component& comp = *obj.components()[i];
             if (!obj.activeInHierarchy()) return;
-            if (enter) Guarded(comp, "OnTriggerEnter", [&] { comp.OnTriggerEnter(about); });
-            else Guarded(comp, "OnTriggerExit", [&] { comp.OnTriggerExit(about); });
+            if (enter)
+                Guarded(comp, "OnTriggerEnter", [&] { comp.OnTriggerEnter(about); });
+            else
+                Guarded(comp, "OnTriggerExit", [&] { comp.OnTriggerExit(about); });
         }
     };
     for (Event& e : events) {

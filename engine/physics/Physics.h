@@ -15,7 +15,7 @@ class Rigidbody;
 class PhysicsService;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};
     float friction = 0.6f;
@@ -25,11 +25,12 @@ public:
     void OnDisable() override;
     ~Collider() override;
 
-protected:
+  protected:
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction) {}
+    Collider(const Collider& o)
+        : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction) {}
 
-private:
+  private:
     friend class PhysicsService;
     // Shape in the object's local space, scaled by `scale`; Bullet types stay in the .cpp.
     virtual void* CreateShape(const Vec3& scale) const = 0;
@@ -38,45 +39,48 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 
-private:
+  private:
     void* CreateShape(const Vec3& scale) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SphereCollider>(*this); }
 
-private:
+  private:
     void* CreateShape(const Vec3& scale) const override;
 };
 
 // Upright capsule (along y); height includes both caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }
 
-private:
+  private:
     void* CreateShape(const Vec3& scale) const override;
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange };
 
 class Rigidbody : public Behaviour<Rigidbody> {
-public:
+  public:
     float mass = 1.0f;
     bool useGravity = true;
     bool freezeRotation = false;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o)
-        : Behaviour<Rigidbody>(o), mass(o.mass), useGravity(o.useGravity), freezeRotation(o.freezeRotation),
+        : Behaviour<Rigidbody>(o),
+          mass(o.mass),
+          useGravity(o.useGravity),
+          freezeRotation(o.freezeRotation),
           kinematic_(o.kinematic_) {}
     ~Rigidbody() override;
 
@@ -89,18 +93,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsService;
     bool kinematic_ = false;
     Vec3 pendingVelocity_{0, 0, 0};
-    Vec3 pendingForce_{0, 0, 0};   // accumulated until the next step
+    Vec3 pendingForce_{0, 0, 0};  // accumulated until the next step
     Vec3 pendingImpulse_{0, 0, 0};
     struct State;
     std::shared_ptr<State> state_;
 };
 
 class PhysicsService : public Service {
-public:
+  public:
     PhysicsService();
     ~PhysicsService() override;
     void FixedStep(float dt) override;
@@ -119,7 +123,7 @@ public:
     void ApplyVelocity(Rigidbody& b);
     Vec3 ReadVelocity(const Rigidbody& b) const;
 
-private:
+  private:
     struct World;
     void Sync();
     void BuildBody(Rigidbody& b);

@@ -113,8 +113,10 @@ void Platform::Vibrate() {
 
 void Platform::SetScreenSleep(bool allowSleep) {
     if (!options_.hasDisplay) return;
-    if (allowSleep) SDL_EnableScreenSaver();
-    else SDL_DisableScreenSaver();
+    if (allowSleep)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 std::string Platform::PlatformName() const { return SDL_GetPlatform(); }

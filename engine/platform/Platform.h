@@ -14,11 +14,11 @@ enum class Reachability { Auto, ForceOnline, ForceOffline };
 struct PlatformOptions {
     std::string dataDirectory;  // empty: the per-user preference folder
     Reachability reachability = Reachability::Auto;
-    bool hasDisplay = false;    // screen sleep and URL opening need a desktop
+    bool hasDisplay = false;  // screen sleep and URL opening need a desktop
 };
 
 class Platform : public Service {
-public:
+  public:
     explicit Platform(PlatformOptions options);
     static Platform* Get();
 
@@ -42,7 +42,7 @@ public:
     static bool IsSafeWebAddress(const std::string& url);
     static bool HasDefaultRoute();
 
-private:
+  private:
     PlatformOptions options_;
     std::string dataDirectory_;
     int targetFrameRate_ = 60;

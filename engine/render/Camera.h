@@ -14,7 +14,7 @@ struct Ray {
 };
 
 class Camera : public Behaviour<Camera> {
-public:
+  public:
     enum class ClearFlags { SolidColor, Sky };
 
     bool orthographic = false;
@@ -49,7 +49,7 @@ public:
         return ViewportPointToRay(ScreenToViewportPoint(screen));
     }
 
-private:
+  private:
     int pixelWidth_ = 0, pixelHeight_ = 0;
 };
 

@@ -21,7 +21,7 @@ struct FrameStats {
 };
 
 class GLRenderer : public Renderer {
-public:
+  public:
     struct Backend;
     // Opens the window and the GL context, builds the shaders and adds the renderer to `engine` as a
     // service; null with `error` on failure (the engine is then left as it was).
@@ -56,7 +56,7 @@ public:
     // Blocks until the GL work of the frame is done (benchmarks).
     void Finish();
 
-private:
+  private:
     static std::unique_ptr<Backend> Open(const VideoOptions& options, std::string* error);
     void DrawScene();
     void DrawOverlays();

@@ -18,7 +18,7 @@ struct MeshVertex {
 
 // Triangles list their corners so that cross(b - a, c - a) points out of the surface.
 class Mesh {
-public:
+  public:
     Mesh() = default;
     // A copy is a different mesh to the renderers.
     Mesh(const Mesh& other)
@@ -45,7 +45,7 @@ public:
     std::uint64_t version() const { return version_; }
     int triangleCount() const { return int(indices.size() / 3); }
 
-private:
+  private:
     Vec3 min_{0}, max_{0};
     std::uint64_t id_ = NextId();
     std::uint64_t version_ = 0;
@@ -56,7 +56,7 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 
 // Builds flat-shaded meshes: every triangle gets its own corners and its face normal.
 class MeshBuilder {
-public:
+  public:
     // Adds a triangle; the normal is the face's. UVs are optional.
     void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, Vec2 ua = {0, 0}, Vec2 ub = {1, 0},
                   Vec2 uc = {0, 1});
@@ -68,7 +68,7 @@ public:
     std::shared_ptr<Mesh> Build();
     bool empty() const { return mesh_.vertices.empty(); }
 
-private:
+  private:
     Mesh mesh_;
     Vec4 color_{1, 1, 1, 1};
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh_, MaterialPtr material_)
         : mesh(std::move(mesh_)), material(std::move(material_)) {}

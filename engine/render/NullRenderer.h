@@ -5,7 +5,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     bool headless() const override { return true; }
     TextureId CreateTexture(int width, int height, TextureFormat format, const void* pixels) override;
     void UpdateTexture(TextureId, int, int, TextureFormat, const void*) override {}
@@ -15,7 +15,7 @@ public:
 
     long long overlaysSubmitted() const { return overlaysSubmitted_; }
 
-private:
+  private:
     TextureId next_ = 1;
     long long overlaysSubmitted_ = 0;
 };

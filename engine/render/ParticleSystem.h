@@ -10,7 +10,7 @@
 namespace engine {
 
 class ParticleSystem : public Behaviour<ParticleSystem> {
-public:
+  public:
     enum class SimulationSpace { Local, World };
 
     struct Particle {
@@ -50,7 +50,7 @@ public:
     void Simulate(float dt);
     void Update() override;
 
-private:
+  private:
     float Next01();
     Vec3 RandomInSphere();
     void Spawn();

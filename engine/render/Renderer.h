@@ -17,7 +17,7 @@ enum class TextureFormat { R8, RGBA8 };
 struct Vertex2D {
     Vec2 position;  // pixels, origin top-left, y down
     Vec2 uv;
-    Vec4 color;     // straight (not premultiplied) RGBA
+    Vec4 color;  // straight (not premultiplied) RGBA
 };
 
 // One draw of the overlay: indexed triangles sharing a texture and a clip rectangle.
@@ -42,12 +42,13 @@ struct DrawList2D {
 };
 
 class Renderer : public Service {
-public:
+  public:
     virtual bool headless() const = 0;
     // Whether overlay lists are wanted at all; a renderer that draws nothing spares the UI building them.
     virtual bool wantsOverlays() const { return !headless(); }
     virtual TextureId CreateTexture(int width, int height, TextureFormat format, const void* pixels) = 0;
-    virtual void UpdateTexture(TextureId id, int width, int height, TextureFormat format, const void* pixels) = 0;
+    virtual void UpdateTexture(TextureId id, int width, int height, TextureFormat format,
+                               const void* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     // Overlay lists are drawn in submission order after the 3D view; they are dropped after each frame.
     virtual void SubmitOverlay(const DrawList2D& list) = 0;

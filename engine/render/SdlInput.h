@@ -13,7 +13,7 @@ class Engine;
 class InputService;
 
 class SdlInput {
-public:
+  public:
     // Window coordinates to drawable pixels (they differ on high-density screens).
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     // Handles one event; `input` may be null (events are then dropped, notifications still go out).
@@ -21,7 +21,7 @@ public:
     // Polls every pending SDL event.
     void Pump(InputService* input, Engine& engine);
 
-private:
+  private:
     int FingerIndex(SDL_FingerID finger, bool create);
     Vec2 FromWindow(float x, float y) const { return {x * scaleX_, y * scaleY_}; }
 

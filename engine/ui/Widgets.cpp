@@ -12,7 +12,8 @@ Sprite SpriteOf(SpriteShape shape) {
 
 Image& AddPanel(Object& object, SpriteShape shape, Vec4 color) {
     Image& img = object.AddComponent<Image>();
-    img.SetSprite(SpriteOf(shape), shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
+    img.SetSprite(SpriteOf(shape),
+                  shape == SpriteShape::RoundedRect ? Image::Type::Sliced : Image::Type::Simple);
     img.color = color;
     return img;
 }
@@ -23,7 +24,8 @@ Object& AddBox(Object& parent, const std::string& name, Vec2 anchor, Vec2 positi
     return o;
 }
 
-Text& AddLabel(Object& parent, const std::string& name, const std::string& content, int fontSize, Vec4 color) {
+Text& AddLabel(Object& parent, const std::string& name, const std::string& content, int fontSize,
+               Vec4 color) {
     Object& o = CreateUiObject(name, parent);
     RectOf(o).FillParent();
     Text& t = o.AddComponent<Text>();

@@ -6,14 +6,19 @@
 
 namespace tapway {
 
-class AndroidBackButtonSubscriptionHolder : public engine::Behaviour<AndroidBackButtonSubscriptionHolder>,
-                                            public engine::PersistentSingleton<AndroidBackButtonSubscriptionHolder> {
-public:
+class AndroidBackButtonSubscriptionHolder
+    : public engine::Behaviour<AndroidBackButtonSubscriptionHolder>,
+      public engine::PersistentSingleton<AndroidBackButtonSubscriptionHolder> {
+  public:
     BackAction currentSubscribedAction;
     BackAction pendingSubscribedAction;
 
-    void SubscribeOnBackButton(BackAction eventSubscribing) { currentSubscribedAction = std::move(eventSubscribing); }
-    void PendingOnBackButton(BackAction eventSubscribing) { pendingSubscribedAction = std::move(eventSubscribing); }
+    void SubscribeOnBackButton(BackAction eventSubscribing) {
+        currentSubscribedAction = std::move(eventSubscribing);
+    }
+    void PendingOnBackButton(BackAction eventSubscribing) {
+        pendingSubscribedAction = std::move(eventSubscribing);
+    }
     void UnsubscribeOnBackButton();
     void ExecuteBackAction();
 

@@ -7,7 +7,7 @@
 namespace tapway {
 
 class GameStartupManager : public engine::Behaviour<GameStartupManager> {
-public:
+  public:
     std::string sceneStringToLoad = "MainMenu";
     engine::Ref<engine::Object> objToDeactivate;
     bool allowUserToSkip = false;
@@ -20,7 +20,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Routine ShowLogoAtEndOfFirstFrame();
     engine::Routine DelayedHandOver();
 };

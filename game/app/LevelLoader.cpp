@@ -75,8 +75,10 @@ engine::Routine LevelLoader::LoadSceneAsynchronously(std::string sceneName) {
         co_return;
     }
     co_await engine::Wait(0.5);
-    if (screenFadeOutAnim) screenFadeOutAnim();
-    else if (sceneLoaderCanvas) sceneLoaderCanvas->SetActive(false);
+    if (screenFadeOutAnim)
+        screenFadeOutAnim();
+    else if (sceneLoaderCanvas)
+        sceneLoaderCanvas->SetActive(false);
     loading_ = false;
 }
 

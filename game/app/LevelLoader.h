@@ -9,7 +9,7 @@
 namespace tapway {
 
 class LevelLoader : public engine::Behaviour<LevelLoader> {
-public:
+  public:
     static LevelLoader* Instance() { return instance_.get(); }
 
     bool startupLoader = false;
@@ -31,7 +31,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Show(const std::string& text);
     static inline engine::Ref<LevelLoader> instance_;
     bool loading_ = false;

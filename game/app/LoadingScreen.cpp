@@ -24,8 +24,8 @@ LevelLoader& CreateLevelLoader(bool startupLoader) {
     RectOf(backdrop).FillParent();
     backdrop.AddComponent<Image>().color = {0.07f, 0.09f, 0.16f, 1};
     AddLabel(AddBox(screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 140}), "Text", "TAPWAY", 110).bold = true;
-    Text& percentage = AddLabel(AddBox(screen, "Percentage", {0.5f, 0.5f}, {0, -60}, {600, 100}), "Text", "0%", 64,
-                                {0.98f, 0.75f, 0.3f, 1});
+    Text& percentage = AddLabel(AddBox(screen, "Percentage", {0.5f, 0.5f}, {0, -60}, {600, 100}), "Text",
+                                "0%", 64, {0.98f, 0.75f, 0.3f, 1});
     screen.SetActive(false);
 
     loader.sceneLoaderCanvas = screen;

@@ -18,13 +18,13 @@ using namespace engine::ui;
 
 // The logo's own timing: it fades in, allows the skip, and fades out into the hand-over.
 class LogoAnimation : public Behaviour<LogoAnimation> {
-public:
+  public:
     Ref<GameStartupManager> manager;
     Ref<CanvasGroup> group;
 
     void OnEnable() override { StartRoutine("Logo", Play()); }
 
-private:
+  private:
     Routine Play() {
         if (group) {
             group->alpha = 0;
@@ -49,7 +49,8 @@ Object& BuildLogo() {
     Object& badge = AddBox(logo, "Badge", {0.5f, 0.5f}, {0, 220}, {420, 420});
     AddPanel(badge, SpriteShape::RoundedRect, {0.98f, 0.62f, 0.2f, 1});
     // A road that turns: an arrow up and an arrow right.
-    AddPanel(AddBox(badge, "Up", {0.5f, 0.5f}, {-70, -40}, {170, 170}), SpriteShape::ArrowUp, {0.1f, 0.1f, 0.18f, 1});
+    AddPanel(AddBox(badge, "Up", {0.5f, 0.5f}, {-70, -40}, {170, 170}), SpriteShape::ArrowUp,
+             {0.1f, 0.1f, 0.18f, 1});
     AddPanel(AddBox(badge, "Right", {0.5f, 0.5f}, {80, 70}, {170, 170}), SpriteShape::ArrowRight,
              {1, 1, 1, 1});
     AddLabel(AddBox(logo, "Name", {0.5f, 0.5f}, {0, -120}, {1000, 170}), "Text", "TAPWAY", 150).bold = true;

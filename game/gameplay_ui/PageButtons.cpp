@@ -18,7 +18,9 @@ void OpenWithBackKey(void (GameManager::*open)(), void (GameManager::*close)()) 
 }
 }  // namespace
 
-void OpenArtefactsPageFromScreen() { OpenWithBackKey(&GameManager::OpenArtefactsPage, &GameManager::CloseArtefactsPage); }
+void OpenArtefactsPageFromScreen() {
+    OpenWithBackKey(&GameManager::OpenArtefactsPage, &GameManager::CloseArtefactsPage);
+}
 
 void OpenCharactersPageFromScreen() {
     OpenWithBackKey(&GameManager::OpenCharactersPage, &GameManager::CloseCharactersPage);

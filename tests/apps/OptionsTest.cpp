@@ -6,9 +6,10 @@ using tapway::ParseOptions;
 
 TEST(Options, GoodCommandLines) {
     std::string error;
-    auto o = ParseOptions({"--headless", "--frames", "600", "--seed", "9", "--data-dir", "/tmp/x", "--offline",
-                           "--fixed-dt", "0.02", "--world", "2", "--chapter", "10", "--level", "24"},
-                          &error);
+    auto o =
+        ParseOptions({"--headless", "--frames", "600", "--seed", "9", "--data-dir", "/tmp/x", "--offline",
+                      "--fixed-dt", "0.02", "--world", "2", "--chapter", "10", "--level", "24"},
+                     &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 600);
@@ -21,7 +22,8 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o->chapter, 10);
     EXPECT_EQ(o->level, 24);
 
-    o = ParseOptions({"--window", "1280x720", "--no-vsync", "--screenshot-every", "30", "/tmp/shots"}, &error);
+    o = ParseOptions({"--window", "1280x720", "--no-vsync", "--screenshot-every", "30", "/tmp/shots"},
+                     &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->windowWidth, 1280);
     EXPECT_EQ(o->windowHeight, 720);

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         if (std::getenv(name.c_str())) continue;
         setenv(name.c_str(), pair.substr(eq + 1).c_str(), 1);
         // The sanitizers read their options when the process starts.
-        if (name.rfind("ASAN_", 0) == 0 || name.rfind("LSAN_", 0) == 0 || name.rfind("UBSAN_", 0) == 0) restart = true;
+        if (name.rfind("ASAN_", 0) == 0 || name.rfind("LSAN_", 0) == 0 || name.rfind("UBSAN_", 0) == 0)
+            restart = true;
     }
     if (restart) execv("/proc/self/exe", argv);
     ::testing::InitGoogleTest(&argc, argv);

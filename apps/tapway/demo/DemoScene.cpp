@@ -25,7 +25,7 @@ void Note(DemoReport& report, const std::string& text) {
 
 // Drops, lands, then runs forward on its own.
 class DemoRunner : public Behaviour<DemoRunner> {
-public:
+  public:
     DemoReport* report = nullptr;
     float speed = 3.0f;
 
@@ -44,19 +44,20 @@ public:
         }
     }
 
-private:
+  private:
     Ref<Rigidbody> body_;
     bool landed_ = false;
     bool fell_ = false;
 };
 
 class DemoGate : public Behaviour<DemoGate> {
-public:
+  public:
     DemoReport* report = nullptr;
     void OnTriggerEnter(Collider& other) override {
         const Object& o = other.gameObject();
-        Note(*report, Stamp(("'" + o.name() + "' (tag " + o.tag() + ") entered the gate at game time ").c_str(),
-                            Time::time()));
+        Note(*report,
+             Stamp(("'" + o.name() + "' (tag " + o.tag() + ") entered the gate at game time ").c_str(),
+                   Time::time()));
         // Each pass through the gate is worth a diamond, kept in the save file across runs.
         if (auto* store = tapway::DataManager::Instance()) {
             store->UpdateCurrencyPoints(1);
@@ -67,11 +68,11 @@ public:
 
 // Stops the clock for a second of real time and checks that game-time waits stand still meanwhile.
 class DemoPause : public Behaviour<DemoPause> {
-public:
+  public:
     DemoReport* report = nullptr;
     void Start() override { StartRoutine("pause", Pause()); }
 
-private:
+  private:
     Routine Pause() {
         co_await Wait(2.0);
         Time::SetTimeScale(0);

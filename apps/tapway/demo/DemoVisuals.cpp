@@ -14,7 +14,7 @@ using namespace engine;
 
 // Keeps the camera behind and above its target, looking a little ahead of it.
 class DemoCameraFollow : public Behaviour<DemoCameraFollow> {
-public:
+  public:
     Ref<Transform> target;
     Vec3 offset{0, 3.5f, -6.0f};
     Vec3 lookAhead{0, 0.5f, 3.0f};
@@ -36,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     Vec3 velocity_{0};
 };
 

@@ -6,7 +6,8 @@
 namespace tapway::sounds {
 namespace {
 
-Sound Finish(std::string file, std::string group, Mix& mix, float peakDb, SoundKind kind = SoundKind::Effect) {
+Sound Finish(std::string file, std::string group, Mix& mix, float peakDb,
+             SoundKind kind = SoundKind::Effect) {
     Sound s;
     s.file = std::move(file);
     s.group = std::move(group);
@@ -22,12 +23,22 @@ std::size_t Frames(float seconds) { return static_cast<std::size_t>(std::ceil(se
 
 Sound Click() {
     Mix mix(1, Frames(0.06f), false);
-    mix.AddTone(0.0, Tone{.wave = Wave::Sine, .frequency = 1900, .frequencyEnd = 1100, .held = 0.004f,
-                          .envelope = {0.001f, 0.003f, 0.6f, 0.035f}, .amplitude = 0.8f});
-    mix.AddTone(0.0, Tone{.wave = Wave::Triangle, .frequency = 950, .held = 0.003f,
-                          .envelope = {0.001f, 0.002f, 0.5f, 0.02f}, .amplitude = 0.3f});
-    mix.AddNoise(0.0, NoiseHit{.held = 0.002f, .envelope = {0.0005f, 0.001f, 0.4f, 0.006f}, .amplitude = 0.25f,
-                               .highPassHz = 3000, .seed = 11});
+    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
+                          .frequency = 1900,
+                          .frequencyEnd = 1100,
+                          .held = 0.004f,
+                          .envelope = {0.001f, 0.003f, 0.6f, 0.035f},
+                          .amplitude = 0.8f});
+    mix.AddTone(0.0, Tone{.wave = Wave::Triangle,
+                          .frequency = 950,
+                          .held = 0.003f,
+                          .envelope = {0.001f, 0.002f, 0.5f, 0.02f},
+                          .amplitude = 0.3f});
+    mix.AddNoise(0.0, NoiseHit{.held = 0.002f,
+                               .envelope = {0.0005f, 0.001f, 0.4f, 0.006f},
+                               .amplitude = 0.25f,
+                               .highPassHz = 3000,
+                               .seed = 11});
     return Finish("click.wav", "click", mix, -6.0f);
 }
 
@@ -36,34 +47,62 @@ Sound Turn() {
     // A swish: noise whose colour brightens, over a soft rising tone.
     for (int i = 0; i < 6; ++i) {
         const float cutoff = 900.0f + 700.0f * float(i);
-        mix.AddNoise(0.02 * i, NoiseHit{.held = 0.02f, .envelope = {0.015f, 0.01f, 0.8f, 0.06f},
-                                        .amplitude = 0.35f, .lowPassHz = cutoff, .highPassHz = cutoff * 0.4f,
+        mix.AddNoise(0.02 * i, NoiseHit{.held = 0.02f,
+                                        .envelope = {0.015f, 0.01f, 0.8f, 0.06f},
+                                        .amplitude = 0.35f,
+                                        .lowPassHz = cutoff,
+                                        .highPassHz = cutoff * 0.4f,
                                         .seed = 21u + std::uint32_t(i)});
     }
-    mix.AddTone(0.0, Tone{.wave = Wave::Triangle, .frequency = 520, .frequencyEnd = 780, .held = 0.08f,
-                          .envelope = {0.01f, 0.05f, 0.5f, 0.1f}, .amplitude = 0.25f});
+    mix.AddTone(0.0, Tone{.wave = Wave::Triangle,
+                          .frequency = 520,
+                          .frequencyEnd = 780,
+                          .held = 0.08f,
+                          .envelope = {0.01f, 0.05f, 0.5f, 0.1f},
+                          .amplitude = 0.25f});
     return Finish("turn.wav", "turn", mix, -5.0f);
 }
 
 Sound Jump() {
     Mix mix(1, Frames(0.3f), false);
-    mix.AddTone(0.0, Tone{.wave = Wave::Square, .frequency = 260, .frequencyEnd = 900, .held = 0.14f,
-                          .envelope = {0.004f, 0.06f, 0.6f, 0.12f}, .amplitude = 0.35f, .lowPassHz = 3500});
-    mix.AddTone(0.0, Tone{.wave = Wave::Sine, .frequency = 130, .frequencyEnd = 450, .held = 0.1f,
-                          .envelope = {0.003f, 0.05f, 0.5f, 0.08f}, .amplitude = 0.4f});
-    mix.AddNoise(0.0, NoiseHit{.held = 0.01f, .envelope = {0.001f, 0.01f, 0.3f, 0.03f}, .amplitude = 0.2f,
-                               .lowPassHz = 2500, .seed = 31});
+    mix.AddTone(0.0, Tone{.wave = Wave::Square,
+                          .frequency = 260,
+                          .frequencyEnd = 900,
+                          .held = 0.14f,
+                          .envelope = {0.004f, 0.06f, 0.6f, 0.12f},
+                          .amplitude = 0.35f,
+                          .lowPassHz = 3500});
+    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
+                          .frequency = 130,
+                          .frequencyEnd = 450,
+                          .held = 0.1f,
+                          .envelope = {0.003f, 0.05f, 0.5f, 0.08f},
+                          .amplitude = 0.4f});
+    mix.AddNoise(0.0, NoiseHit{.held = 0.01f,
+                               .envelope = {0.001f, 0.01f, 0.3f, 0.03f},
+                               .amplitude = 0.2f,
+                               .lowPassHz = 2500,
+                               .seed = 31});
     return Finish("jump.wav", "jump", mix, -4.0f);
 }
 
 void Chime(Mix& mix, double at, int note, float amplitude, float ring) {
     const double f = NoteFrequency(note);
-    mix.AddTone(at, Tone{.wave = Wave::Sine, .frequency = f, .held = 0.01f,
-                         .envelope = {0.002f, 0.05f, 0.7f, ring}, .amplitude = amplitude});
-    mix.AddTone(at, Tone{.wave = Wave::Sine, .frequency = f * 2.0, .held = 0.005f,
-                         .envelope = {0.002f, 0.03f, 0.5f, ring * 0.5f}, .amplitude = amplitude * 0.35f});
-    mix.AddTone(at, Tone{.wave = Wave::Sine, .frequency = f * 3.01, .held = 0.003f,
-                         .envelope = {0.001f, 0.02f, 0.4f, ring * 0.25f}, .amplitude = amplitude * 0.15f});
+    mix.AddTone(at, Tone{.wave = Wave::Sine,
+                         .frequency = f,
+                         .held = 0.01f,
+                         .envelope = {0.002f, 0.05f, 0.7f, ring},
+                         .amplitude = amplitude});
+    mix.AddTone(at, Tone{.wave = Wave::Sine,
+                         .frequency = f * 2.0,
+                         .held = 0.005f,
+                         .envelope = {0.002f, 0.03f, 0.5f, ring * 0.5f},
+                         .amplitude = amplitude * 0.35f});
+    mix.AddTone(at, Tone{.wave = Wave::Sine,
+                         .frequency = f * 3.01,
+                         .held = 0.003f,
+                         .envelope = {0.001f, 0.02f, 0.4f, ring * 0.25f},
+                         .amplitude = amplitude * 0.15f});
 }
 
 Sound Diamond() {
@@ -78,8 +117,12 @@ Sound Artefact() {
     const int notes[] = {84, 88, 91, 96, 100, 103};  // C6 E6 G6 C7 E7 G7
     for (int i = 0; i < 6; ++i) Chime(mix, 0.06 * i, notes[i], 0.45f, 0.5f);
     Chime(mix, 0.42, 96, 0.5f, 0.7f);
-    mix.AddTone(0.0, Tone{.wave = Wave::Triangle, .frequency = NoteFrequency(60), .held = 0.5f,
-                          .envelope = {0.05f, 0.2f, 0.6f, 0.4f}, .amplitude = 0.25f, .vibratoHz = 5.0f,
+    mix.AddTone(0.0, Tone{.wave = Wave::Triangle,
+                          .frequency = NoteFrequency(60),
+                          .held = 0.5f,
+                          .envelope = {0.05f, 0.2f, 0.6f, 0.4f},
+                          .amplitude = 0.25f,
+                          .vibratoHz = 5.0f,
                           .vibratoSemitones = 0.1f});
     return Finish("artefact.wav", "artefact", mix, -4.0f);
 }
@@ -91,33 +134,54 @@ struct Note {
 };
 
 void Brass(Mix& mix, const Note& n, float amplitude) {
-    mix.AddTone(n.at, Tone{.wave = Wave::Pulse25, .frequency = NoteFrequency(n.note), .held = n.held,
-                           .envelope = {0.01f, 0.08f, 0.65f, 0.12f}, .amplitude = amplitude, .vibratoHz = 5.5f,
-                           .vibratoSemitones = 0.08f, .vibratoDelay = 0.15f, .lowPassHz = 4000,
+    mix.AddTone(n.at, Tone{.wave = Wave::Pulse25,
+                           .frequency = NoteFrequency(n.note),
+                           .held = n.held,
+                           .envelope = {0.01f, 0.08f, 0.65f, 0.12f},
+                           .amplitude = amplitude,
+                           .vibratoHz = 5.5f,
+                           .vibratoSemitones = 0.08f,
+                           .vibratoDelay = 0.15f,
+                           .lowPassHz = 4000,
                            .detuneCents = 6});
-    mix.AddTone(n.at, Tone{.wave = Wave::Triangle, .frequency = NoteFrequency(n.note - 12), .held = n.held,
-                           .envelope = {0.01f, 0.1f, 0.7f, 0.15f}, .amplitude = amplitude * 0.6f});
+    mix.AddTone(n.at, Tone{.wave = Wave::Triangle,
+                           .frequency = NoteFrequency(n.note - 12),
+                           .held = n.held,
+                           .envelope = {0.01f, 0.1f, 0.7f, 0.15f},
+                           .amplitude = amplitude * 0.6f});
 }
 
 void Drum(Mix& mix, double at, bool snare, float amplitude) {
     if (snare) {
-        mix.AddNoise(at, NoiseHit{.held = 0.01f, .envelope = {0.001f, 0.04f, 0.3f, 0.1f}, .amplitude = amplitude,
-                                  .lowPassHz = 7000, .highPassHz = 900,
+        mix.AddNoise(at, NoiseHit{.held = 0.01f,
+                                  .envelope = {0.001f, 0.04f, 0.3f, 0.1f},
+                                  .amplitude = amplitude,
+                                  .lowPassHz = 7000,
+                                  .highPassHz = 900,
                                   .seed = 41u + std::uint32_t(at * 1000)});
-        mix.AddTone(at, Tone{.wave = Wave::Sine, .frequency = 200, .frequencyEnd = 160, .held = 0.01f,
-                             .envelope = {0.001f, 0.03f, 0.4f, 0.06f}, .amplitude = amplitude * 0.6f});
+        mix.AddTone(at, Tone{.wave = Wave::Sine,
+                             .frequency = 200,
+                             .frequencyEnd = 160,
+                             .held = 0.01f,
+                             .envelope = {0.001f, 0.03f, 0.4f, 0.06f},
+                             .amplitude = amplitude * 0.6f});
     } else {
-        mix.AddTone(at, Tone{.wave = Wave::Sine, .frequency = 140, .frequencyEnd = 45, .held = 0.03f,
-                             .envelope = {0.002f, 0.05f, 0.6f, 0.2f}, .amplitude = amplitude});
+        mix.AddTone(at, Tone{.wave = Wave::Sine,
+                             .frequency = 140,
+                             .frequencyEnd = 45,
+                             .held = 0.03f,
+                             .envelope = {0.002f, 0.05f, 0.6f, 0.2f},
+                             .amplitude = amplitude});
     }
 }
 
-Sound Fanfare(std::string file, std::string group, const std::vector<Note>& melody, const std::vector<int>& chord,
-              double chordAt, float chordHeld, float seconds, int drumRoll) {
+Sound Fanfare(std::string file, std::string group, const std::vector<Note>& melody,
+              const std::vector<int>& chord, double chordAt, float chordHeld, float seconds, int drumRoll) {
     Mix mix(1, Frames(seconds), false);
     for (const Note& n : melody) Brass(mix, n, 0.35f);
     for (int note : chord) Brass(mix, Note{chordAt, note, chordHeld}, 0.22f);
-    for (int i = 0; i < drumRoll; ++i) Drum(mix, chordAt - 0.05 * (drumRoll - i), true, 0.12f + 0.02f * float(i));
+    for (int i = 0; i < drumRoll; ++i)
+        Drum(mix, chordAt - 0.05 * (drumRoll - i), true, 0.12f + 0.02f * float(i));
     Drum(mix, chordAt, false, 0.6f);
     Chime(mix, chordAt, chord.back() + 12, 0.2f, 0.8f);
     return Finish(std::move(file), std::move(group), mix, -3.0f);
@@ -130,15 +194,27 @@ Sound LevelWon() {
 
 Sound ChapterWon() {
     return Fanfare("chapter_won.wav", "chapter_won",
-                   {{0.0, 67, 0.1f}, {0.12, 72, 0.1f}, {0.24, 76, 0.1f}, {0.36, 79, 0.2f}, {0.6, 76, 0.1f},
+                   {{0.0, 67, 0.1f},
+                    {0.12, 72, 0.1f},
+                    {0.24, 76, 0.1f},
+                    {0.36, 79, 0.2f},
+                    {0.6, 76, 0.1f},
                     {0.72, 79, 0.1f}},
                    {72, 76, 79, 84, 88}, 0.86, 0.7f, 2.2f, 4);
 }
 
 Sound WorldWon() {
     return Fanfare("world_won.wav", "world_won",
-                   {{0.0, 60, 0.12f}, {0.15, 64, 0.12f}, {0.3, 67, 0.12f}, {0.45, 72, 0.25f}, {0.75, 70, 0.12f},
-                    {0.9, 74, 0.12f}, {1.05, 77, 0.12f}, {1.2, 82, 0.3f}, {1.55, 79, 0.1f}, {1.67, 81, 0.1f}},
+                   {{0.0, 60, 0.12f},
+                    {0.15, 64, 0.12f},
+                    {0.3, 67, 0.12f},
+                    {0.45, 72, 0.25f},
+                    {0.75, 70, 0.12f},
+                    {0.9, 74, 0.12f},
+                    {1.05, 77, 0.12f},
+                    {1.2, 82, 0.3f},
+                    {1.55, 79, 0.1f},
+                    {1.67, 81, 0.1f}},
                    {72, 76, 79, 84, 88, 91}, 1.82, 1.0f, 3.4f, 8);
 }
 
@@ -146,44 +222,79 @@ Sound LevelLost() {
     Mix mix(1, Frames(1.7f), false);
     const Note notes[] = {{0.0, 67, 0.16f}, {0.22, 66, 0.16f}, {0.44, 65, 0.16f}};
     for (const Note& n : notes) {
-        mix.AddTone(n.at, Tone{.wave = Wave::Square, .frequency = NoteFrequency(n.note), .held = n.held,
-                               .envelope = {0.01f, 0.06f, 0.6f, 0.08f}, .amplitude = 0.3f, .lowPassHz = 2200});
+        mix.AddTone(n.at, Tone{.wave = Wave::Square,
+                               .frequency = NoteFrequency(n.note),
+                               .held = n.held,
+                               .envelope = {0.01f, 0.06f, 0.6f, 0.08f},
+                               .amplitude = 0.3f,
+                               .lowPassHz = 2200});
     }
     // The last note sags and wobbles: the classic "you lost".
-    mix.AddTone(0.66, Tone{.wave = Wave::Square, .frequency = NoteFrequency(64), .frequencyEnd = NoteFrequency(59),
-                           .held = 0.6f, .envelope = {0.01f, 0.1f, 0.6f, 0.3f}, .amplitude = 0.3f,
-                           .vibratoHz = 6.0f, .vibratoSemitones = 0.3f, .vibratoDelay = 0.1f, .lowPassHz = 1800});
-    mix.AddTone(0.66, Tone{.wave = Wave::Triangle, .frequency = NoteFrequency(40), .frequencyEnd = NoteFrequency(35),
-                           .held = 0.6f, .envelope = {0.01f, 0.1f, 0.7f, 0.3f}, .amplitude = 0.35f});
+    mix.AddTone(0.66, Tone{.wave = Wave::Square,
+                           .frequency = NoteFrequency(64),
+                           .frequencyEnd = NoteFrequency(59),
+                           .held = 0.6f,
+                           .envelope = {0.01f, 0.1f, 0.6f, 0.3f},
+                           .amplitude = 0.3f,
+                           .vibratoHz = 6.0f,
+                           .vibratoSemitones = 0.3f,
+                           .vibratoDelay = 0.1f,
+                           .lowPassHz = 1800});
+    mix.AddTone(0.66, Tone{.wave = Wave::Triangle,
+                           .frequency = NoteFrequency(40),
+                           .frequencyEnd = NoteFrequency(35),
+                           .held = 0.6f,
+                           .envelope = {0.01f, 0.1f, 0.7f, 0.3f},
+                           .amplitude = 0.35f});
     return Finish("level_lost.wav", "level_lost", mix, -3.0f);
 }
 
 Sound SoftStep(int i) {
     Noise vary(100u + std::uint32_t(i));
     Mix mix(1, Frames(0.14f), false);
-    mix.AddNoise(0.0, NoiseHit{.held = 0.01f, .envelope = {0.002f, 0.02f, 0.4f, vary.Range(0.05f, 0.08f)},
-                               .amplitude = 0.6f, .lowPassHz = vary.Range(900.0f, 1500.0f), .highPassHz = 120,
+    mix.AddNoise(0.0, NoiseHit{.held = 0.01f,
+                               .envelope = {0.002f, 0.02f, 0.4f, vary.Range(0.05f, 0.08f)},
+                               .amplitude = 0.6f,
+                               .lowPassHz = vary.Range(900.0f, 1500.0f),
+                               .highPassHz = 120,
                                .seed = 200u + std::uint32_t(i)});
-    mix.AddTone(0.0, Tone{.wave = Wave::Sine, .frequency = vary.Range(95.0f, 125.0f), .frequencyEnd = 60,
-                          .held = 0.01f, .envelope = {0.002f, 0.02f, 0.5f, 0.06f}, .amplitude = 0.5f});
+    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
+                          .frequency = vary.Range(95.0f, 125.0f),
+                          .frequencyEnd = 60,
+                          .held = 0.01f,
+                          .envelope = {0.002f, 0.02f, 0.5f, 0.06f},
+                          .amplitude = 0.5f});
     // A little grit, like sand under a sole.
-    mix.AddNoise(0.012, NoiseHit{.held = 0.005f, .envelope = {0.001f, 0.01f, 0.3f, 0.03f}, .amplitude = 0.15f,
-                                 .highPassHz = 3500, .seed = 300u + std::uint32_t(i)});
-    return Finish("step_soft_" + std::to_string(i + 1) + ".wav", "footsteps_soft", mix, -9.0f, SoundKind::Footstep);
+    mix.AddNoise(0.012, NoiseHit{.held = 0.005f,
+                                 .envelope = {0.001f, 0.01f, 0.3f, 0.03f},
+                                 .amplitude = 0.15f,
+                                 .highPassHz = 3500,
+                                 .seed = 300u + std::uint32_t(i)});
+    return Finish("step_soft_" + std::to_string(i + 1) + ".wav", "footsteps_soft", mix, -9.0f,
+                  SoundKind::Footstep);
 }
 
 Sound MetalStep(int i) {
     Noise vary(400u + std::uint32_t(i));
     Mix mix(1, Frames(0.26f), false);
-    mix.AddTone(0.0, Tone{.wave = Wave::Sine, .frequency = vary.Range(70.0f, 90.0f), .frequencyEnd = 45,
-                          .held = 0.02f, .envelope = {0.002f, 0.03f, 0.6f, 0.1f}, .amplitude = 0.7f});
-    mix.AddNoise(0.0, NoiseHit{.held = 0.008f, .envelope = {0.001f, 0.02f, 0.3f, 0.05f}, .amplitude = 0.4f,
-                               .lowPassHz = 2500, .seed = 500u + std::uint32_t(i)});
+    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
+                          .frequency = vary.Range(70.0f, 90.0f),
+                          .frequencyEnd = 45,
+                          .held = 0.02f,
+                          .envelope = {0.002f, 0.03f, 0.6f, 0.1f},
+                          .amplitude = 0.7f});
+    mix.AddNoise(0.0, NoiseHit{.held = 0.008f,
+                               .envelope = {0.001f, 0.02f, 0.3f, 0.05f},
+                               .amplitude = 0.4f,
+                               .lowPassHz = 2500,
+                               .seed = 500u + std::uint32_t(i)});
     // Inharmonic partials give the clank of armour plates.
     const float base = vary.Range(900.0f, 1300.0f);
     const float ratios[] = {1.0f, 2.31f, 3.73f, 5.12f};
     for (int k = 0; k < 4; ++k) {
-        mix.AddTone(0.002, Tone{.wave = Wave::Sine, .frequency = base * ratios[k], .held = 0.004f,
+        mix.AddTone(0.002, Tone{.wave = Wave::Sine,
+                                .frequency = base * ratios[k],
+                                .held = 0.004f,
                                 .envelope = {0.001f, 0.01f, 0.6f, 0.18f - 0.03f * float(k)},
                                 .amplitude = 0.18f / float(k + 1)});
     }

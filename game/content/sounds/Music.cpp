@@ -31,17 +31,19 @@ struct Step {
 // Two-bar rhythms for the lead.
 const std::vector<Step> kRhythmBusy = {{0, 2},  {2, 2},  {4, 4},  {8, 2},  {10, 2}, {12, 4},
                                        {16, 2}, {18, 2}, {20, 2}, {22, 2}, {24, 8}};
-const std::vector<Step> kRhythmSwing = {{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 4}, {16, 3}, {19, 3}, {22, 2}, {24, 8}};
+const std::vector<Step> kRhythmSwing = {{0, 3},  {3, 3},  {6, 2},  {8, 4}, {12, 4},
+                                        {16, 3}, {19, 3}, {22, 2}, {24, 8}};
 const std::vector<Step> kRhythmCalm = {{0, 6}, {6, 2}, {8, 8}, {16, 4}, {20, 4}, {24, 8}};
 
 class Composer {
-public:
+  public:
     explicit Composer(const Song& song)
         : song_(song),
           scale_(song.minor ? kMinor : kMajor),
           stepSeconds_(60.0 / song.bpm / 4.0),
           bars_(static_cast<int>(song.progression.size())),
-          mix_(2, static_cast<std::size_t>(std::llround(bars_ * kStepsPerBar * stepSeconds_ * kSampleRate)), true),
+          mix_(2, static_cast<std::size_t>(std::llround(bars_ * kStepsPerBar * stepSeconds_ * kSampleRate)),
+               true),
           rng_(song.seed) {}
 
     Sound Render() {
@@ -60,7 +62,7 @@ public:
         return s;
     }
 
-private:
+  private:
     int Degree(int degree, int octave = 0) const {
         const int d = ((degree % 7) + 7) % 7;
         const int o = (degree - d) / 7;
@@ -85,22 +87,35 @@ private:
     }
 
     void Kick(int step) {
-        mix_.AddTone(At(step), Tone{.wave = Wave::Sine, .frequency = 150, .frequencyEnd = 42, .held = 0.04f,
+        mix_.AddTone(At(step), Tone{.wave = Wave::Sine,
+                                    .frequency = 150,
+                                    .frequencyEnd = 42,
+                                    .held = 0.04f,
                                     .envelope = {0.002f, 0.06f, 0.7f, 0.18f},
                                     .amplitude = song_.driving ? 0.55f : 0.35f});
     }
 
     void Snare(int step, float amplitude) {
-        mix_.AddNoise(At(step), NoiseHit{.held = 0.01f, .envelope = {0.001f, 0.03f, 0.35f, 0.12f},
-                                         .amplitude = amplitude, .lowPassHz = 8000, .highPassHz = 1000,
+        mix_.AddNoise(At(step), NoiseHit{.held = 0.01f,
+                                         .envelope = {0.001f, 0.03f, 0.35f, 0.12f},
+                                         .amplitude = amplitude,
+                                         .lowPassHz = 8000,
+                                         .highPassHz = 1000,
                                          .seed = song_.seed * 31u + std::uint32_t(step)});
-        mix_.AddTone(At(step), Tone{.wave = Wave::Triangle, .frequency = 190, .frequencyEnd = 150, .held = 0.01f,
-                                    .envelope = {0.001f, 0.02f, 0.4f, 0.06f}, .amplitude = amplitude * 0.5f});
+        mix_.AddTone(At(step), Tone{.wave = Wave::Triangle,
+                                    .frequency = 190,
+                                    .frequencyEnd = 150,
+                                    .held = 0.01f,
+                                    .envelope = {0.001f, 0.02f, 0.4f, 0.06f},
+                                    .amplitude = amplitude * 0.5f});
     }
 
     void Hat(int step, float amplitude) {
-        mix_.AddNoise(At(step), NoiseHit{.held = 0.004f, .envelope = {0.0008f, 0.01f, 0.3f, 0.035f},
-                                         .amplitude = amplitude, .highPassHz = 7000, .pan = 0.3f,
+        mix_.AddNoise(At(step), NoiseHit{.held = 0.004f,
+                                         .envelope = {0.0008f, 0.01f, 0.3f, 0.035f},
+                                         .amplitude = amplitude,
+                                         .highPassHz = 7000,
+                                         .pan = 0.3f,
                                          .seed = song_.seed * 17u + std::uint32_t(step)});
     }
 
@@ -111,14 +126,19 @@ private:
             if (song_.driving) {
                 for (int s = 0; s < kStepsPerBar; s += 2) {
                     const int note = root + ((s % 4 == 2) ? 12 : 0);
-                    mix_.AddTone(At(b + s), Tone{.wave = Wave::Saw, .frequency = NoteFrequency(note - 12),
-                                                 .held = Steps(2) * 0.7f, .envelope = {0.004f, 0.05f, 0.7f, 0.04f},
-                                                 .amplitude = 0.28f, .lowPassHz = 700});
+                    mix_.AddTone(At(b + s), Tone{.wave = Wave::Saw,
+                                                 .frequency = NoteFrequency(note - 12),
+                                                 .held = Steps(2) * 0.7f,
+                                                 .envelope = {0.004f, 0.05f, 0.7f, 0.04f},
+                                                 .amplitude = 0.28f,
+                                                 .lowPassHz = 700});
                 }
             } else {
                 for (int s = 0; s < kStepsPerBar; s += 8) {
-                    mix_.AddTone(At(b + s), Tone{.wave = Wave::Triangle, .frequency = NoteFrequency(root - 12 + (s ? 7 : 0)),
-                                                 .held = Steps(7), .envelope = {0.01f, 0.2f, 0.6f, 0.12f},
+                    mix_.AddTone(At(b + s), Tone{.wave = Wave::Triangle,
+                                                 .frequency = NoteFrequency(root - 12 + (s ? 7 : 0)),
+                                                 .held = Steps(7),
+                                                 .envelope = {0.01f, 0.2f, 0.6f, 0.12f},
                                                  .amplitude = 0.35f});
                 }
             }
@@ -133,10 +153,14 @@ private:
             if (!song_.driving) {
                 // A soft pad whose release runs into the next bar (and, for the last, into the first).
                 for (int k = 0; k < 3; ++k) {
-                    mix_.AddTone(At(b), Tone{.wave = Wave::Saw, .frequency = NoteFrequency(chord[k]),
+                    mix_.AddTone(At(b), Tone{.wave = Wave::Saw,
+                                             .frequency = NoteFrequency(chord[k]),
                                              .held = Steps(kStepsPerBar) - 0.1f,
-                                             .envelope = {0.25f, 0.3f, 0.8f, 0.4f}, .amplitude = 0.07f,
-                                             .lowPassHz = 1100, .pan = -0.5f + 0.5f * float(k), .detuneCents = 9});
+                                             .envelope = {0.25f, 0.3f, 0.8f, 0.4f},
+                                             .amplitude = 0.07f,
+                                             .lowPassHz = 1100,
+                                             .pan = -0.5f + 0.5f * float(k),
+                                             .detuneCents = 9});
                 }
             }
             const int every = song_.driving ? 1 : 2;
@@ -144,9 +168,11 @@ private:
             for (int s = 0; s < kStepsPerBar; s += every) {
                 const int note = chord[pattern[(s / every) % 4]] + 12;
                 mix_.AddTone(At(b + s), Tone{.wave = song_.driving ? Wave::Pulse25 : Wave::Triangle,
-                                             .frequency = NoteFrequency(note), .held = 0.01f,
+                                             .frequency = NoteFrequency(note),
+                                             .held = 0.01f,
                                              .envelope = {0.002f, 0.04f, 0.3f, song_.driving ? 0.07f : 0.16f},
-                                             .amplitude = song_.driving ? 0.06f : 0.09f, .lowPassHz = 3500,
+                                             .amplitude = song_.driving ? 0.06f : 0.09f,
+                                             .lowPassHz = 3500,
                                              .pan = ((s / every) % 2) ? 0.45f : -0.45f});
             }
         }
@@ -166,7 +192,8 @@ private:
     }
 
     void Lead() {
-        const std::vector<Step>& rhythm = song_.driving ? (song_.seed % 2 ? kRhythmBusy : kRhythmSwing) : kRhythmCalm;
+        const std::vector<Step>& rhythm =
+            song_.driving ? (song_.seed % 2 ? kRhythmBusy : kRhythmSwing) : kRhythmCalm;
         // One motif in scale degrees, varied in its second half for the later phrases.
         std::vector<int> motif;
         std::vector<int> variation;
@@ -193,9 +220,12 @@ private:
                                             .frequency = NoteFrequency(Degree(degree, 2)),
                                             .held = Steps(rhythm[i].length) * 0.85f,
                                             .envelope = {0.008f, 0.08f, 0.7f, 0.09f},
-                                            .amplitude = song_.driving ? 0.13f : 0.2f, .vibratoHz = 5.0f,
-                                            .vibratoSemitones = 0.12f, .vibratoDelay = 0.18f,
-                                            .lowPassHz = song_.driving ? 2800.0f : 0.0f, .pan = -0.15f});
+                                            .amplitude = song_.driving ? 0.13f : 0.2f,
+                                            .vibratoHz = 5.0f,
+                                            .vibratoSemitones = 0.12f,
+                                            .vibratoDelay = 0.18f,
+                                            .lowPassHz = song_.driving ? 2800.0f : 0.0f,
+                                            .pan = -0.15f});
             }
         }
     }

@@ -41,9 +41,12 @@ bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t 
 
 std::string_view KindName(SoundKind kind) {
     switch (kind) {
-        case SoundKind::Effect: return "effect";
-        case SoundKind::Footstep: return "footstep";
-        case SoundKind::Music: return "music";
+        case SoundKind::Effect:
+            return "effect";
+        case SoundKind::Footstep:
+            return "footstep";
+        case SoundKind::Music:
+            return "music";
     }
     return "effect";
 }

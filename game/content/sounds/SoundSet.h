@@ -11,7 +11,7 @@ namespace tapway::sounds {
 enum class SoundKind { Effect, Footstep, Music };
 
 struct Sound {
-    std::string file;   // "click.wav"
+    std::string file;  // "click.wav"
     SoundKind kind = SoundKind::Effect;
     std::string group;  // "click", "footsteps_soft", "menu", ...
     int channels = 1;

@@ -51,11 +51,16 @@ int Noise::Index(int count) {
 float Oscillator(Wave wave, double phase, double phaseStep) {
     phase = Wrap01(phase);
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(kTau * phase));
-        case Wave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        case Wave::Square: return Pulse(phase, phaseStep, 0.5);
-        case Wave::Pulse25: return Pulse(phase, phaseStep, 0.25);
-        case Wave::Saw: return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTau * phase));
+        case Wave::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        case Wave::Square:
+            return Pulse(phase, phaseStep, 0.5);
+        case Wave::Pulse25:
+            return Pulse(phase, phaseStep, 0.25);
+        case Wave::Saw:
+            return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, phaseStep));
     }
     return 0.0f;
 }
@@ -116,7 +121,8 @@ void Mix::AddTone(double startSeconds, const Tone& tone) {
     for (std::size_t i = 0; i < count; ++i) {
         const float t = float(i) / kSampleRate;
         double f = tone.frequency;
-        if (tone.frequencyEnd > 0.0) f *= std::pow(tone.frequencyEnd / tone.frequency, std::min(1.0, t / double(total)));
+        if (tone.frequencyEnd > 0.0)
+            f *= std::pow(tone.frequencyEnd / tone.frequency, std::min(1.0, t / double(total)));
         if (tone.vibratoSemitones > 0.0f && t > tone.vibratoDelay) {
             f *= std::pow(2.0, tone.vibratoSemitones / 12.0 *
                                    std::sin(kTau * tone.vibratoHz * double(t - tone.vibratoDelay)));

@@ -11,13 +11,13 @@ constexpr int kSampleRate = 44100;
 
 // Same seed, same noise, on every build.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     float Next();  // uniform in [-1, 1]
     float Range(float lo, float hi);
     int Index(int count);  // [0, count)
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -57,8 +57,8 @@ struct Tone {
     float vibratoHz = 0.0f;
     float vibratoSemitones = 0.0f;
     float vibratoDelay = 0.0f;
-    float lowPassHz = 0.0f;  // 0: open
-    float pan = 0.0f;        // -1 left .. 1 right
+    float lowPassHz = 0.0f;    // 0: open
+    float pan = 0.0f;          // -1 left .. 1 right
     float detuneCents = 0.0f;  // a second oscillator this far off, for width
 };
 
@@ -73,7 +73,7 @@ struct NoiseHit {
 };
 
 class Mix {
-public:
+  public:
     // `wrap`: frames past the end come back at the start (music loops).
     Mix(int channels, std::size_t frames, bool wrap);
     void Add(std::size_t frame, float left, float right);
@@ -83,7 +83,7 @@ public:
     int channels() const { return channels_; }
     std::vector<float>& samples() { return samples_; }
 
-private:
+  private:
     int channels_;
     std::size_t frames_;
     bool wrap_;

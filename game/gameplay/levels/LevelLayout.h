@@ -25,9 +25,9 @@ struct LevelWaypoint {
 
 struct LevelLayout {
     std::string name;
-    int style = 0;                      // road style: 0, 1, 2 for the three worlds
+    int style = 0;  // road style: 0, 1, 2 for the three worlds
     float playerSpeedInThisLevel = 2.3f;
-    std::vector<LevelPiece> pieces;     // in the order they were laid
+    std::vector<LevelPiece> pieces;        // in the order they were laid
     std::vector<LevelWaypoint> waypoints;  // in the order of play
     std::vector<engine::Vec3> jewels;
     std::vector<engine::Vec3> decorations;

@@ -51,7 +51,8 @@ struct LogCapture {
         engine::log::SetEchoToStderr(false);
         engine::log::SetListener(
             [](engine::log::Level level, std::string_view text, void* self) {
-                if (level == engine::log::Level::Error) static_cast<LogCapture*>(self)->errors.emplace_back(text);
+                if (level == engine::log::Level::Error)
+                    static_cast<LogCapture*>(self)->errors.emplace_back(text);
             },
             this);
     }
@@ -88,7 +89,8 @@ TEST_P(AudioClipGoodFile, LoadsSamplesRateChannelsAndLength) {
     EXPECT_NEAR(clip.length(), 0.5f, 1e-4f);
     ASSERT_EQ(clip.data().size(), written.size());
     if (!p.lossy) {
-        for (std::size_t i = 0; i < written.size(); i += 97) EXPECT_NEAR(clip.data()[i], written[i], 1.0f / 16000);
+        for (std::size_t i = 0; i < written.size(); i += 97)
+            EXPECT_NEAR(clip.data()[i], written[i], 1.0f / 16000);
     } else {
         double energy = 0.0;
         for (float s : clip.data()) energy += double(s) * s;
@@ -98,7 +100,8 @@ TEST_P(AudioClipGoodFile, LoadsSamplesRateChannelsAndLength) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioClipGoodFile,
                          testing::Values(GoodFile{"mono16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, false},
-                                         GoodFile{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, false},
+                                         GoodFile{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2,
+                                                  false},
                                          GoodFile{"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, true}),
                          [](const auto& param_info) {
                              std::string n = param_info.param.name;
@@ -110,7 +113,8 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndOneClearError) {
     const fs::path dir = FixtureDir();
     WriteBytes(dir / "text.wav", "this is not a sound at all, only some words in a file");
     // A RIFF header cut off in the middle of its format chunk.
-    WriteBytes(dir / "truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00", 22));
+    WriteBytes(dir / "truncated.wav",
+               std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00", 22));
     WriteBytes(dir / "empty.wav", "");
     WriteSound(dir / "three_channels.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 22050, Sine(100, 3, 0.3f));
     WriteSound(dir / "no_frames.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, {});
@@ -121,9 +125,13 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndOneClearError) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.wav", "file not found"},   {"text.wav", ""},       {"truncated.wav", ""},
-        {"empty.wav", ""},                   {"three_channels.wav", "3 channels"},
-        {"no_frames.wav", "no audio data"}, {"a_folder.wav", "file not found"},
+        {"missing.wav", "file not found"},
+        {"text.wav", ""},
+        {"truncated.wav", ""},
+        {"empty.wav", ""},
+        {"three_channels.wav", "3 channels"},
+        {"no_frames.wav", "no audio data"},
+        {"a_folder.wav", "file not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -150,9 +158,12 @@ TEST(AudioClip, FromSamplesChecksItsShape) {
         bool ok;
     };
     const Case cases[] = {
-        {"mono", 441, 1, 44100, true},          {"stereo", 882, 2, 44100, true},
-        {"half a stereo frame", 881, 2, 44100, false}, {"no samples", 0, 1, 44100, false},
-        {"three channels", 900, 3, 44100, false},  {"no rate", 441, 1, 0, false},
+        {"mono", 441, 1, 44100, true},
+        {"stereo", 882, 2, 44100, true},
+        {"half a stereo frame", 881, 2, 44100, false},
+        {"no samples", 0, 1, 44100, false},
+        {"three channels", 900, 3, 44100, false},
+        {"no rate", 441, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

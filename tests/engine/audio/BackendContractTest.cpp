@@ -1,6 +1,5 @@
 // Both backends keep the same promises; the OpenAL one runs on the null driver in real time.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -26,7 +25,8 @@ AudioClip Tone(float seconds, int channels = 1) {
     const int frames = int(seconds * float(rate));
     std::vector<float> s(std::size_t(frames * channels));
     for (int i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) s[std::size_t(i * channels + c)] = 0.3f * std::sin(0.1f * float(i));
+        for (int c = 0; c < channels; ++c)
+            s[std::size_t(i * channels + c)] = 0.3f * std::sin(0.1f * float(i));
     }
     return AudioClip::FromSamples("tone", std::move(s), channels, rate);
 }
@@ -34,7 +34,7 @@ AudioClip Tone(float seconds, int channels = 1) {
 enum class Kind { Silent, OpenAL };
 
 class BackendContract : public testing::TestWithParam<Kind> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == Kind::Silent) {
             backend_ = std::make_unique<engine::SilentBackend>();
@@ -55,7 +55,8 @@ protected:
         }
         const auto begin = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         backend_->Update(float(elapsed));
         return elapsed;
     }
@@ -272,6 +273,8 @@ TEST_P(BackendContract, ClipsOutliveTheCallerWhileTheyPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendContract, testing::Values(Kind::Silent, Kind::OpenAL),
-                         [](const auto& param_info) { return param_info.param == Kind::Silent ? "Silent" : "OpenAL"; });
+                         [](const auto& param_info) {
+                             return param_info.param == Kind::Silent ? "Silent" : "OpenAL";
+                         });
 
 }  // namespace

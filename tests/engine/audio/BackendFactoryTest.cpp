@@ -16,7 +16,7 @@ struct Captured {
 };
 
 class BackendFactory : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::log::SetEchoToStderr(false);
         engine::log::SetListener(

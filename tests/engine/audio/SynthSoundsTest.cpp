@@ -93,9 +93,18 @@ TEST(SynthSounds, EveryClipTheGameNeedsWasWritten) {
         const char* group;
         int atLeast;
     };
-    const Need needs[] = {{"click", 1},         {"turn", 1},          {"jump", 1},           {"diamond", 1},
-                          {"artefact", 1},      {"level_won", 1},     {"chapter_won", 1},    {"world_won", 1},
-                          {"level_lost", 1},    {"footsteps_soft", 4}, {"footsteps_metal", 4}, {"menu", 2},
+    const Need needs[] = {{"click", 1},
+                          {"turn", 1},
+                          {"jump", 1},
+                          {"diamond", 1},
+                          {"artefact", 1},
+                          {"level_won", 1},
+                          {"chapter_won", 1},
+                          {"world_won", 1},
+                          {"level_lost", 1},
+                          {"footsteps_soft", 4},
+                          {"footsteps_metal", 4},
+                          {"menu", 2},
                           {"gameplay", 2}};
     for (const Need& n : needs) EXPECT_GE(groups[n.group], n.atLeast) << n.group;
 }
@@ -161,11 +170,13 @@ TEST(SynthSounds, MusicLoopsWithoutASeam) {
 TEST(SynthSounds, TheSeamMeasureCatchesACutLoop) {
     // A tone stopped at an arbitrary sample, as a naive loop would be.
     tapway::sounds::Mix cut(1, 44100, false);
-    cut.AddTone(0.0, tapway::sounds::Tone{.frequency = 447.3, .held = 2.0f, .envelope = {0.01f, 0.0f, 1.0f, 0.0f}});
+    cut.AddTone(
+        0.0, tapway::sounds::Tone{.frequency = 447.3, .held = 2.0f, .envelope = {0.01f, 0.0f, 1.0f, 0.0f}});
     EXPECT_GT(SeamRatio(cut.samples(), 1), 3.0);
     // The same tone rendered around the loop joins up.
     tapway::sounds::Mix wrapped(1, 44100, true);
-    wrapped.AddTone(0.5, tapway::sounds::Tone{.frequency = 447.3, .held = 0.6f, .envelope = {0.05f, 0.0f, 1.0f, 0.2f}});
+    wrapped.AddTone(
+        0.5, tapway::sounds::Tone{.frequency = 447.3, .held = 0.6f, .envelope = {0.05f, 0.0f, 1.0f, 0.2f}});
     EXPECT_LE(SeamRatio(wrapped.samples(), 1), 1.0);
 }
 

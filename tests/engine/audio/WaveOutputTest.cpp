@@ -23,8 +23,9 @@ TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
     fs::create_directories(dir);
     const fs::path out = dir / "out.wav";
     const fs::path conf = dir / "wave.conf";
-    std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n\n[wave]\nfile = "
-                        << out.string() << "\n";
+    std::ofstream(conf)
+        << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n\n[wave]\nfile = "
+        << out.string() << "\n";
     ASSERT_EQ(::setenv("ALSOFT_DRIVERS", "wave", 1), 0);
     ASSERT_EQ(::setenv("ALSOFT_CONF", conf.c_str(), 1), 0);
 

@@ -9,8 +9,8 @@ struct Pickup : Behaviour<Pickup> {
     int value = 0;
     int awakeCount = 0;
     Vec3 awakePosition{};
-    Ref<Object> glow;           // inside the template: must point into the copy
-    Ref<Object> outside;        // outside the template: must stay
+    Ref<Object> glow;     // inside the template: must point into the copy
+    Ref<Object> outside;  // outside the template: must stay
     Ref<Pickup> self;
     std::vector<Ref<Transform>> parts;
     void Awake() override {

@@ -35,7 +35,7 @@ struct Thrower : Behaviour<Thrower> {
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     Engine engine;
 };

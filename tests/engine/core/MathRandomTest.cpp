@@ -17,7 +17,7 @@ TEST(Random, RangesFollowTheirBoundsAndSeedsRepeat) {
         seen.insert(v);
     }
     EXPECT_EQ(seen.size(), 100u);
-    EXPECT_EQ(Random::Range(5, 5), 5);   // empty range
+    EXPECT_EQ(Random::Range(5, 5), 5);  // empty range
     EXPECT_EQ(Random::Range(0, 1), 0);
     for (int i = 0; i < 1000; ++i) {
         const float f = Random::Range(-1.0f, 1.0f);

@@ -70,7 +70,8 @@ TEST_F(BackButtonTest, ActionOfADestroyedScreenCountsAsNone) {
 }
 
 TEST_F(BackButtonTest, SecondRouterRemovesItselfAndTheFirstSurvivesSceneChanges) {
-    engine.scenes().Register("Next", [] { CreateObject("router2").AddComponent<AndroidBackButtonSubscriptionHolder>(); });
+    engine.scenes().Register(
+        "Next", [] { CreateObject("router2").AddComponent<AndroidBackButtonSubscriptionHolder>(); });
     router->SubscribeOnBackButton(Record("kept"));
     engine.scenes().LoadScene("Next");
     engine.Frame();

@@ -11,8 +11,8 @@ TEST(LevelLoader, PercentageTextRoundsHalvesUp) {
     struct Case {
         float progress;
         const char* text;
-    } cases[] = {{0.0f, "0%"}, {0.45f, "50%"}, {0.9f, "100%"}, {1.0f, "100%"}, {-1.0f, "0%"},
-                 {0.0045f, "1%"}, {0.3f, "33%"}};
+    } cases[] = {{0.0f, "0%"},  {0.45f, "50%"},  {0.9f, "100%"}, {1.0f, "100%"},
+                 {-1.0f, "0%"}, {0.0045f, "1%"}, {0.3f, "33%"}};
     for (const Case& c : cases) EXPECT_EQ(LevelLoader::PercentageText(c.progress), c.text) << c.progress;
 }
 
