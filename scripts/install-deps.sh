@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need; only what is missing.
+# Installs the Debian packages that are missing, for playing or for developing:
+#   scripts/install-deps.sh play   what building and running the game needs (./play.sh)
+#   scripts/install-deps.sh test   that, plus the tests, benchmarks, fuzzing and packaging (./test.sh)
 set -euo pipefail
 
-PACKAGES=(
-  cmake ninja-build g++ pkg-config git
+# Building the game and its resources.
+BUILD=(
+  cmake ninja-build g++ pkg-config git help2man
   libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libfribidi-bin
-  nlohmann-json3-dev libpugixml-dev libssl-dev openssl
+  libfreetype-dev libharfbuzz-dev libfribidi-dev
+  nlohmann-json3-dev libpugixml-dev libssl-dev
   libglm-dev libepoxy-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-core
-  sox clang
 )
+# Running it: Mesa's GL driver (loaded at run time, so no -dev package pulls it in).
+RUN=(libgl1-mesa-dri)
+# Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging.
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev clang
+  xvfb xauth mesa-utils
+  libfribidi-bin openssl sox
+  desktop-file-utils appstream dpkg-dev file
+)
+
+case "${1:-test}" in
+  play) PACKAGES=("${BUILD[@]}" "${RUN[@]}") ;;
+  test) PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -35,6 +53,5 @@ else
   exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "apps/common/ToolInfo.h"
 #include "game/tools/LevelCatalogue.h"
 
 namespace {
@@ -17,24 +18,24 @@ std::string DefaultOut(const char* argv0) {
     return (exe.parent_path() / "resources").string();
 }
 
+constexpr std::string_view kUsage =
+    "usage: tapway-levelgen [--out DIR]\n"
+    "  writes DIR/Levels/World_0W/Chapter_CC.json (default DIR: resources next to this program)\n";
+
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: tapway-levelgen [--out DIR]\n"
-        "  writes DIR/Levels/World_0W/Chapter_CC.json (default DIR: resources next to this program)\n");
+    std::fputs(kUsage.data(), stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = tapway::AnswerInfoOption(argc, argv, "tapway-levelgen", kUsage)) return *status;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc)
             out = argv[++i];
-        else if (arg == "--help" || arg == "-h")
-            return Usage(), 0;
         else
             return Usage();
     }

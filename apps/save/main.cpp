@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/common/ToolInfo.h"
 #include "game/core/RecordJson.h"
 #include "game/core/SaveError.h"
 #include "game/core/SaveFile.h"
@@ -17,10 +18,13 @@ using namespace tapway;
 constexpr int kBadFile = 1;
 constexpr int kBadUsage = 2;
 
+constexpr std::string_view kUsage =
+    "usage: tapway-save decode FILE        print the record of a save file as JSON\n"
+    "       tapway-save encode JSON_FILE OUT  write a save file from a JSON record\n"
+    "       tapway-save check FILE         say whether a save file loads\n";
+
 int Usage() {
-    std::cerr << "usage: tapway-save decode FILE        print the record of a save file as JSON\n"
-                 "       tapway-save encode JSON_FILE OUT  write a save file from a JSON record\n"
-                 "       tapway-save check FILE         say whether a save file loads\n";
+    std::cerr << kUsage;
     return kBadUsage;
 }
 
@@ -86,6 +90,7 @@ int Encode(const std::string& jsonPath, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerInfoOption(argc, argv, "tapway-save", kUsage)) return *status;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "decode") return Decode(args[1]);
     if (args.size() == 2 && args[0] == "check") return Check(args[1]);

@@ -3,21 +3,29 @@
 #include <string>
 #include <string_view>
 
+#include "apps/common/ToolInfo.h"
 #include "game/content/sounds/SoundSet.h"
 
+namespace {
+constexpr std::string_view kUsage =
+    "usage: tapway-synth --out DIR\n  writes the game's sound effects, footsteps, music and a manifest into "
+    "DIR\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const auto status = tapway::AnswerInfoOption(argc, argv, "tapway-synth", kUsage)) return *status;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: tapway-synth --out DIR\n");
+            std::fputs(kUsage.data(), stderr);
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: tapway-synth --out DIR\n");
+        std::fputs(kUsage.data(), stderr);
         return 2;
     }
     std::string error;

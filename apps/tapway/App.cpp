@@ -17,13 +17,23 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "game/app/StartupScene.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/DataManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 
 namespace tapway {
 
-const char* VersionText() { return "0.1.0"; }
+const char* VersionText() { return settings::Version().data(); }
+
+namespace {
+// argv[0] is only a name when the game is started from PATH (as a desktop entry does): ask the system.
+std::string ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+}  // namespace
 
 int RunApp(const Options& options, const char* executablePath) {
     using namespace engine;
@@ -33,7 +43,7 @@ int RunApp(const Options& options, const char* executablePath) {
     config.seed = options.seed;
     Engine engine(config);
 
-    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(executablePath)
+    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(ExecutablePath(executablePath))
                                                  : options.resources);
     if (!std::filesystem::is_directory(Resources::Root()))
         log::Warning("Resource folder '", Resources::Root(), "' not found; use --resources DIR");

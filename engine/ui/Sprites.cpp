@@ -197,6 +197,11 @@ const char* SpriteShapeName(SpriteShape shape) {
     return i < names.size() ? names[i] : "?";
 }
 
+float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize) {
+    if (shape == SpriteShape::Count || pixelSize <= 0) return 0;
+    return std::clamp(0.5f - ShapeSdf(shape)(cellPoint) / pixelSize, 0.0f, 1.0f);
+}
+
 SpriteAtlas SpriteAtlas::Generate() {
     SpriteAtlas atlas;
     atlas.pixels_.assign(size_t(kSize) * kSize * 4, 0);

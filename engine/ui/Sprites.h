@@ -45,6 +45,10 @@ enum class SpriteShape {
 
 const char* SpriteShapeName(SpriteShape shape);
 
+// Coverage (0..1) of a shape at a point of its cell (-kCell/2..kCell/2, y up) when one pixel spans
+// `pixelSize` cell units: the same edges as the atlas, at any resolution (icons, large pictures).
+float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize);
+
 // The atlas pixels and where each shape sits in it.
 class SpriteAtlas {
   public:

@@ -8,4 +8,6 @@ std::string_view HashKey();
 std::string_view StorePageURL();
 std::string_view PrivacyPolicyURL();
 std::string_view TermsOfServiceURL();
+// The project version (one place: the CMake project).
+std::string_view Version();
 }  // namespace tapway::settings
