@@ -17,7 +17,7 @@ BUILD=(
 RUN=(libgl1-mesa-dri)
 # Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging.
 TEST=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   xvfb xauth mesa-utils
   libfribidi-bin openssl sox
   desktop-file-utils appstream dpkg-dev file
