@@ -1,8 +1,11 @@
 #include "apps/tapway/App.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "apps/tapway/Replay.h"
 #include "apps/tapway/demo/DemoOverlay.h"
 #include "apps/tapway/demo/DemoScene.h"
 #include "apps/tapway/demo/DemoVisuals.h"
@@ -19,6 +22,9 @@
 #include "game/app/StartupScene.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataManager.h"
+#include "game/core/RecordJson.h"
+#include "game/core/SaveFile.h"
+#include "game/core/SaveGame.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 
@@ -35,10 +41,79 @@ std::string ExecutablePath(const char* argv0) {
 }
 }  // namespace
 
-int RunApp(const Options& options, const char* executablePath) {
+namespace {
+
+// A replay runs headless on a copy of its starting record in a folder of its own, so the player's save is
+// never touched. The folder goes when the run ends.
+struct ReplaySetup {
+    Options options;
+    std::string tempDir;
+    ~ReplaySetup() {
+        std::error_code ec;
+        if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
+    }
+};
+
+// Nothing when the replay cannot be played; the message is printed.
+bool PrepareReplay(const Options& given, ReplaySetup& setup) {
+    std::string error;
+    const auto text = engine::files::Read(given.replay, &error);
+    const auto replay = text ? ParseReplay(*text, &error) : std::nullopt;
+    if (!replay) {
+        std::fprintf(stderr, "tapway: cannot replay '%s': %s\n", given.replay.c_str(), error.c_str());
+        return false;
+    }
+    const ReplayHeader& h = replay->header;
+    GlobalData record;
+    const auto notes = ReadRecordJson(h.record, record);
+    for (const auto& note : notes) engine::log::Warning("Replay record: ", note);
+
+    char pattern[] = "/tmp/tapway-replay-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::fprintf(stderr, "tapway: cannot make a folder for the replay's save\n");
+        return false;
+    }
+    setup.tempDir = pattern;
+    if (auto saveError =
+            save_game::Save(setup.tempDir + "/" + std::string(save_file::kSavegameFileName), record)) {
+        std::fprintf(stderr, "tapway: cannot write the replay's starting save: %s\n", saveError->c_str());
+        return false;
+    }
+    const std::string scriptPath = setup.tempDir + "/events.txt";
+    if (!engine::files::Write(scriptPath, replay->events, &error)) {
+        std::fprintf(stderr, "tapway: cannot stage the replay's input: %s\n", error.c_str());
+        return false;
+    }
+    Options& o = setup.options;
+    o = given;
+    o.replay.clear();
+    if (!o.offscreen) o.headless = true;
+    o.fixedDt = h.fixedDt;
+    o.fixedDtGiven = true;
+    o.seed = h.seed;
+    o.world = h.world;
+    o.chapter = h.chapter;
+    o.level = h.level;
+    o.chapters = h.chapters;
+    o.frames = h.frames;
+    o.dataDir = setup.tempDir;
+    o.inputScript = scriptPath;
+    o.online = h.online;
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const Options& given, const char* executablePath) {
     using namespace engine;
+    ReplaySetup replay;
+    const bool replaying = !given.replay.empty();
+    if (replaying && !PrepareReplay(given, replay)) return 1;
+    const Options& options = replaying ? replay.options : given;
+    const bool recording = !options.record.empty();
     EngineConfig config;
-    config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven;
+    // A recording runs on a fixed frame time too, so that its replay is the same run.
+    config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven || recording;
     config.frameTime = options.fixedDt;
     config.seed = options.seed;
     Engine engine(config);
@@ -50,7 +125,10 @@ int RunApp(const Options& options, const char* executablePath) {
 
     PlatformOptions platformOptions;
     platformOptions.dataDirectory = options.dataDir;
-    if (options.online)
+    // A recording's offers depend on reachability: it is fixed for the run and kept in the replay.
+    if (recording && !options.online)
+        platformOptions.reachability = Reachability::ForceOffline;
+    else if (options.online)
         platformOptions.reachability =
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
@@ -58,6 +136,19 @@ int RunApp(const Options& options, const char* executablePath) {
     if (!platform.DataDirectory().empty()) log::OpenFile(platform.DataDirectory() + "/tapway.log");
 
     InputService& input = engine.AddService<InputService>();
+    ReplayRecorder recorder;
+    ReplayHeader recordHeader;
+    if (recording) {
+        recordHeader.gameVersion = std::string(settings::Version());
+        recordHeader.fixedDt = options.fixedDt;
+        recordHeader.seed = options.seed;
+        recordHeader.world = std::max(options.world, 1);
+        recordHeader.chapter = std::max(options.chapter, 1);
+        recordHeader.level = std::max(options.level, 1);
+        recordHeader.chapters = options.chapters;
+        recordHeader.autoplay = options.autoplay;
+        recordHeader.online = options.online.value_or(false);
+    }
     if (!options.inputScript.empty()) {
         std::string error;
         auto text = files::Read(options.inputScript, &error);
@@ -103,8 +194,15 @@ int RunApp(const Options& options, const char* executablePath) {
         engine.scenes().LoadScene("Demo");
     } else if (options.autoplay || options.world || options.chapter || options.level) {
         CreateLastingManagers();
+        if (recording && DataManager::Instance()) {
+            recordHeader.record = WriteRecordJson(DataManager::Instance()->CurrentGlobalData);
+            recorder.Attach(input);
+        }
         GameplayLaunch launch;
-        launch.autoplay = options.autoplay;
+        // A recording or a replay keeps the autoplayer's summary of the run even when the input does the
+        // playing.
+        launch.observeOnly = !options.autoplay && (replaying || recording);
+        launch.autoplay = options.autoplay || launch.observeOnly;
         launch.world = options.world;
         launch.chapter = options.chapter;
         launch.level = options.level;
@@ -119,6 +217,17 @@ int RunApp(const Options& options, const char* executablePath) {
     engine.NotifyQuit();
 
     int status = 0;
+    if (recording) {
+        recordHeader.frames = frames;
+        std::string error;
+        if (recordHeader.record.empty()) {
+            std::fprintf(stderr, "tapway: nothing recorded (no progress store)\n");
+            status = 1;
+        } else if (!files::Write(options.record, WriteReplay(recordHeader, recorder.lines()), &error)) {
+            std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
+            status = 1;
+        }
+    }
     // An autoplay run that did not get through its chapters fails, so scripts can rely on it.
     if (options.autoplay && (!autoplayer || !autoplayer->report().finished)) {
         std::fprintf(stderr, "tapway: autoplay did not finish its chapters\n");

@@ -49,7 +49,10 @@ std::string UsageText() {
   --autoplay             tap by itself at the right moments
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
-  --report FILE          with --autoplay: write a JSON summary of the run
+  --report FILE          with --autoplay or --replay: write a JSON summary of the run
+  --record FILE          with --world/--chapter/--level: write the run's input to FILE as a replay
+                         (the run uses a fixed frame time, see --fixed-dt)
+  --replay FILE          play a recorded run back headless, on a copy of its starting record
 )";
 }
 
@@ -133,6 +136,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.chapters = int(n);
         } else if (a == "--report") {
             if (!value(o.report) || o.report.empty()) return fail("--report needs a file name");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record needs a file name");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a file");
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -140,6 +147,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (o.headless && (!o.screenshot.empty() || o.screenshotEvery > 0))
         return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");
     if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+    const bool levelGiven = o.world || o.chapter || o.level;
+    if (!o.record.empty() && !levelGiven)
+        return fail("--record records a level start: give --world, --chapter and --level too");
+    if (!o.record.empty() && (!o.replay.empty() || o.demo))
+        return fail("--record cannot be used with --replay or --demo");
+    if (!o.replay.empty() && (o.autoplay || levelGiven || o.demo || !o.inputScript.empty()))
+        return fail(
+            "--replay brings its own level and input: drop --autoplay, --world/--chapter/--level, "
+            "--demo and --input-script");
     return o;
 }
 

@@ -32,6 +32,9 @@ struct Options {
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
     int chapters = 1;
     std::string report;
+    // Replays.
+    std::string record;
+    std::string replay;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.

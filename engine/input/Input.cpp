@@ -45,6 +45,7 @@ void InputService::BeginFrame() {
     }
     for (const InputEvent& e : events) Apply(e);
     frameEvents_ = std::move(events);
+    if (observer_ && !frameEvents_.empty()) observer_(frameEvents_);
 }
 
 void InputService::Apply(const InputEvent& e) {

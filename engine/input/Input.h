@@ -47,6 +47,9 @@ class InputService : public Service {
     // Sources are asked for events at the start of every frame (the window's event pump, a script).
     void AddSource(Source source) { sources_.push_back(std::move(source)); }
     void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    // Told of every frame's events once they are applied (a recording of the run).
+    using Observer = std::function<void(const std::vector<InputEvent>&)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
     // A press at the next frame start (this one, when a source queues it) and the release one frame later.
     void QueueTap(const Vec2& position);
 
@@ -67,6 +70,7 @@ class InputService : public Service {
     void Apply(const InputEvent& e);
 
     std::vector<Source> sources_;
+    Observer observer_;
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
     struct Delayed {

@@ -1,11 +1,39 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
+namespace {
+
+constexpr std::array<std::pair<Key, const char*>, 9> kKeyNames{{{Key::Back, "back"},
+                                                                {Key::Space, "space"},
+                                                                {Key::Return, "return"},
+                                                                {Key::Backspace, "backspace"},
+                                                                {Key::Left, "left"},
+                                                                {Key::Right, "right"},
+                                                                {Key::Up, "up"},
+                                                                {Key::Down, "down"},
+                                                                {Key::F1, "f1"}}};
+
+Key KeyNamed(const std::string& name) {
+    for (const auto& [key, keyName] : kKeyNames)
+        if (name == keyName) return key;
+    return Key::Other;
+}
+
+const char* NameOf(Key key) {
+    for (const auto& [k, keyName] : kKeyNames)
+        if (k == key) return keyName;
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string* error) {
     ScriptedInput script;
@@ -37,22 +65,37 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             script.Add(frame + 1, {T::KeyUp, {}, 0, Key::Back});
             continue;
         }
-        if (verb == "key") {
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
             std::string name;
             ls >> name;
-            Key key = name == "space"    ? Key::Space
-                      : name == "return" ? Key::Return
-                      : name == "f1"     ? Key::F1
-                                         : Key::Other;
+            const Key key = KeyNamed(name);
             if (key == Key::Other) return fail("unknown key '" + name + "'");
-            script.Add(frame, {T::KeyDown, {}, 0, key});
-            script.Add(frame + 1, {T::KeyUp, {}, 0, key});
+            if (verb != "keyup") script.Add(frame, {T::KeyDown, {}, 0, key});
+            if (verb == "key") script.Add(frame + 1, {T::KeyUp, {}, 0, key});
+            if (verb == "keyup") script.Add(frame, {T::KeyUp, {}, 0, key});
             continue;
         }
+        if (verb == "text") {
+            std::string text;
+            std::getline(ls >> std::ws, text);
+            if (text.empty()) return fail("'text' needs its characters");
+            InputEvent e{T::Text};
+            e.text = text;
+            script.Add(frame, std::move(e));
+            continue;
+        }
+        int finger = 0;
+        const bool touch = verb == "touchdown" || verb == "touchmove" || verb == "touchup";
+        if (touch && !(ls >> finger)) return fail("'" + verb + "' needs a finger id");
         float x, y;
         if (!(ls >> x >> y)) return fail("'" + verb + "' needs x and y");
         const Vec2 p{x, y};
-        if (verb == "tap")
+        if (touch)
+            script.Add(frame, {verb == "touchdown"   ? T::TouchDown
+                               : verb == "touchmove" ? T::TouchMove
+                                                     : T::TouchUp,
+                               p, finger});
+        else if (verb == "tap")
             script.AddTap(frame, p);
         else if (verb == "down")
             script.Add(frame, {T::PointerDown, p});
@@ -64,6 +107,48 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             return fail("unknown event '" + verb + "'");
     }
     return script;
+}
+
+std::string ScriptedInput::Format(long long frame, const InputEvent& e) {
+    using T = InputEvent::Type;
+    char line[160];
+    // Nine significant digits carry a float exactly.
+    auto point = [&](const char* verb) {
+        std::snprintf(line, sizeof line, "%lld %s %.9g %.9g", frame, verb, double(e.position.x),
+                      double(e.position.y));
+        return std::string(line);
+    };
+    auto touch = [&](const char* verb) {
+        std::snprintf(line, sizeof line, "%lld %s %d %.9g %.9g", frame, verb, e.id, double(e.position.x),
+                      double(e.position.y));
+        return std::string(line);
+    };
+    switch (e.type) {
+        case T::PointerDown:
+            return point("down");
+        case T::PointerUp:
+            return point("up");
+        case T::PointerMove:
+            return point("move");
+        case T::TouchDown:
+            return touch("touchdown");
+        case T::TouchMove:
+            return touch("touchmove");
+        case T::TouchUp:
+            return touch("touchup");
+        case T::KeyDown:
+        case T::KeyUp: {
+            const char* name = NameOf(e.key);
+            if (!name) return {};
+            return std::to_string(frame) + (e.type == T::KeyDown ? " keydown " : " keyup ") + name;
+        }
+        case T::Text:
+            if (e.text.empty() || e.text.find_first_of("\r\n") != std::string::npos ||
+                e.text.front() == ' ' || e.text.front() == '\t')
+                return {};
+            return std::to_string(frame) + " text " + e.text;
+    }
+    return {};
 }
 
 void ScriptedInput::Attach(InputService& input) {

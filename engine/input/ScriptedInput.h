@@ -1,7 +1,10 @@
 #pragma once
 // Input fed from a script: events at given frame numbers. Text form, one event a line:
 //   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
-// Blank lines and lines starting with '#' are skipped.
+// and, one event each (as recordings write them):
+//   <frame> keydown <name> | keyup <name> | touchdown|touchmove|touchup <finger> <x> <y> | text <utf-8>
+// Key names: back space return backspace left right up down f1. Blank lines and lines starting with
+// '#' are skipped.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,9 @@ class ScriptedInput {
     }
     // Parses the text form; on a bad line returns nullopt with `error` naming the line.
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string* error);
+    // One line of the text form that Parse reads back as exactly `event` at `frame`; empty for an event
+    // the form cannot carry (a key without a name, text with a line break).
+    static std::string Format(long long frame, const InputEvent& event);
     // Feeds the events of each frame into `input`.
     void Attach(InputService& input);
     const std::vector<Entry>& entries() const { return entries_; }

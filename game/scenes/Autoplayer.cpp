@@ -98,13 +98,14 @@ void Autoplayer::Update() {
         if (data)
             report_.failed.push_back({data->CurrentGameplayWorld, data->CurrentGameplayChapter,
                                       data->CurrentGameplayLevelLocalIndex, -1});
-        if (++failuresInARow_ >= maxFailuresPerLevel) {
+        if (++failuresInARow_ >= maxFailuresPerLevel && !observeOnly) {
             engine::log::Error("Autoplay gives up after ", failuresInARow_, " lost runs of one level");
             Finish(false);
             return;
         }
     }
     failedShown_ = failed;
+    if (observeOnly) return;
     // Screens are answered by pressing their button, as a player would, a moment after they appear.
     ChapterFinishedPopupScript* chapterPopup = manager->chapterFinishedPopupScript.get();
     const bool screenShown = failed || Shown(chapterPopup) || (startScreen_ && Shown(startScreen_.get()));
@@ -151,7 +152,7 @@ void Autoplayer::Finish(bool completedAll) {
     done_ = true;
     report_.finished = completedAll;
     WriteReport();
-    engine::Engine::Get().Quit();
+    if (!observeOnly) engine::Engine::Get().Quit();
 }
 
 void Autoplayer::OnApplicationQuit() { WriteReport(); }

@@ -38,6 +38,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     float jumpLead = 0.1f;
     // Gives up after this many lost runs of one level in a row.
     int maxFailuresPerLevel = 4;
+    // Keeps the summary of a run that someone else plays (a replay): no taps, no presses, no quitting.
+    bool observeOnly = false;
 
     void Awake() override;
     void Update() override;

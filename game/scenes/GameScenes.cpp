@@ -33,6 +33,7 @@ Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) 
         autoplayer = &engine.CreateObject("Autoplayer").AddComponent<Autoplayer>();
         autoplayer->chaptersToPlay = std::max(1, launch.chapters);
         autoplayer->reportPath = launch.report;
+        autoplayer->observeOnly = launch.observeOnly;
     }
     engine.scenes().LoadScene(kGameplaySceneName);
     return autoplayer;

@@ -15,6 +15,7 @@ struct GameplayLaunch {
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: keep the store's position
     int chapters = 1;                       // chapters autoplay plays before quitting
     std::string report;                     // JSON summary written when autoplay ends
+    bool observeOnly = false;               // the autoplayer only keeps the summary (a replay taps)
 };
 
 void RegisterGameScenes(engine::Engine& engine);

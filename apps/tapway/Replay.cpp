@@ -1,0 +1,149 @@
+#include "apps/tapway/Replay.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace tapway {
+namespace {
+
+constexpr int kFormat = 1;
+constexpr std::string_view kMagic = "tapway-replay";
+
+bool ReadInteger(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string WriteReplay(const ReplayHeader& h, const std::vector<std::string>& eventLines) {
+    std::ostringstream out;
+    char dt[64];
+    std::snprintf(dt, sizeof dt, "%.17g", h.fixedDt);
+    out << kMagic << ' ' << kFormat << '\n'
+        << "game-version " << h.gameVersion << '\n'
+        << "fixed-dt " << dt << '\n'
+        << "seed " << h.seed << '\n'
+        << "world " << h.world << '\n'
+        << "chapter " << h.chapter << '\n'
+        << "level " << h.level << '\n'
+        << "chapters " << h.chapters << '\n'
+        << "autoplay " << (h.autoplay ? 1 : 0) << '\n'
+        << "online " << (h.online ? 1 : 0) << '\n'
+        << "frames " << h.frames << '\n'
+        << "record " << h.record << '\n'
+        << "events\n";
+    for (const std::string& line : eventLines) out << line << '\n';
+    return out.str();
+}
+
+std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
+    Replay replay;
+    ReplayHeader& h = replay.header;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) -> std::optional<Replay> {
+        if (error) *error = (lineNo > 0 ? "line " + std::to_string(lineNo) + ": " : std::string()) + why;
+        return std::nullopt;
+    };
+    if (!std::getline(in, line)) return fail("empty file, not a replay");
+    ++lineNo;
+    {
+        std::istringstream first(line);
+        std::string magic, format;
+        long long version = 0;
+        if (!(first >> magic >> format) || magic != kMagic || !ReadInteger(format, 1, 1000000, version))
+            return fail("not a replay (it must start with '" + std::string(kMagic) + " <format>')");
+        h.format = int(version);
+    }
+    bool sawFrames = false, sawRecord = false, sawEvents = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line == "events") {
+            sawEvents = true;
+            break;
+        }
+        const size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? std::string() : line.substr(space + 1);
+        long long n = 0;
+        auto integer = [&](long long min, long long max) {
+            if (!ReadInteger(value, min, max, n)) {
+                fail("bad value '" + value + "' for " + key);
+                return false;
+            }
+            return true;
+        };
+        if (key == "game-version") {
+            h.gameVersion = value;
+        } else if (key == "fixed-dt") {
+            char* end = nullptr;
+            const double dt = std::strtod(value.c_str(), &end);
+            const bool decimal = value.find_first_not_of("0123456789.eE+-") == std::string::npos;
+            if (value.empty() || !decimal || *end != '\0' || !std::isfinite(dt) || dt <= 0 || dt > 1)
+                return fail("bad value '" + value + "' for fixed-dt");
+            h.fixedDt = dt;
+        } else if (key == "seed") {
+            if (!integer(0, 0x7fffffffffffffffLL)) return fail("bad value '" + value + "' for seed");
+            h.seed = (unsigned long long)n;
+        } else if (key == "world" || key == "chapter" || key == "level" || key == "chapters") {
+            const long long max = key == "world" ? 3 : key == "chapter" ? 10 : key == "level" ? 24 : 30;
+            if (!integer(1, max)) return fail("bad value '" + value + "' for " + key);
+            (key == "world"     ? h.world
+             : key == "chapter" ? h.chapter
+             : key == "level"   ? h.level
+                                : h.chapters) = int(n);
+        } else if (key == "autoplay") {
+            if (!integer(0, 1)) return fail("bad value '" + value + "' for autoplay");
+            h.autoplay = n == 1;
+        } else if (key == "online") {
+            if (!integer(0, 1)) return fail("bad value '" + value + "' for online");
+            h.online = n == 1;
+        } else if (key == "frames") {
+            if (!integer(1, 100000000)) return fail("bad value '" + value + "' for frames");
+            h.frames = n;
+            sawFrames = true;
+        } else if (key == "record") {
+            if (value.empty() || value.front() != '{') return fail("the record must be a JSON object");
+            h.record = value;
+            sawRecord = true;
+        }
+        // Any other key comes from a newer game and is skipped.
+    }
+    if (!sawEvents) return fail("no 'events' line: the file is cut short");
+    if (!sawFrames) return fail("no frame count in the header");
+    if (!sawRecord) return fail("no starting record in the header");
+    std::ostringstream events;
+    events << in.rdbuf();
+    replay.events = events.str();
+    std::string scriptError;
+    if (!engine::ScriptedInput::Parse(replay.events, &scriptError)) {
+        lineNo = 0;
+        return fail("events: " + scriptError);
+    }
+    return replay;
+}
+
+void ReplayRecorder::Attach(engine::InputService& input) {
+    input.SetObserver([this](const std::vector<engine::InputEvent>& events) {
+        const long long frame = engine::Engine::Get().clock().frameCount();
+        for (const engine::InputEvent& e : events) {
+            std::string line = engine::ScriptedInput::Format(frame, e);
+            if (!line.empty()) lines_.push_back(std::move(line));
+        }
+    });
+}
+
+}  // namespace tapway
