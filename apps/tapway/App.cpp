@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "game/app/StartupScene.h"
+#include "game/content/icon/AppIcon.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataManager.h"
 #include "game/core/RecordJson.h"
@@ -170,6 +171,11 @@ int RunApp(const Options& given, const char* executablePath) {
     video.vsync = options.vsync;
     video.screenshotEvery = options.screenshotEvery;
     video.screenshotDir = options.screenshotDir;
+    video.appId = std::string(settings::AppId());
+    if (!options.headless) {
+        video.iconSize = 64;
+        video.iconRgba = PaintAppIcon(video.iconSize);
+    }
     std::string videoError;
     if (!StartVideo(engine, video, &videoError)) {
         std::fprintf(stderr, "tapway: cannot open a window: %s\n", videoError.c_str());

@@ -19,7 +19,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Other };
+enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Pause, Other };
 
 struct InputEvent {
     enum class Type {

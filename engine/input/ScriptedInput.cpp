@@ -11,15 +11,16 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<Key, const char*>, 9> kKeyNames{{{Key::Back, "back"},
-                                                                {Key::Space, "space"},
-                                                                {Key::Return, "return"},
-                                                                {Key::Backspace, "backspace"},
-                                                                {Key::Left, "left"},
-                                                                {Key::Right, "right"},
-                                                                {Key::Up, "up"},
-                                                                {Key::Down, "down"},
-                                                                {Key::F1, "f1"}}};
+constexpr std::array<std::pair<Key, const char*>, 10> kKeyNames{{{Key::Back, "back"},
+                                                                 {Key::Space, "space"},
+                                                                 {Key::Return, "return"},
+                                                                 {Key::Backspace, "backspace"},
+                                                                 {Key::Left, "left"},
+                                                                 {Key::Right, "right"},
+                                                                 {Key::Up, "up"},
+                                                                 {Key::Down, "down"},
+                                                                 {Key::F1, "f1"},
+                                                                 {Key::Pause, "pause"}}};
 
 Key KeyNamed(const std::string& name) {
     for (const auto& [key, keyName] : kKeyNames)

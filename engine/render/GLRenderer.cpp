@@ -127,6 +127,16 @@ void Upload(GpuTexture& t, int width, int height, TextureFormat format, const vo
     }
 }
 
+void SetWindowIcon(SDL_Window* window, const VideoOptions& options) {
+    const int n = options.iconSize;
+    if (n <= 0 || options.iconRgba.size() != size_t(n) * size_t(n) * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconRgba.data()),
+                                                           n, n, 32, n * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool SphereVisible(const Vec4 (&planes)[6], const Vec3& c, float r) {
     for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), c) + p.w < -r) return false;
@@ -360,6 +370,12 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
     // Touches are handled as touches; no synthetic mouse from them, no synthetic touch from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window is grouped with the desktop entry of the same id; a class set by the user wins.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("cannot start the video system (") + SDL_GetError() +
                     "); use --offscreen without a display, or --headless");
@@ -384,6 +400,7 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
     b->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!b->window) return fail(std::string("the window system refused it (") + SDL_GetError() + ")");
+    SetWindowIcon(b->window, options);
     b->context = SDL_GL_CreateContext(b->window);
     if (!b->context)
         return fail(std::string("cannot create an OpenGL ") + (b->gles ? "ES 3.0" : "3.3") +
@@ -417,6 +434,7 @@ GLRenderer::~GLRenderer() = default;
 
 void GLRenderer::AttachInput(InputService& input) {
     b_->inputAttached = true;
+    b_->events.StartGamepads();
     input.AddSource([this](InputService& in) { b_->events.Pump(&in, *b_->engine); });
 }
 

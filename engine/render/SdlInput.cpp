@@ -32,6 +32,9 @@ Key KeyOf(SDL_Keycode code) {
             return Key::Down;
         case SDLK_F1:
             return Key::F1;
+        case SDLK_p:
+        case SDLK_PAUSE:
+            return Key::Pause;
         default:
             return Key::Other;
     }
@@ -59,6 +62,16 @@ int SdlInput::FingerIndex(SDL_FingerID finger, bool create) {
         }
     fingers_.push_back(finger);
     return int(fingers_.size());
+}
+
+void SdlInput::PressKey(Key key, bool down, InputService* input) {
+    if (!input) return;
+    InputEvent ev{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
+    ev.key = key;
+    input->Queue(ev);
+    // Keyboard or controller play on a desktop: Space also taps the middle of the screen.
+    if (key == Key::Space && down)
+        input->QueueTap({float(drawableWidth_) * 0.5f, float(drawableHeight_) * 0.5f});
 }
 
 void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
@@ -129,14 +142,19 @@ void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            const Key key = KeyOf(e.key.keysym.sym);
-            const bool down = e.type == SDL_KEYDOWN;
-            InputEvent ev{down ? T::KeyDown : T::KeyUp};
-            ev.key = key;
-            queue(ev);
-            // Keyboard play on a desktop: Space also taps the middle of the screen.
-            if (key == Key::Space && down && input)
-                input->QueueTap({float(drawableWidth_) * 0.5f, float(drawableHeight_) * 0.5f});
+            PressKey(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN, input);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            gamepads_.Open(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            gamepads_.Close(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const Key key = Gamepads::KeyOf(e.cbutton.button);
+            if (key != Key::Other) PressKey(key, e.type == SDL_CONTROLLERBUTTONDOWN, input);
             break;
         }
         case SDL_TEXTINPUT: {

@@ -10,4 +10,6 @@ std::string_view PrivacyPolicyURL();
 std::string_view TermsOfServiceURL();
 // The project version (one place: the CMake project).
 std::string_view Version();
+// The desktop id: the desktop entry's and the icon's name, and the window's class.
+std::string_view AppId();
 }  // namespace tapway::settings

@@ -14,6 +14,7 @@
 #include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
+#include "game/gameplay_ui/PauseKeyScript.h"
 #include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
@@ -403,6 +404,10 @@ GameplayScreens BuildGameplayScreens() {
     BuildCountdown(root, out);
     BuildPauseButton(root, out);
     BuildPauseOverlay(root, out);
+    PauseKeyScript& pauseKey = root.AddComponent<PauseKeyScript>();
+    pauseKey.pauseButton = out.pauseButton;
+    pauseKey.resumeButton = out.resumeButton;
+    pauseKey.gamePausedObj = out.gamePausedObj;
     BuildFailedScreen(root, out);
     BuildChapterFinished(root, out);
     BuildCurrency(root, out);

@@ -121,6 +121,32 @@ TEST(GameplayScreens, PauseStopsTheSceneHidesTheTapAreaAndResumeRestoresIt) {
     EXPECT_EQ(world.player().CurrentDirection, ArrowDir::Right) << "taps reach the character again";
 }
 
+TEST(GameplayScreens, PauseKeyPausesAndResumesOnePressAtATime) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 1);
+    TapToPlay(world);
+    world.Seconds(1);
+    GameManager& manager = world.manager();
+    auto pressPause = [&] {
+        world.input().Queue({engine::InputEvent::Type::KeyDown, {}, 0, engine::Key::Pause});
+        world.input().Queue({engine::InputEvent::Type::KeyUp, {}, 0, engine::Key::Pause});
+        world.Frames(2);
+    };
+    pressPause();
+    EXPECT_TRUE(manager.gamePausedObj->activeSelf()) << "the press that paused does not also resume";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    world.Seconds(0.5);
+    pressPause();
+    EXPECT_FALSE(manager.gamePausedObj->activeSelf());
+    EXPECT_GT(engine::Time::timeScale(), 0.0f);
+    // Before the tap to play the pause button is hidden: the key does nothing.
+    ScreensWorld fresh(JewelLevel());
+    fresh.Load(1, 1, 1);
+    fresh.input().Queue({engine::InputEvent::Type::KeyDown, {}, 0, engine::Key::Pause});
+    fresh.Frames(2);
+    EXPECT_FALSE(fresh.manager().gamePausedObj->activeSelf());
+}
+
 TEST(GameplayScreens, DelayedButtonActionRunsOnRealTimeWhilePaused) {
     ScreensWorld world(JewelLevel());
     world.Load(1, 1, 1);

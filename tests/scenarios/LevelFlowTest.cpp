@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -273,6 +274,41 @@ TEST(LevelFlow, ChapterEndStopsAtTheLastFinishAndThePortalRecordsIt) {
                    world.manager().currentLevel() == world.manager().levels()[0].get();
         },
         10));
+}
+
+// Finishing a level or a chapter is a normal event: logged as information, never as an error.
+TEST(LevelFlow, FinishesAreLoggedAsInformation) {
+    struct Seen {
+        std::vector<std::string> info, other;
+        bool Has(const std::vector<std::string>& lines, const std::string& text) const {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        }
+    } seen;
+    engine::log::SetListener(
+        [](engine::log::Level level, std::string_view text, void* user) {
+            auto& s = *static_cast<Seen*>(user);
+            (level == engine::log::Level::Info ? s.info : s.other).emplace_back(text);
+        },
+        &seen);
+    {
+        GameplayWorld world(RoadBuilder(2.3f).Straight(4).Finish());
+        world.Load(1, 1, 1, /*autoplay=*/false);
+        world.StartRun();
+        EXPECT_TRUE(world.RunUntil([&] { return world.store().CurrentGameplayLevelLocalIndex == 1; }, 15));
+    }
+    {
+        GameplayWorld world(RoadBuilder(2.3f).Straight(4).Finish());
+        world.Load(1, 1, 24, /*autoplay=*/false);
+        world.StartRun();
+        ChapterFinishedPopupScript& popup = *world.manager().chapterFinishedPopupScript;
+        EXPECT_TRUE(world.RunUntil([&] { return popup.gameObject().activeSelf(); }, 15));
+        popup.OnContinueButton();
+        EXPECT_TRUE(world.RunUntil([&] { return world.store().CurrentGameplayChapter == 1; }, 10));
+    }
+    engine::log::SetListener(nullptr, nullptr);
+    EXPECT_TRUE(seen.Has(seen.info, "LEVEL COMPLETE !"));
+    EXPECT_TRUE(seen.Has(seen.info, "CHAPTER COMPLETE !"));
+    EXPECT_FALSE(seen.Has(seen.other, "LEVEL COMPLETE !") || seen.Has(seen.other, "CHAPTER COMPLETE !"));
 }
 
 TEST(LevelFlow, MissingCatalogueIsAnErrorNamingThePath) {

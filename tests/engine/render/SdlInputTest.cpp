@@ -156,6 +156,50 @@ TEST_F(SdlInputTest, KeysMapToTheGameKeysAndSpaceAlsoTapsTheCentre) {
     EXPECT_FALSE(input.keyDown(Key::Space));
 }
 
+SDL_Event Pad(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+
+TEST_F(SdlInputTest, ControllerButtonsAreTheGameKeysAndTheSouthButtonTaps) {
+    struct Case {
+        Uint8 button;
+        Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_B, Key::Back}, {SDL_CONTROLLER_BUTTON_START, Key::Pause}};
+    for (const Case& c : cases) {
+        Feed({Pad(SDL_CONTROLLERBUTTONDOWN, c.button)});
+        EXPECT_TRUE(input.keyDown(c.key)) << int(c.button);
+        EXPECT_FALSE(input.pointerDown());
+        Feed({Pad(SDL_CONTROLLERBUTTONUP, c.button)});
+        EXPECT_FALSE(input.keyHeld(c.key));
+    }
+    Feed({Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(input.keyDown(Key::Space));
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_EQ(input.pointerPosition(), Vec2(100, 200));
+    Feed({Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)});
+    Feed({Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});  // not one of ours
+    EXPECT_FALSE(input.pointerDown());
+    EXPECT_FALSE(input.keyDown(Key::Other));
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_p)});
+    EXPECT_TRUE(input.keyDown(Key::Pause)) << "P pauses on a keyboard";
+}
+
+TEST_F(SdlInputTest, ControllersComeAndGoWithoutTrouble) {
+    // No controller exists here: an added event for a bad index and a removal of an unknown one are
+    // both harmless, and nothing is left open.
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 7;
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 42;
+    Feed({added, removed});
+    EXPECT_EQ(sdl.gamepads().count(), 0);
+}
+
 TEST_F(SdlInputTest, TypedTextArrives) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
