@@ -34,7 +34,7 @@ constexpr Vec4 kSlate{0.26f, 0.3f, 0.45f, 1};
 constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kSoft{0.78f, 0.82f, 0.92f, 1};
 constexpr Vec4 kPill{0, 0, 0, 0.4f};
-constexpr Vec4 kShade{0.05f, 0.06f, 0.1f, 0.6f};
+constexpr Vec4 kShade{0.05f, 0.06f, 0.1f, 0.35f};
 }  // namespace colour
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -125,7 +125,7 @@ Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float hei
 CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& portraits, int index,
                                        Vec2 position) {
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
-    const Vec2 size{330, 440};
+    const Vec2 size{340, 440};
     Object& card = Box(grid, "Character_" + std::to_string(index), position, size);
     AddPanel(card, SpriteShape::RoundedRect, colour::kCard);
     Button& button = card.AddComponent<Button>();
@@ -140,12 +140,13 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
     Panel(selected, "Inner", {0, 0}, size - Vec2{4, 4}, colour::kCard);
     Label(card, "Name", {0, 178}, {310, 64}, std::string(entry.name), 46);
     Portrait(card, portraits, index, {0, 30}, 240);
-    PowerBadge(card, index, {0, -118}, {306, 60}, 36);
+    PowerBadge(card, index, {0, -118}, {326, 60}, 36);
 
     // Locked look over the portrait: shade, a lock, the price; the advertisement counter where it applies.
     Object& locked = Box(card, "LockedLook", {0, 0}, size);
-    Panel(locked, "Shade", {0, 30}, {300, 250}, colour::kShade);
-    Icon(locked, SpriteShape::Lock, {0, 40}, 110, colour::kSoft);
+    Panel(locked, "Shade", {0, 30}, {310, 250}, colour::kShade);
+    Icon(locked, SpriteShape::Circle, {110, -40}, 96, colour::kInk);
+    Icon(locked, SpriteShape::Lock, {110, -40}, 64, colour::kSoft);
     Text& price = PriceRow(locked, "Price", {0, -180}, 62, 48, colour::kGold, 29, -70);
     script.priceText = price;
     if (entry.rewardType != CharacterRewardType::DiamondsOnly) {
@@ -217,17 +218,17 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     root.AddComponent<Image>().color = colour::kInk;  // catches taps, so nothing below the page reacts
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
-    Label(root, "Title", {0, 800}, {640, 130}, Tr("characters.title"), 88, colour::kGold);
-    view.backButton = MakeButton(root, "BackButton", {-430, 800}, {150, 150}, colour::kSlate, "", 44,
+    Label(root, "Title", {0, 830}, {640, 130}, Tr("characters.title"), 88, colour::kGold);
+    view.backButton = MakeButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
                                  SpriteShape::ArrowLeft);
-    Object& wallet = Panel(root, "Diamonds", {0, 640}, {420, 110}, colour::kPill).gameObject();
+    Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, colour::kPill).gameObject();
     Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90);
 
-    Object& grid = Box(root, "Grid", {0, -70}, {1060, 1400});
+    Object& grid = Box(root, "Grid", {0, -110}, {1060, 1400});
     auto& page = root.AddComponent<CharacterSelectionPageScript>();
     page.currencyPointsText = currency;
     for (int i = 0; i < kCharacterCount; ++i) {
-        const Vec2 at{float(i % 3 - 1) * 345, 465 - float(i / 3) * 465};
+        const Vec2 at{float(i % 3 - 1) * 352, 465 - float(i / 3) * 465};
         CharacterObjectButtonScript& card = BuildCard(grid, portraits, i, at);
         page.allCharacterButtons.emplace_back(card);
         page.allCharacterPrices.push_back(kCharacterCatalogue[size_t(i)].price);
