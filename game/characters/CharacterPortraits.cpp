@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace tapway {
 namespace {
@@ -175,6 +176,37 @@ void CharacterPortraitTextures::OnDestroy() {
         for (engine::TextureId id : textures_)
             if (id) renderer->DestroyTexture(id);
     textures_.fill(0);
+}
+
+void PortraitTurntable::OnEnable() {
+    yaw_ = CharacterPortraitTextures::kYaw;
+    sinceRedraw_ = 1;  // the first shown frame already turns from the portrait's angle
+}
+
+void PortraitTurntable::Update() {
+    engine::Renderer* renderer = engine::Engine::Get().GetService<engine::Renderer>();
+    if (!renderer || !renderer->wantsOverlays() || !image || redrawsPerSecond <= 0) return;
+    const float dt = engine::Time::unscaledDeltaTime();
+    yaw_ = std::fmod(yaw_ + degreesPerSecond * dt, 360.0f);
+    sinceRedraw_ += dt;
+    if (sinceRedraw_ < 1 / redrawsPerSecond) return;
+    sinceRedraw_ = 0;
+    if (figure_.empty()) figure_ = looks::CharacterFigure(characterIndex);
+    const int size = CharacterPortraitTextures::kSize;
+    const PortraitPixels pixels = RenderFigurePortrait(figure_, size, yaw_);
+    if (renderer_ != renderer) texture_ = 0;
+    renderer_ = renderer;
+    if (texture_ == 0)
+        texture_ = renderer->CreateTexture(size, size, engine::TextureFormat::RGBA8, pixels.rgba.data());
+    else
+        renderer->UpdateTexture(texture_, size, size, engine::TextureFormat::RGBA8, pixels.rgba.data());
+    image->sprite.texture = texture_;
+}
+
+void PortraitTurntable::OnDestroy() {
+    engine::Renderer* renderer = engine::Engine::Get().GetService<engine::Renderer>();
+    if (texture_ && renderer && renderer == renderer_) renderer->DestroyTexture(texture_);
+    texture_ = 0;
 }
 
 }  // namespace tapway

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Sprites.h"
 #include "game/characters/CharacterCatalogue.h"
 #include "game/content/looks/CharacterLooks.h"
@@ -41,6 +42,29 @@ class CharacterPortraitTextures : public engine::Behaviour<CharacterPortraitText
   private:
     std::array<engine::TextureId, kCharacterCount> textures_{};
     engine::Renderer* renderer_ = nullptr;
+};
+
+// Turns a portrait slowly while it is shown, drawing the figure again a few times a second into a texture
+// of its own. Nothing is drawn while the renderer draws nothing (headless runs).
+class PortraitTurntable : public engine::Behaviour<PortraitTurntable> {
+  public:
+    engine::Ref<engine::ui::Image> image;
+    int characterIndex = 0;
+    float degreesPerSecond = 30;
+    float redrawsPerSecond = 12;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    float yaw() const { return yaw_; }
+
+  private:
+    std::vector<looks::FigurePiece> figure_;
+    engine::TextureId texture_ = 0;
+    engine::Renderer* renderer_ = nullptr;
+    float yaw_ = CharacterPortraitTextures::kYaw;
+    float sinceRedraw_ = 0;
 };
 
 }  // namespace tapway

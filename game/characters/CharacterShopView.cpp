@@ -106,11 +106,12 @@ void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSiz
     Label(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, Tr(entry.powerKey), fontSize);
 }
 
-// An amount whose text starts at `textStart` with a diamond icon kept just past its last digit.
+// An amount whose text starts at `textStart` with a diamond icon kept just past its last digit; `width` is
+// room for the digits, kept inside the card or panel.
 Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float height, int fontSize, Vec4 tint,
-               float charWidth, float textStart) {
-    Object& row = Box(parent, name, position, {600, height});
-    Text& amount = Label(row, "Amount", {textStart + 300, 0}, {600, height}, "0", fontSize, tint);
+               float charWidth, float textStart, float width) {
+    Object& row = Box(parent, name, position, {width, height});
+    Text& amount = Label(row, "Amount", {textStart + width / 2, 0}, {width, height}, "0", fontSize, tint);
     amount.horizontalAlign = text::HorizontalAlign::Left;
     const float iconSize = height * 0.75f;
     Image& icon =
@@ -147,7 +148,7 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
     Panel(locked, "Shade", {0, 30}, {310, 250}, colour::kShade);
     Icon(locked, SpriteShape::Circle, {110, -40}, 96, colour::kInk);
     Icon(locked, SpriteShape::Lock, {110, -40}, 64, colour::kSoft);
-    Text& price = PriceRow(locked, "Price", {0, -180}, 62, 48, colour::kGold, 29, -70);
+    Text& price = PriceRow(locked, "Price", {0, -180}, 62, 48, colour::kGold, 29, -70, 230);
     script.priceText = price;
     if (entry.rewardType != CharacterRewardType::DiamondsOnly) {
         Object& ads = Panel(locked, "AdsCounter", {95, 132}, {130, 56}, colour::kRose).gameObject();
@@ -178,13 +179,16 @@ ConfirmBuyCharacter& BuildConfirmation(Object& page, CharacterPortraitTextures& 
         Label(preview, "Name", {0, 270}, {820, 100}, std::string(kCharacterCatalogue[size_t(i)].name), 80,
               colour::kGold);
         Panel(preview, "Stage", {0, -10}, {460, 440}, colour::kCard);
-        Portrait(preview, portraits, i, {0, -10}, 430);
+        Image& turning = Portrait(preview, portraits, i, {0, -10}, 430);
+        auto& turntable = turning.gameObject().AddComponent<PortraitTurntable>();
+        turntable.image = turning;
+        turntable.characterIndex = i;
         PowerBadge(preview, i, {0, -270}, {460, 76}, 44);
         preview.SetActive(false);
         popup.allCharactersToDisplay[size_t(i)] = preview;
     }
     popup.priceText =
-        PriceRow(panel, "Price", {0, -110}, 96, 80, ConfirmBuyCharacter::GoldPriceColor(), 48, -110);
+        PriceRow(panel, "Price", {0, -110}, 96, 80, ConfirmBuyCharacter::GoldPriceColor(), 48, -110, 520);
     Object& ask = Box(panel, "AskForBuy", {0, -220}, {840, 80});
     Label(ask, "Text", {0, 0}, {840, 80}, Tr("characters.confirm.ask"), 52, colour::kWhite);
     popup.askForBuyText = ask;
@@ -198,12 +202,15 @@ ConfirmBuyCharacter& BuildConfirmation(Object& page, CharacterPortraitTextures& 
                                         Tr("characters.confirm.buy"));
     popup.okButtonForNoMoney = MakeButton(panel, "OkButtonForNoMoney", {0, -370}, {400, 150}, colour::kSlate,
                                           Tr("characters.confirm.ok"));
-    Button& ad = MakeButton(panel, "RewardedAdButton", {-90, -540}, {560, 140}, colour::kRose,
-                            Tr("characters.confirm.watchAd"), 46, SpriteShape::Film);
+    Button& ad = MakeButton(panel, "RewardedAdButton", {0, -540}, {720, 140}, colour::kRose, "", 46);
+    Icon(ad.gameObject(), SpriteShape::Film, {-290, 0}, 80);
+    Label(ad.gameObject(), "Label", {-40, 0}, {380, 140}, Tr("characters.confirm.watchAd"), 46);
+    // The counter sits in the button, so it goes with it.
+    Panel(ad.gameObject(), "AdsPlayedPill", {250, 0}, {180, 110}, colour::kPill);
+    popup.adsPlayedText =
+        Label(ad.gameObject(), "AdsPlayed", {250, 0}, {170, 110}, "0/3", 56, colour::kWhite);
     ad.interactable = false;  // usable once the device is found online
     popup.rewardedAdButton = ad;
-    Object& counter = Panel(panel, "AdsPlayed", {290, -540}, {180, 140}, colour::kPill).gameObject();
-    popup.adsPlayedText = Label(counter, "Count", {0, 0}, {170, 140}, "0/3", 56, colour::kWhite);
     root.SetActive(false);
     return popup;
 }
@@ -222,7 +229,7 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     view.backButton = MakeButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
                                  SpriteShape::ArrowLeft);
     Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, colour::kPill).gameObject();
-    Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90);
+    Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90, 280);
 
     Object& grid = Box(root, "Grid", {0, -110}, {1060, 1400});
     auto& page = root.AddComponent<CharacterSelectionPageScript>();
