@@ -4,8 +4,23 @@
 #include "game/gameplay/GameManager.h"
 
 namespace tapway::shop_scenes {
+namespace {
 
-CharacterSelectionPageScript* MenuPage() { return nullptr; }
+MainMenuLink& Link() {
+    static MainMenuLink link;
+    return link;
+}
+
+}  // namespace
+
+void ConnectMainMenu(MainMenuLink link) { Link() = std::move(link); }
+
+bool MainMenuRunning() { return bool(Link().owner); }
+
+CharacterSelectionPageScript* MenuPage() {
+    const MainMenuLink& link = Link();
+    return link.owner && link.page ? link.page() : nullptr;
+}
 
 CharacterSelectionPageScript* LivePage() {
     if (CharacterSelectionPageScript* page = MenuPage()) return page;
@@ -14,6 +29,11 @@ CharacterSelectionPageScript* LivePage() {
 }
 
 bool RunWithDelay(std::function<void()> action, float delay) {
+    const MainMenuLink& link = Link();
+    if (link.owner && link.buttonActionWithDelay) {
+        link.buttonActionWithDelay(std::move(action), delay);
+        return true;
+    }
     if (GameManager* game = GameManager::Instance()) {
         game->ButtonActionWithDelay(std::move(action), delay);
         return true;
