@@ -4,6 +4,7 @@
 
 #include "game/characters/CharacterPortraits.h"
 #include "game/characters/DruvexExtensions.h"
+#include "game/gameplay/PlayerController.h"
 
 namespace tapway {
 namespace {
@@ -67,6 +68,23 @@ TEST(CharacterPortraits, NoFigureGivesAnEmptyPicture) {
     const PortraitPixels p = RenderFigurePortrait({}, 32, 0);
     EXPECT_EQ(Covered(p), 0);
     EXPECT_EQ(p.rgba.size(), 32u * 32u * 4u);
+}
+
+// The shop's badge and the power the runner gets come from two tables; they must tell the same story.
+TEST(CharacterCatalogue, EachBadgeNamesThePowerTheCharacterRunsWith) {
+    using Power = PlayerController::PlayerPowerType;
+    const std::pair<Power, std::string_view> keys[] = {{Power::None, "characters.power.none"},
+                                                       {Power::Diamonds_1, "characters.power.diamonds1"},
+                                                       {Power::Diamonds_5, "characters.power.diamonds5"},
+                                                       {Power::Diamonds_10, "characters.power.diamonds10"},
+                                                       {Power::Slow_5, "characters.power.slow5"},
+                                                       {Power::Slow_10, "characters.power.slow10"},
+                                                       {Power::ExtraLife, "characters.power.extraLife"}};
+    for (int i = 0; i < kCharacterCount; ++i) {
+        const Power power = PlayerController::PowerOfCharacter(i);
+        for (const auto& [p, key] : keys)
+            if (p == power) EXPECT_EQ(kCharacterCatalogue[size_t(i)].powerKey, key) << "character " << i;
+    }
 }
 
 TEST(DruvexExtensions, ChannelsOnA255Scale) {
