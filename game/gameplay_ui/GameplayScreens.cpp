@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterSelectionPageScript.h"
+#include "game/characters/CharacterShopView.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
@@ -373,20 +374,9 @@ void BuildArtefactsPage(Object& canvas, GameplayScreens& out) {
 }
 
 void BuildCharactersPage(Object& canvas, GameplayScreens& out) {
-    Button* back = nullptr;
-    Object& root = PageFrame(canvas, "CharactersPage", "CHARACTERS", back);
-    auto& page = root.AddComponent<CharacterSelectionPageScript>();
-    page.ownedCountText = Label(root, "OwnedCount", {0, 600}, {900, 90}, "", 56, colour::kSoft, true);
-    page.selectedText = Label(root, "SelectedText", {0, -600}, {900, 90}, "", 52, colour::kWhite, true);
-    const Vec4 tints[] = {colour::kGold, colour::kBlue, colour::kGreen, colour::kRose, colour::kViolet,
-                          colour::kSoft, colour::kGold, colour::kBlue,  colour::kGreen};
-    for (int i = 0; i < CharacterSelectionPageScript::kCharacters; ++i) {
-        const Vec2 at{float(i % 3 - 1) * 300, 300 - float(i / 3) * 300};
-        Panel(root, "Card" + std::to_string(i + 1), at, {250, 250}, colour::kPanel);
-        Icon(root, SpriteShape::Circle, at, 140, tints[i]);
-    }
-    out.charactersPage = page;
-    out.charactersPageBackButton = *back;
+    const CharacterShopView shop = BuildCharacterShop(canvas);
+    out.charactersPage = shop.page;
+    out.charactersPageBackButton = shop.backButton;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
+#include "game/content/looks/CharacterLooks.h"
 #include "game/content/looks/Looks.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"

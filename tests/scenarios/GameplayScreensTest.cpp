@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/LevelLoader.h"
+#include "game/characters/CharacterObjectButtonScript.h"
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/core/BuildSettings.h"
 #include "game/gameplay/GameplayAudio.h"
@@ -389,7 +390,10 @@ TEST(GameplayScreens, BackKeyClosesAPageOpenedFromAScreenAndThenDoesNothing) {
     world.Tap(*manager.levelFailedPopupScript->characterButton);
     world.Frames(2);
     ASSERT_TRUE(manager.characterSelectionPageScript->gameObject().activeSelf());
-    EXPECT_EQ(manager.characterSelectionPageScript->ownedCount(), 2);
+    CharacterSelectionPageScript& page = *manager.characterSelectionPageScript;
+    EXPECT_EQ(page.button(0)->shownLook(), 2) << "the running character";
+    EXPECT_EQ(page.button(3)->shownLook(), 1) << "owned";
+    EXPECT_EQ(page.button(1)->shownLook(), 0) << "locked";
     world.Tap(*manager.charactersPageBackButton);
     world.Frames(2);
     EXPECT_FALSE(manager.characterSelectionPageScript->gameObject().activeSelf());

@@ -1,6 +1,7 @@
 #pragma once
 // Procedural looks of the gameplay scene: road pieces, arrows with their glow, jewels, artefacts, portals,
-// decorations, the ground and the nine characters, all from primitives.
+// decorations, the ground, the companion and the camera, all from primitives (the characters are in
+// CharacterLooks.h).
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/gameplay/WaypointScript.h"
@@ -23,8 +24,6 @@ void AddPortalLook(engine::Object& portal, bool worldPortal);
 void AddDecorationLook(engine::Object& decoration, int world);
 void AddGroundLook(engine::Object& ground, int world);
 void AddExtraLifeLook(engine::Object& effect);
-// The model of character 0-8 under `parent`, with its animator and motion; returns the model's root.
-engine::Object& BuildCharacterModel(engine::Transform& parent, int characterIndex);
 void AddCompanionLook(engine::Object& companion);
 void AddCameraLook(engine::Object& camera);
 // Lets the world's fog and ambient light reach the renderer.

@@ -1,0 +1,1 @@
+tapway_bench(bench_characters SOURCES characters_bench.cpp LIBS game_characters game_scenes)

@@ -1,0 +1,24 @@
+#pragma once
+// The character shop's layout, shared by the main menu and the gameplay overlay: a full-screen page with
+// the nine character cards, the diamonds owned, a back button and the purchase confirmation; and the
+// first-start popup of the main menu.
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+
+namespace tapway {
+
+class CharacterSelectionPageScript;
+class FirstCharacterPopup;
+
+struct CharacterShopView {
+    engine::Ref<CharacterSelectionPageScript> page;
+    engine::Ref<engine::ui::Button> backButton;
+};
+
+// Under `parent` (an object of a canvas); the page starts hidden and wakes when it is first shown.
+CharacterShopView BuildCharacterShop(engine::Object& parent);
+
+// The first-start popup under `parent`, hidden until the menu shows it.
+FirstCharacterPopup& BuildFirstCharacterPopup(engine::Object& parent);
+
+}  // namespace tapway

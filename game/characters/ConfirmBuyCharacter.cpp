@@ -1,0 +1,90 @@
+#include "game/characters/ConfirmBuyCharacter.h"
+
+#include <string>
+
+#include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/app/ClickSound.h"
+#include "game/characters/DruvexExtensions.h"
+#include "game/characters/ShopScenes.h"
+#include "game/gameplay_ui/MoveIconWithText.h"
+
+namespace tapway {
+namespace {
+
+void ShowAd() {
+    if (OstrelStudiosManager* services = OstrelStudiosManager::Instance()) services->ShowRewardedVideoAd();
+}
+
+}  // namespace
+
+engine::Vec4 ConfirmBuyCharacter::GoldPriceColor() {
+    return DruvexExtensions::ReturnColorByRGBA(255, 198, 0, 255);
+}
+
+void ConfirmBuyCharacter::Awake() {
+    if (bound_) return;
+    bound_ = true;
+    engine::Ref<ConfirmBuyCharacter> self(*this);
+    // Every way out gives the back key back (the decline button alone did, which left it closing nothing).
+    auto close = [self] {
+        if (!self) return;
+        self->CloseAndReleaseBackKey();
+        PlayClickSound();
+    };
+    if (confirmBuyButton) confirmBuyButton->onClick.AddListener(close);
+    if (declineBuyButton) declineBuyButton->onClick.AddListener(close);
+    if (okButtonForNoMoney) okButtonForNoMoney->onClick.AddListener(close);
+    if (rewardedAdButton)
+        rewardedAdButton->onClick.AddListener([self] {
+            if (!self) return;
+            self->CloseAndReleaseBackKey();
+            if (shop_scenes::RunWithDelay(ShowAd, 0.25f)) return;
+            PlayClickSound();
+            ShowAd();
+        });
+}
+
+void ConfirmBuyCharacter::ToggleWindow(bool active) { gameObject().SetActive(active); }
+
+void ConfirmBuyCharacter::CloseAndReleaseBackKey() {
+    ToggleWindow(false);
+    if (auto* back = AndroidBackButtonSubscriptionHolder::Instance()) back->UnsubscribeOnBackButton();
+}
+
+void ConfirmBuyCharacter::UpdatePriceText(int amount) {
+    if (!priceText) return;
+    priceText->text = std::to_string(amount);
+    if (auto* mover = priceText->gameObject().GetComponent<MoveIconWithText>()) mover->UpdateImageWithText();
+}
+
+void ConfirmBuyCharacter::UpdateAllInfo(int characterIndex, int characterPrice, bool hasEnoughCurrency,
+                                        bool isWithAds) {
+    UpdatePriceText(characterPrice);
+    if (priceText) priceText->color = hasEnoughCurrency ? GoldPriceColor() : kRedPriceColor;
+    auto show = [](engine::Ref<engine::Object>& o, bool shown) {
+        if (o) o->SetActive(shown);
+    };
+    auto showButton = [](engine::Ref<engine::ui::Button>& b, bool shown) {
+        if (b) b->gameObject().SetActive(shown);
+    };
+    show(askForBuyText, hasEnoughCurrency);
+    showButton(confirmBuyButton, hasEnoughCurrency);
+    showButton(declineBuyButton, hasEnoughCurrency);
+    show(notEnoughCurrencyText, !hasEnoughCurrency);
+    showButton(okButtonForNoMoney, !hasEnoughCurrency);
+    for (auto& preview : allCharactersToDisplay) show(preview, false);
+    if (characterIndex >= 0 && characterIndex < kCharacterCount)
+        show(allCharactersToDisplay[size_t(characterIndex)], true);
+    showButton(rewardedAdButton, isWithAds);
+    if (adsPlayedText) adsPlayedText->gameObject().SetActive(isWithAds);
+}
+
+void ConfirmBuyCharacter::UpdateAdsCountText(int adsCount, int adsToScore) {
+    if (adsPlayedText) adsPlayedText->text = std::to_string(adsCount) + "/" + std::to_string(adsToScore);
+}
+
+void ConfirmBuyCharacter::UpdateRewardOnAdWatch(OstrelStudiosManager::SubctribeOnAdReward rewardDelegate) {
+    OstrelStudiosManager::SubscribedOnRewardDelegate = std::move(rewardDelegate);
+}
+
+}  // namespace tapway

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/characters/CharacterPortraits.h"
+#include "game/characters/DruvexExtensions.h"
+#include "game/gameplay/PlayerController.h"
+
+namespace tapway {
+namespace {
+
+int Covered(const PortraitPixels& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) n += p.AlphaAt(x, y) > 127;
+    return n;
+}
+
+// Pixels whose colour or coverage differ clearly between two portraits.
+int Differing(const PortraitPixels& a, const PortraitPixels& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 4; ++c) d += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        n += d > 60;
+    }
+    return n;
+}
+
+TEST(CharacterPortraits, EachFigureFillsItsSquareOnAClearBackground) {
+    for (int i = 0; i < kCharacterCount; ++i) {
+        SCOPED_TRACE(i);
+        const PortraitPixels& p = CharacterPortrait(i);
+        ASSERT_EQ(p.width, CharacterPortraitTextures::kSize);
+        ASSERT_EQ(p.rgba.size(), size_t(p.width * p.height * 4));
+        const int covered = Covered(p);
+        EXPECT_GT(covered, p.width * p.height / 10) << "the figure is big enough to read";
+        EXPECT_LT(covered, p.width * p.height * 7 / 10) << "and stands free of the edges";
+        for (auto [x, y] :
+             {std::pair{0, 0}, {p.width - 1, 0}, {0, p.height - 1}, {p.width - 1, p.height - 1}})
+            EXPECT_EQ(p.AlphaAt(x, y), 0) << "transparent corners";
+        // The outline: the first covered pixel from the left on the middle row is dark.
+        const int y = p.height / 2;
+        for (int x = 0; x < p.width; ++x)
+            if (p.AlphaAt(x, y) > 200) {
+                const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+                EXPECT_LT(int(c[0]) + c[1] + c[2], 120);
+                break;
+            }
+    }
+}
+
+TEST(CharacterPortraits, NineCharactersLookClearlyDifferent) {
+    for (int a = 0; a < kCharacterCount; ++a)
+        for (int b = a + 1; b < kCharacterCount; ++b)
+            EXPECT_GT(Differing(CharacterPortrait(a), CharacterPortrait(b)), 2500) << a << " vs " << b;
+}
+
+TEST(CharacterPortraits, SameFigureSamePixelsAndTurningChangesThePicture) {
+    const auto figure = looks::CharacterFigure(4);
+    const PortraitPixels once = RenderFigurePortrait(figure, 96, 28);
+    const PortraitPixels again = RenderFigurePortrait(figure, 96, 28);
+    EXPECT_EQ(once.rgba, again.rgba);
+    EXPECT_GT(Differing(once, RenderFigurePortrait(figure, 96, 118)), 200);
+}
+
+TEST(CharacterPortraits, NoFigureGivesAnEmptyPicture) {
+    const PortraitPixels p = RenderFigurePortrait({}, 32, 0);
+    EXPECT_EQ(Covered(p), 0);
+    EXPECT_EQ(p.rgba.size(), 32u * 32u * 4u);
+}
+
+// The shop's badge and the power the runner gets come from two tables; they must tell the same story.
+TEST(CharacterCatalogue, EachBadgeNamesThePowerTheCharacterRunsWith) {
+    using Power = PlayerController::PlayerPowerType;
+    const std::pair<Power, std::string_view> keys[] = {{Power::None, "characters.power.none"},
+                                                       {Power::Diamonds_1, "characters.power.diamonds1"},
+                                                       {Power::Diamonds_5, "characters.power.diamonds5"},
+                                                       {Power::Diamonds_10, "characters.power.diamonds10"},
+                                                       {Power::Slow_5, "characters.power.slow5"},
+                                                       {Power::Slow_10, "characters.power.slow10"},
+                                                       {Power::ExtraLife, "characters.power.extraLife"}};
+    for (int i = 0; i < kCharacterCount; ++i) {
+        const Power power = PlayerController::PowerOfCharacter(i);
+        for (const auto& [p, key] : keys)
+            if (p == power) EXPECT_EQ(kCharacterCatalogue[size_t(i)].powerKey, key) << "character " << i;
+    }
+}
+
+TEST(DruvexExtensions, ChannelsOnA255Scale) {
+    EXPECT_EQ(DruvexExtensions::ReturnColorByRGBA(255, 198, 0, 255), engine::Vec4(1, 198 / 255.0f, 0, 1));
+    EXPECT_EQ(DruvexExtensions::ReturnColorByRGBA(0, 0, 0, 0), engine::Vec4(0));
+}
+
+}  // namespace
+}  // namespace tapway
