@@ -2,6 +2,8 @@
 // Sizes of the road and the character, chosen together so the road plays fairly: pieces stand every 1.25
 // units and overlap, a gap leaves 1.1 units to clear, and a character standing on the road has its pivot
 // 0.8 high, so only one that has left the road reads a height below 0.
+#include "engine/core/Math.h"
+
 namespace tapway::road {
 
 inline constexpr float kPieceSpacing = 1.25f;
@@ -23,5 +25,10 @@ inline constexpr float kColliderDepth = 1.5f;
 // jump tapped at its waypoint clears a gap with room to spare at every level speed.
 inline constexpr float kJumpHeight = 10.0f;
 inline constexpr float kGravity = 30.0f;
+
+// The camera's rest and follow point and the point it looks at, from the rig on the runner (road height):
+// behind and high above, so the runner stands in the lower half with the road ahead and both sides in view.
+inline const engine::Vec3 kCameraOffset{0, 6.2f, -4.4f};
+inline const engine::Vec3 kCameraLook{0, 0, 0.9f};
 
 }  // namespace tapway::road
