@@ -18,6 +18,7 @@
 #include "game/gameplay/FinishTriggers.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/JewelPickupScript.h"
+#include "game/gameplay/JumpTuning.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/RoadGeometry.h"
@@ -181,8 +182,9 @@ void BuildGameplayScene() {
     body.useGravity = false;
     body.freezeRotation = true;
     auto& controller = player.AddComponent<PlayerController>();
-    controller.jumpHeight = road::kJumpHeight;
-    controller.gravity = road::kGravity;
+    auto& jumpTuning = player.AddComponent<JumpTuning>();
+    jumpTuning.controller = &controller;
+    jumpTuning.Apply();
     controller.characterSoundsScript = &AddFootstepSounds(player);
     Object& models = Make("Characters", &player.transform());
     std::vector<engine::Ref<Object>> characters;
