@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "apps/common/ToolInfo.h"
 #include "game/tools/LevelCatalogue.h"
@@ -41,11 +42,21 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) out = DefaultOut(argv[0]);
     std::string error;
-    if (!tapway::WriteGameCatalogue(out, &error)) {
+    std::vector<tapway::WorldTapReport> report;
+    if (!tapway::WriteGameCatalogue(out, &error, &report)) {
         std::fprintf(stderr, "tapway-levelgen: %s\n", error.c_str());
         return 1;
     }
     std::printf("tapway-levelgen: wrote %d chapter catalogues to %s\n",
                 tapway::kCatalogueWorlds * tapway::kCatalogueChapters, out.c_str());
+    for (size_t w = 0; w < report.size(); ++w) {
+        const tapway::WorldTapReport& r = report[w];
+        std::printf(
+            "  world %zu: closest taps %.2f s apart (%s, waypoint %d), narrowest tap window %.2f s "
+            "(%s, waypoint %d), %d layouts refused for taps closer than %.1f s or jumps closer than %.2f\n",
+            w + 1, double(r.worst.closestPair), r.closestLevel.c_str(), r.worst.closestPairIndex + 1,
+            double(r.worst.narrowestWindow), r.narrowestLevel.c_str(), r.worst.narrowestWindowIndex + 1,
+            r.refusedLayouts, double(tapway::kMinTapSpacingSeconds), double(tapway::kMinJumpSpacing));
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/scenes/Autoplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
@@ -141,10 +143,35 @@ void Autoplayer::PlayRun() {
     const float ahead = glm::dot(next->position() - position, heading) - step;
     if (move == ArrowDir::Jump) {
         if (player->isJumping()) return;
-        if (ahead <= jumpLead) Tap();
+        if (jumpTiming == JumpTiming::Lead) {
+            if (ahead <= jumpLead) Tap();
+        } else {
+            TapJumpAtEdge(*player, next->position(), heading);
+        }
     } else if (ahead <= step * 0.5f) {
         Tap();
     }
+}
+
+void Autoplayer::TapJumpAtEdge(const PlayerController& player, const engine::Vec3& waypoint,
+                               const engine::Vec3& heading) {
+    // The tap is read in the next frame, after none, one or two physics steps of running.
+    const float physicsStep = player.characterSpeedNow() * engine::Time::fixedDeltaTime();
+    const float frameStep = player.characterSpeedNow() * engine::Time::deltaTime();
+    const engine::Vec3 p = player.transform().position();
+    if (jumpTiming == JumpTiming::Earliest) {
+        if (engine::math::Distance(p, waypoint) <= 1.0f) Tap();
+        return;
+    }
+    const float past = glm::dot(p - waypoint, heading);
+    if (past < 0) return;
+    // Where the runner would begin to slide off the gap's near edge (its round bottom holds it a little).
+    const float edge = 1.0f - road::kPieceSpacing + road::kPieceSize / 2 + 0.15f;
+    const bool forward = heading.z > 0.5f;
+    float limit = std::min(edge, 0.95f);
+    if (forward) limit = std::min(limit, 0.8f);
+    const bool dropping = p.y < road::kStandingPivot - 0.02f;
+    if (dropping || past + 2 * physicsStep + frameStep >= limit) Tap();
 }
 
 void Autoplayer::Finish(bool completedAll) {

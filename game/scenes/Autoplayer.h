@@ -12,6 +12,7 @@
 namespace tapway {
 
 class GameManager;
+class PlayerController;
 class StartGameplayScreen;
 
 class Autoplayer : public engine::Behaviour<Autoplayer> {
@@ -34,8 +35,13 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
 
     int chaptersToPlay = 1;
     std::string reportPath;
-    // A jump is tapped this far before its waypoint, along the heading.
+    // A jump is tapped this far before its waypoint, along the heading...
     float jumpLead = 0.1f;
+    // ...or at the edges of what the jump rule accepts, to prove that every accepted jump lands: the first
+    // frame within 1.0 of the waypoint, or the last frame before the runner leaves the road or passes the
+    // waypoint by 0.8.
+    enum class JumpTiming { Lead, Earliest, Latest };
+    JumpTiming jumpTiming = JumpTiming::Lead;
     // Gives up after this many lost runs of one level in a row.
     int maxFailuresPerLevel = 4;
     // Keeps the summary of a run that someone else plays (a replay): no taps, no presses, no quitting.
@@ -57,6 +63,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // A tap on the middle of a screen button, where a finger would land.
     void Press(engine::ui::Button* button);
     void PlayRun();
+    void TapJumpAtEdge(const PlayerController& player, const engine::Vec3& waypoint,
+                       const engine::Vec3& heading);
 
     Report report_;
     engine::Ref<GameManager> manager_;

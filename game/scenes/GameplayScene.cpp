@@ -15,9 +15,11 @@
 #include "game/gameplay/ArtefactPickupScript.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/CameraFollowScript.h"
+#include "game/gameplay/CameraRig.h"
 #include "game/gameplay/FinishTriggers.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/JewelPickupScript.h"
+#include "game/gameplay/JumpTuning.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/RoadGeometry.h"
@@ -181,24 +183,32 @@ void BuildGameplayScene() {
     body.useGravity = false;
     body.freezeRotation = true;
     auto& controller = player.AddComponent<PlayerController>();
-    controller.jumpHeight = road::kJumpHeight;
-    controller.gravity = road::kGravity;
+    auto& jumpTuning = player.AddComponent<JumpTuning>();
+    jumpTuning.controller = &controller;
+    jumpTuning.Apply();
     controller.characterSoundsScript = &AddFootstepSounds(player);
     Object& models = Make("Characters", &player.transform());
     std::vector<engine::Ref<Object>> characters;
     for (int i = 0; i < 9; ++i) characters.emplace_back(&looks::BuildCharacterModel(models.transform(), i));
-    Object& idleTarget = Make("CameraIdleTarget", &player.transform());
-    idleTarget.transform().SetLocalPosition({0, 5.0f, -4.6f});
-    Object& followTarget = Make("CameraPositionTarget", &player.transform());
-    followTarget.transform().SetLocalPosition({0, 5.0f, -4.6f});
-    Object& lookTarget = Make("CameraLookTarget", &player.transform());
-    lookTarget.transform().SetLocalPosition({0, 0, 2.6f});
+    // The camera's points ride on a rig that follows the runner's position, not its heading: a fixed view
+    // from behind and above that a turn never swings.
+    Object& rigObject = Make("CameraRig");
+    auto& rig = rigObject.AddComponent<CameraRig>();
+    rig.target = &player.transform();
+    rig.height = road::kStandingPivot;
+    Object& idleTarget = Make("CameraIdleTarget", &rigObject.transform());
+    idleTarget.transform().SetLocalPosition(road::kCameraOffset);
+    Object& followTarget = Make("CameraPositionTarget", &rigObject.transform());
+    followTarget.transform().SetLocalPosition(road::kCameraOffset);
+    Object& lookTarget = Make("CameraLookTarget", &rigObject.transform());
+    lookTarget.transform().SetLocalPosition(road::kCameraLook);
     Object& companionTarget = Make("CompanionTarget", &player.transform());
     companionTarget.transform().SetLocalPosition({-0.75f, 0.5f, -0.6f});
     Object& extraLife = Make("AdditionalLifeParticle", &player.transform());
     looks::AddExtraLifeLook(extraLife);
     extraLife.SetActive(false);
     player.transform().SetPosition({0, road::kStandingPivot, 0});
+    rig.Snap();
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);

@@ -1,9 +1,12 @@
 #include "game/tools/LevelCatalogue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Random.h"
+#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
 
 namespace tapway {
@@ -22,7 +25,49 @@ std::string Two(int n) {
     return buf;
 }
 
+// How far before and after its waypoint a tap may land and still keep the runner on the road (measured on
+// the scene's road: a turn keeps the runner on the new stretch, a jump is accepted 0.95 before its waypoint
+// and lands from as late as the runner still stands before the gap).
+constexpr float kTurnEarly = 0.65f, kTurnLate = 0.65f;
+constexpr float kJumpEarly = 0.95f, kJumpLate = 0.6f;
+
 }  // namespace
+
+TapTiming LevelTapTiming(const LevelLayout& layout) {
+    TapTiming t;
+    const auto& w = layout.waypoints;
+    const float speed = layout.playerSpeedInThisLevel > 0 ? layout.playerSpeedInThisLevel : 1;
+    std::vector<float> gaps;  // seconds from waypoint i to waypoint i + 1
+    float sinceJump = -1;     // road from the last jump's waypoint, while there was one
+    for (size_t i = 0; i + 1 < w.size(); ++i) {
+        const engine::Vec3 d = w[i + 1].position - w[i].position;
+        const float distance = std::abs(d.x) + std::abs(d.z);  // the road runs along the axes
+        float seconds = distance / speed;
+        if (w[i].direction == ArrowDir::Jump) {
+            const float fast = std::min(distance, road::kJumpSpeedStretch);
+            seconds = fast / road::kJumpSpeed + (distance - fast) / speed;
+            sinceJump = 0;
+        }
+        gaps.push_back(seconds);
+        if (seconds < t.closestPair) t.closestPair = seconds, t.closestPairIndex = int(i + 1);
+        if (sinceJump >= 0) {
+            sinceJump += distance;
+            if (w[i + 1].direction == ArrowDir::Jump && sinceJump < t.closestJumps)
+                t.closestJumps = sinceJump, t.closestJumpsIndex = int(i + 1);
+        }
+    }
+    for (size_t i = 0; i < w.size(); ++i) {
+        const bool jump = w[i].direction == ArrowDir::Jump;
+        float early = (jump ? kJumpEarly : kTurnEarly) / speed;
+        float late = (jump ? kJumpLate : kTurnLate) / speed;
+        // A tap cannot come before the previous one, nor after the next one is due.
+        if (i > 0) early = std::min(early, gaps[i - 1]);
+        if (i + 1 < w.size()) late = std::min(late, gaps[i]);
+        if (early + late < t.narrowestWindow)
+            t.narrowestWindow = early + late, t.narrowestWindowIndex = int(i);
+    }
+    return t;
+}
 
 LevelPathSettings CatalogueLevelSettings(int world, int chapter, int level) {
     const int k = world * kCatalogueChapters + chapter;
@@ -55,15 +100,21 @@ uint64_t CatalogueLevelSeed(int world, int chapter, int level, int attempt) {
     return 0x7A9E'1E7E'0000ull + uint64_t(attempt) * 1000u + uint64_t(g);
 }
 
-LevelLayout GenerateCatalogueLevel(int world, int chapter, int level) {
+LevelLayout GenerateCatalogueLevel(int world, int chapter, int level, int* refused) {
     const LevelPathSettings settings = CatalogueLevelSettings(world, chapter, level);
     const int wanted = CatalogueLevelMoves(world, chapter, level);
-    // As a designer would: generate again until the road asks for the wanted number of taps.
+    // As a designer would: generate again until the road asks for the wanted number of taps, none of them
+    // closer to the previous one than a person can tap, and no jump due before the previous one has landed.
     LevelLayout closest;
     int closestMiss = -1;
     for (int attempt = 0; attempt < kMaxCatalogueAttempts; ++attempt) {
         engine::Random::InitState(CatalogueLevelSeed(world, chapter, level, attempt));
         LevelLayout layout = GenerateLevelLayout(settings);
+        const TapTiming timing = LevelTapTiming(layout);
+        if (timing.closestPair < kMinTapSpacingSeconds || timing.closestJumps < kMinJumpSpacing) {
+            if (refused) ++*refused;
+            continue;
+        }
         const int moves = int(layout.waypoints.size());
         int miss = moves > wanted ? moves - wanted : wanted - moves;
         if (int(layout.jewels.size()) < kFirstLevelMoves) miss += 1000;
@@ -76,20 +127,38 @@ LevelLayout GenerateCatalogueLevel(int world, int chapter, int level) {
     return closest;
 }
 
-ChapterCatalogue GenerateCatalogueChapter(int world, int chapter) {
+ChapterCatalogue GenerateCatalogueChapter(int world, int chapter, int* refused) {
     ChapterCatalogue catalogue;
     for (int level = 0; level < kChapterLevelCount; ++level)
-        catalogue.levels.push_back(GenerateCatalogueLevel(world, chapter, level));
+        catalogue.levels.push_back(GenerateCatalogueLevel(world, chapter, level, refused));
     return catalogue;
 }
 
-bool WriteGameCatalogue(const std::string& resourceDir, std::string* error) {
+bool WriteGameCatalogue(const std::string& resourceDir, std::string* error,
+                        std::vector<WorldTapReport>* report) {
+    if (report) report->assign(kCatalogueWorlds, WorldTapReport{});
     for (int world = 0; world < kCatalogueWorlds; ++world)
         for (int chapter = 0; chapter < kCatalogueChapters; ++chapter) {
             const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter));
             const std::string file = (std::filesystem::path(resourceDir) / (asset + ".json")).string();
-            if (!SaveChapterCatalogueFile(file, GenerateCatalogueChapter(world, chapter), error))
-                return false;
+            int refused = 0;
+            const ChapterCatalogue catalogue = GenerateCatalogueChapter(world, chapter, &refused);
+            if (!SaveChapterCatalogueFile(file, catalogue, error)) return false;
+            if (!report) continue;
+            WorldTapReport& r = (*report)[size_t(world)];
+            r.refusedLayouts += refused;
+            for (const LevelLayout& level : catalogue.levels) {
+                const TapTiming t = LevelTapTiming(level);
+                if (t.closestPair < r.worst.closestPair) {
+                    r.worst.closestPair = t.closestPair, r.worst.closestPairIndex = t.closestPairIndex;
+                    r.closestLevel = level.name;
+                }
+                if (t.narrowestWindow < r.worst.narrowestWindow) {
+                    r.worst.narrowestWindow = t.narrowestWindow;
+                    r.worst.narrowestWindowIndex = t.narrowestWindowIndex;
+                    r.narrowestLevel = level.name;
+                }
+            }
         }
     return true;
 }

@@ -3,6 +3,7 @@
 // 30 chapter files written into a resource folder.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/gameplay/levels/LevelLayout.h"
 #include "game/tools/PathGeneratorCore.h"
@@ -17,15 +18,44 @@ inline constexpr int kFirstLevelMoves = 3;
 inline constexpr int kLastLevelMoves = 20;
 inline constexpr int kMaxCatalogueAttempts = 2000;
 
+// No two taps of a level closer than this at the level's speed: a person cannot tap faster.
+inline constexpr float kMinTapSpacingSeconds = 0.3f;
+// Road between two jumps' waypoints: a jump carries the runner 2.75 units, and a tap while it is still
+// coming down adds the jump to a falling body, which then drops into the gap. Two gaps with one piece
+// between (2.5 apart) are refused; with two pieces between (3.75) the runner lands with time to spare.
+inline constexpr float kMinJumpSpacing = 3.1f;
+
+// When the taps of a level fall, taken at their waypoints while running at the level's speed (and the jump
+// speed after a jump), and how much time each tap leaves.
+struct TapTiming {
+    float closestPair = 1e9f;      // seconds between the two closest taps
+    int closestPairIndex = -1;     // waypoint index of the later of the two
+    float narrowestWindow = 1e9f;  // seconds in which the tightest tap still succeeds
+    int narrowestWindowIndex = -1;
+    float closestJumps = 1e9f;  // road units between the waypoints of two jumps in a row
+    int closestJumpsIndex = -1;
+};
+TapTiming LevelTapTiming(const LevelLayout& layout);
+
+// Per world: the closest pair of taps and the narrowest tap window over its 240 levels.
+struct WorldTapReport {
+    TapTiming worst;  // closestPair and narrowestWindow each over the whole world
+    std::string closestLevel, narrowestLevel;
+    int refusedLayouts = 0;  // layouts generated and refused for taps or jumps too close together
+};
+
 // Indices are 0-based.
 LevelPathSettings CatalogueLevelSettings(int world, int chapter, int level);
 // Waypoints wanted in a level: rising evenly from the game's first level to its last.
 int CatalogueLevelMoves(int world, int chapter, int level);
 uint64_t CatalogueLevelSeed(int world, int chapter, int level, int attempt);
-LevelLayout GenerateCatalogueLevel(int world, int chapter, int level);
-ChapterCatalogue GenerateCatalogueChapter(int world, int chapter);
+// `refused`, when given, counts the layouts turned down for taps too close together.
+LevelLayout GenerateCatalogueLevel(int world, int chapter, int level, int* refused = nullptr);
+ChapterCatalogue GenerateCatalogueChapter(int world, int chapter, int* refused = nullptr);
 
-// Writes <resourceDir>/Levels/World_0W/Chapter_CC.json for every world and chapter.
-bool WriteGameCatalogue(const std::string& resourceDir, std::string* error = nullptr);
+// Writes <resourceDir>/Levels/World_0W/Chapter_CC.json for every world and chapter; `report`, when given,
+// receives one entry per world.
+bool WriteGameCatalogue(const std::string& resourceDir, std::string* error = nullptr,
+                        std::vector<WorldTapReport>* report = nullptr);
 
 }  // namespace tapway

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "tests/scenarios/GameplayFixture.h"
 
@@ -32,6 +33,22 @@ class Trials {
         const bool tapped = world_.RunUntil([&] { return (world_.position() - target).z >= offset; }, 10);
         if (!tapped) return false;
         *actual = (world_.position() - target).z;
+        player.RequestNextMove(false);
+        world_.Seconds(holdSeconds);
+        return player.lostRuns() == lostBefore;
+    }
+
+    // Restarts the level and taps the first waypoint on the first frame `when` holds; reports whether the
+    // character is still on the road `holdSeconds` later.
+    bool SucceedsWhen(const std::function<bool(const engine::Vec3& offset)>& when, double holdSeconds,
+                      engine::Vec3* actual) {
+        world_.manager().OnGameStart(false, false);
+        world_.RunUntil([&] { return !world_.player().NoPlayerFunctionality; }, 5);
+        PlayerController& player = world_.player();
+        const engine::Vec3 target = player.waypointObjects->front()->position();
+        const int lostBefore = player.lostRuns();
+        if (!world_.RunUntil([&] { return when(world_.position() - target); }, 10)) return false;
+        *actual = world_.position() - target;
         player.RequestNextMove(false);
         world_.Seconds(holdSeconds);
         return player.lostRuns() == lostBefore;
@@ -97,7 +114,30 @@ TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {
     EXPECT_EQ(world.player().lostRuns(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SlowestAndFastest, RoadFairness, ::testing::Values(2.3f, 3.6f));
+// Every tap the jump rule accepts while the runner still stands on the road must clear the gap: the first
+// frame within 1.0 of the waypoint, and the last frame before the runner drops off the gap's near edge or
+// passes the waypoint by 0.8 (where it is skipped).
+TEST_P(RoadFairness, EveryAcceptedJumpLandsOnTheRoad) {
+    const float speed = GetParam();
+    Trials trials(JumpLevel(speed));
+    engine::Vec3 at{0};
+    EXPECT_TRUE(trials.SucceedsWhen([](const engine::Vec3& d) { return glm::length(d) <= 1.0f; }, 1.2, &at))
+        << "earliest accepted tap at " << at.z;
+    const float step = speed / 60.0f;
+    EXPECT_GT(glm::length(at), 1.0f - step - 0.01f) << "the first accepted frame";
+    const float standing = road::kStandingPivot - 0.02f;
+    EXPECT_TRUE(trials.SucceedsWhen(
+        [&](const engine::Vec3& d) {
+            const float y = trials.world().position().y;
+            return d.z > 0 &&
+                   (y < standing || d.z + step > 0.8f || glm::length(d + engine::Vec3(0, 0, step)) > 1);
+        },
+        1.2, &at))
+        << "latest accepted tap at " << at.z;
+    EXPECT_GT(at.z, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowestAndFastest, RoadFairness, ::testing::Values(1.8f, 2.3f, 3.6f));
 
 }  // namespace
 }  // namespace tapway::scenario

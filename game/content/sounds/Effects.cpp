@@ -274,30 +274,53 @@ Sound SoftStep(int i) {
                   SoundKind::Footstep);
 }
 
+// Four armour steps that differ as real ones do: which plate rings, how hard the heel lands, whether the toe
+// follows with a second knock, and how long the ring lasts.
 Sound MetalStep(int i) {
+    struct Plate {
+        float thud, ring, decay, knockAfter, scrape;
+        float ratios[4];
+    };
+    static const Plate plates[] = {
+        {82.0f, 1150.0f, 0.16f, 0.0f, 0.0f, {1.0f, 2.31f, 3.73f, 5.12f}},
+        {68.0f, 820.0f, 0.22f, 0.055f, 0.0f, {1.0f, 2.76f, 4.07f, 6.33f}},
+        {95.0f, 1480.0f, 0.11f, 0.0f, 0.35f, {1.0f, 1.93f, 3.17f, 4.48f}},
+        {74.0f, 980.0f, 0.19f, 0.08f, 0.2f, {1.0f, 2.52f, 3.41f, 5.89f}},
+    };
+    const Plate& p = plates[i % 4];
     Noise vary(400u + std::uint32_t(i));
-    Mix mix(1, Frames(0.26f), false);
-    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
-                          .frequency = vary.Range(70.0f, 90.0f),
-                          .frequencyEnd = 45,
-                          .held = 0.02f,
-                          .envelope = {0.002f, 0.03f, 0.6f, 0.1f},
-                          .amplitude = 0.7f});
-    mix.AddNoise(0.0, NoiseHit{.held = 0.008f,
-                               .envelope = {0.001f, 0.02f, 0.3f, 0.05f},
-                               .amplitude = 0.4f,
-                               .lowPassHz = 2500,
-                               .seed = 500u + std::uint32_t(i)});
-    // Inharmonic partials give the clank of armour plates.
-    const float base = vary.Range(900.0f, 1300.0f);
-    const float ratios[] = {1.0f, 2.31f, 3.73f, 5.12f};
-    for (int k = 0; k < 4; ++k) {
-        mix.AddTone(0.002, Tone{.wave = Wave::Sine,
-                                .frequency = base * ratios[k],
-                                .held = 0.004f,
-                                .envelope = {0.001f, 0.01f, 0.6f, 0.18f - 0.03f * float(k)},
-                                .amplitude = 0.18f / float(k + 1)});
-    }
+    Mix mix(1, Frames(0.3f), false);
+    auto hit = [&](double at, float strength, std::uint32_t seed) {
+        mix.AddTone(at, Tone{.wave = Wave::Sine,
+                             .frequency = p.thud * vary.Range(0.95f, 1.05f),
+                             .frequencyEnd = 45,
+                             .held = 0.02f,
+                             .envelope = {0.002f, 0.03f, 0.6f, 0.1f},
+                             .amplitude = 0.7f * strength});
+        mix.AddNoise(at, NoiseHit{.held = 0.008f,
+                                  .envelope = {0.001f, 0.02f, 0.3f, 0.05f},
+                                  .amplitude = 0.4f * strength,
+                                  .lowPassHz = vary.Range(1800.0f, 3200.0f),
+                                  .seed = seed});
+        // Inharmonic partials give the clank of armour plates.
+        for (int k = 0; k < 4; ++k) {
+            mix.AddTone(at + 0.002,
+                        Tone{.wave = Wave::Sine,
+                             .frequency = p.ring * p.ratios[k] * vary.Range(0.98f, 1.02f),
+                             .held = 0.004f,
+                             .envelope = {0.001f, 0.01f, 0.6f, p.decay * (1.0f - 0.18f * float(k))},
+                             .amplitude = 0.18f * strength / float(k + 1)});
+        }
+    };
+    hit(0.0, 1.0f, 500u + std::uint32_t(i));
+    if (p.knockAfter > 0) hit(p.knockAfter, 0.45f, 520u + std::uint32_t(i));
+    if (p.scrape > 0)
+        mix.AddNoise(0.01, NoiseHit{.held = 0.03f,
+                                    .envelope = {0.005f, 0.02f, 0.5f, 0.04f},
+                                    .amplitude = 0.2f * p.scrape,
+                                    .lowPassHz = 6000,
+                                    .highPassHz = 2500,
+                                    .seed = 540u + std::uint32_t(i)});
     return Finish("step_metal_" + std::to_string(i + 1) + ".wav", "footsteps_metal", mix, -8.0f,
                   SoundKind::Footstep);
 }

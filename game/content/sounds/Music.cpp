@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/content/sounds/SoundSet.h"
 #include "game/content/sounds/Synth.h"
@@ -18,10 +21,25 @@ struct Song {
     double bpm;
     int tonic;  // MIDI note of the key's root, bass octave
     bool minor;
-    std::vector<int> progression;  // scale degree of each bar's chord
+    std::vector<int> progression;  // scale degree of each bar's chord, main section
+    std::vector<int> middle;       // the same for the middle section
+    std::string form;              // sections in order: 'A' main, 'B' middle
     std::uint32_t seed;
     bool driving;  // gameplay: four on the floor, eighth-note bass, sixteenth arpeggio
 };
+
+struct Bar {
+    int degree;
+    bool middle;
+};
+
+std::vector<Bar> Bars(const Song& song) {
+    std::vector<Bar> bars;
+    for (char section : song.form)
+        for (int degree : section == 'B' ? song.middle : song.progression)
+            bars.push_back({degree, section == 'B'});
+    return bars;
+}
 
 struct Step {
     int start;
@@ -41,7 +59,8 @@ class Composer {
         : song_(song),
           scale_(song.minor ? kMinor : kMajor),
           stepSeconds_(60.0 / song.bpm / 4.0),
-          bars_(static_cast<int>(song.progression.size())),
+          barList_(Bars(song)),
+          bars_(static_cast<int>(barList_.size())),
           mix_(2, static_cast<std::size_t>(std::llround(bars_ * kStepsPerBar * stepSeconds_ * kSampleRate)),
                true),
           rng_(song.seed) {}
@@ -74,11 +93,18 @@ class Composer {
     void Drums() {
         for (int bar = 0; bar < bars_; ++bar) {
             const int b = bar * kStepsPerBar;
-            const bool last = bar == bars_ - 1;
+            // A fill closes every section; the middle section breathes: half time, or hats alone.
+            const bool last = bar == bars_ - 1 ||
+                              barList_[std::size_t(bar)].middle != barList_[std::size_t(bar + 1)].middle;
+            const bool middle = barList_[std::size_t(bar)].middle;
             for (int s = 0; s < kStepsPerBar; ++s) {
-                const bool kick = song_.driving ? s % 4 == 0 : (s == 0 || s == 10);
-                const bool snare = song_.driving ? (s == 4 || s == 12 || (last && s >= 13)) : s == 8;
+                bool kick = song_.driving ? s % 4 == 0 : (s == 0 || s == 10);
+                bool snare = song_.driving ? (s == 4 || s == 12 || (last && s >= 13)) : s == 8;
                 const bool hat = song_.driving ? (s % 2 == 0 || last) : s % 4 == 2;
+                if (middle) {
+                    kick = song_.driving ? (s == 0 || s == 10) : s == 0;
+                    snare = song_.driving ? (s == 8 || (last && s >= 12)) : false;
+                }
                 if (kick) Kick(b + s);
                 if (snare) Snare(b + s, song_.driving ? 0.3f : 0.14f);
                 if (hat) Hat(b + s, (s % 4 == 2) ? 0.09f : 0.05f);
@@ -121,7 +147,7 @@ class Composer {
 
     void Bass() {
         for (int bar = 0; bar < bars_; ++bar) {
-            const int root = Degree(song_.progression[std::size_t(bar)]);
+            const int root = Degree(barList_[std::size_t(bar)].degree);
             const int b = bar * kStepsPerBar;
             if (song_.driving) {
                 for (int s = 0; s < kStepsPerBar; s += 2) {
@@ -147,10 +173,11 @@ class Composer {
 
     void Harmony() {
         for (int bar = 0; bar < bars_; ++bar) {
-            const int degree = song_.progression[std::size_t(bar)];
+            const int degree = barList_[std::size_t(bar)].degree;
             const int chord[3] = {Degree(degree, 1), Degree(degree + 2, 1), Degree(degree + 4, 1)};
             const int b = bar * kStepsPerBar;
-            if (!song_.driving) {
+            const bool middle = barList_[std::size_t(bar)].middle;
+            if (!song_.driving || middle) {
                 // A soft pad whose release runs into the next bar (and, for the last, into the first).
                 for (int k = 0; k < 3; ++k) {
                     mix_.AddTone(At(b), Tone{.wave = Wave::Saw,
@@ -163,7 +190,7 @@ class Composer {
                                              .detuneCents = 9});
                 }
             }
-            const int every = song_.driving ? 1 : 2;
+            const int every = song_.driving && !middle ? 1 : 2;
             const int pattern[4] = {0, 1, 2, 1};
             for (int s = 0; s < kStepsPerBar; s += every) {
                 const int note = chord[pattern[(s / every) % 4]] + 12;
@@ -194,37 +221,44 @@ class Composer {
     void Lead() {
         const std::vector<Step>& rhythm =
             song_.driving ? (song_.seed % 2 ? kRhythmBusy : kRhythmSwing) : kRhythmCalm;
-        // One motif in scale degrees, varied in its second half for the later phrases.
-        std::vector<int> motif;
-        std::vector<int> variation;
-        int d = 4;
-        for (std::size_t i = 0; i < rhythm.size(); ++i) {
-            motif.push_back(d);
-            d = std::clamp(d + rng_.Index(5) - 2, 0, 9);
-        }
-        variation = motif;
-        for (std::size_t i = rhythm.size() / 2; i < rhythm.size(); ++i) {
-            variation[i] = std::clamp(variation[i] + rng_.Index(5) - 2, 0, 9);
-        }
+        // One motif in scale degrees per section, each varied in its second half for alternate phrases.
+        auto makeMotif = [&](int start) {
+            std::vector<int> motif;
+            int d = start;
+            for (std::size_t i = 0; i < rhythm.size(); ++i) {
+                motif.push_back(d);
+                d = std::clamp(d + rng_.Index(5) - 2, 0, 9);
+            }
+            std::vector<int> variation = motif;
+            for (std::size_t i = rhythm.size() / 2; i < rhythm.size(); ++i)
+                variation[i] = std::clamp(variation[i] + rng_.Index(5) - 2, 0, 9);
+            return std::pair{motif, variation};
+        };
+        const auto mainMotif = makeMotif(4);
+        const auto middleMotif = makeMotif(2);
         const int phrases = bars_ / 2;
         for (int p = 0; p < phrases; ++p) {
-            const std::vector<int>& source = (p % 2) ? variation : motif;
+            const bool middle = barList_[std::size_t(2 * p)].middle;
+            const auto& motifs = middle ? middleMotif : mainMotif;
+            const std::vector<int>& source = (p % 2) ? motifs.second : motifs.first;
             for (std::size_t i = 0; i < rhythm.size(); ++i) {
                 const int step = p * 2 * kStepsPerBar + rhythm[i].start;
                 const int bar = step / kStepsPerBar;
-                const int chordDegree = song_.progression[std::size_t(bar)];
+                const int chordDegree = barList_[std::size_t(bar)].degree;
                 int degree = source[i];
                 if (rhythm[i].start % 8 == 0) degree = NearestChordTone(degree, chordDegree);
                 if (p == phrases - 1 && i + 1 == rhythm.size()) degree = 7;  // home on the tonic
-                mix_.AddTone(At(step), Tone{.wave = song_.driving ? Wave::Square : Wave::Triangle,
-                                            .frequency = NoteFrequency(Degree(degree, 2)),
+                // The middle section sings an octave lower on a softer voice.
+                const bool bright = song_.driving && !middle;
+                mix_.AddTone(At(step), Tone{.wave = bright ? Wave::Square : Wave::Triangle,
+                                            .frequency = NoteFrequency(Degree(degree, middle ? 1 : 2)),
                                             .held = Steps(rhythm[i].length) * 0.85f,
                                             .envelope = {0.008f, 0.08f, 0.7f, 0.09f},
-                                            .amplitude = song_.driving ? 0.13f : 0.2f,
+                                            .amplitude = bright ? 0.13f : 0.2f,
                                             .vibratoHz = 5.0f,
                                             .vibratoSemitones = 0.12f,
                                             .vibratoDelay = 0.18f,
-                                            .lowPassHz = song_.driving ? 2800.0f : 0.0f,
+                                            .lowPassHz = bright ? 2800.0f : 0.0f,
                                             .pan = -0.15f});
             }
         }
@@ -233,6 +267,7 @@ class Composer {
     const Song& song_;
     const std::array<int, 7>& scale_;
     double stepSeconds_;
+    std::vector<Bar> barList_;
     int bars_;
     Mix mix_;
     Noise rng_;
@@ -241,11 +276,30 @@ class Composer {
 }  // namespace
 
 std::vector<Sound> RenderMusic() {
+    // Each tune runs over 40 s: its main section, a middle section on other chords, and the main again.
     const Song songs[] = {
-        {"music_menu_1.wav", "menu", 92.0, 48, false, {0, 5, 3, 4}, 7, false},
-        {"music_menu_2.wav", "menu", 84.0, 45, true, {0, 5, 2, 6}, 8, false},
-        {"music_gameplay_1.wav", "gameplay", 132.0, 43, false, {0, 4, 5, 3, 0, 4, 5, 3}, 9, true},
-        {"music_gameplay_2.wav", "gameplay", 140.0, 40, true, {0, 5, 6, 0, 3, 5, 6, 6}, 10, true},
+        {"music_menu_1.wav", "menu", 92.0, 48, false, {0, 5, 3, 4}, {3, 4, 5, 4}, "AABA", 7, false},
+        {"music_menu_2.wav", "menu", 84.0, 45, true, {0, 5, 2, 6}, {5, 3, 6, 4}, "AABA", 8, false},
+        {"music_gameplay_1.wav",
+         "gameplay",
+         132.0,
+         43,
+         false,
+         {0, 4, 5, 3, 0, 4, 5, 3},
+         {5, 3, 0, 4, 5, 3, 1, 4},
+         "ABA",
+         9,
+         true},
+        {"music_gameplay_2.wav",
+         "gameplay",
+         140.0,
+         40,
+         true,
+         {0, 5, 6, 0, 3, 5, 6, 6},
+         {3, 6, 0, 4, 3, 5, 4, 4},
+         "ABA",
+         10,
+         true},
     };
     std::vector<Sound> out;
     for (const Song& song : songs) out.push_back(Composer(song).Render());

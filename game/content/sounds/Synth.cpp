@@ -25,11 +25,13 @@ double PolyBlep(double t, double dt) {
 
 double Wrap01(double x) { return x - std::floor(x); }
 
+// Centred on zero: a pulse narrower than half its period otherwise carries its mean, 2 x width - 1, as a
+// DC offset that thumps when the note starts and stops.
 float Pulse(double phase, double dt, double width) {
     double v = phase < width ? 1.0 : -1.0;
     v += PolyBlep(phase, dt);
     v -= PolyBlep(Wrap01(phase + 1.0 - width), dt);
-    return static_cast<float>(v);
+    return static_cast<float>(v - (2.0 * width - 1.0));
 }
 
 }  // namespace

@@ -160,11 +160,76 @@ TEST(SynthSounds, MusicLoopsWithoutASeam) {
         const Wav w = Read(SoundsDir() / s.file);
         ASSERT_TRUE(w.ok);
         const double seconds = double(w.info.frames) / 44100.0;
-        EXPECT_GE(seconds, 8.0);
-        EXPECT_LE(seconds, 16.0);
+        // Long enough not to repeat quickly, short enough to load fast.
+        EXPECT_GE(seconds, 40.0);
+        EXPECT_LE(seconds, 60.0);
         EXPECT_LE(SeamRatio(w.samples, w.info.channels), 1.0);
     }
     EXPECT_GE(tracks, 4);
+}
+
+double Mean(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (float v : s) sum += v;
+    return s.empty() ? 0.0 : sum / double(s.size());
+}
+
+// Samples at the 16-bit limits: a clip that was cut off at full scale.
+int AtFullScale(const std::vector<float>& s) {
+    return int(
+        std::count_if(s.begin(), s.end(), [](float v) { return std::fabs(v) >= 32766.0f / 32768.0f; }));
+}
+
+TEST(SynthSounds, NoClipCarriesAnOffsetOrClips) {
+    for (const Sound& s : Rendered()) {
+        SCOPED_TRACE(s.file);
+        const Wav w = Read(SoundsDir() / s.file);
+        ASSERT_TRUE(w.ok);
+        EXPECT_LT(std::fabs(Mean(w.samples)), 0.01);
+        EXPECT_EQ(AtFullScale(w.samples), 0);
+    }
+}
+
+// The last quarter second of each fanfare, where the final chord rings: a pulse wave that is not centred
+// sags the whole chord to one side.
+TEST(SynthSounds, FanfaresEndCentredOnZero) {
+    for (const Sound& s : Rendered()) {
+        if (s.group != "level_won" && s.group != "chapter_won" && s.group != "world_won") continue;
+        SCOPED_TRACE(s.file);
+        const std::size_t frames = s.samples.size() / std::size_t(s.channels);
+        const std::size_t from = frames > 11025 ? frames - 11025 : 0;
+        const std::vector<float> tail(s.samples.begin() + std::ptrdiff_t(from * std::size_t(s.channels)),
+                                      s.samples.end());
+        EXPECT_LT(std::fabs(Mean(tail)), 0.01);
+    }
+}
+
+TEST(SynthSounds, PulseWaveIsCentredOnZero) {
+    double sum = 0.0;
+    const int n = 44100;
+    for (int i = 0; i < n; ++i)
+        sum += tapway::sounds::Oscillator(tapway::sounds::Wave::Pulse25, double(i) / 100.0, 1.0 / 100.0);
+    EXPECT_NEAR(sum / n, 0.0, 1e-3);
+}
+
+// Armour steps that sound alike make the run monotonous: each pair must differ clearly.
+TEST(SynthSounds, MetalFootstepsDiffer) {
+    std::vector<const Sound*> steps;
+    for (const Sound& s : Rendered())
+        if (s.group == "footsteps_metal") steps.push_back(&s);
+    ASSERT_GE(steps.size(), 4u);
+    for (std::size_t a = 0; a < steps.size(); ++a)
+        for (std::size_t b = a + 1; b < steps.size(); ++b) {
+            const auto& x = steps[a]->samples;
+            const auto& y = steps[b]->samples;
+            const std::size_t n = std::min(x.size(), y.size());
+            double dot = 0, xx = 0, yy = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                dot += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
+            const double correlation = dot / std::sqrt(std::max(xx * yy, 1e-12));
+            EXPECT_LT(correlation, 0.8)
+                << steps[a]->file << " and " << steps[b]->file << " are near-identical";
+        }
 }
 
 TEST(SynthSounds, TheSeamMeasureCatchesACutLoop) {

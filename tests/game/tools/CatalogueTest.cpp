@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,74 @@ TEST(Catalogue, BuiltChaptersHoldPlayableRisingLevels) {
     EXPECT_GT(figures.back().forwardCells, 1.5 * figures.front().forwardCells);
     EXPECT_GT(figures.back().runs, 3 * figures.front().runs);
     EXPECT_GT(figures.back().specials, 3 * figures.front().specials);
+}
+
+LevelLayout Waypoints(float speed, std::vector<std::pair<ArrowDir, engine::Vec3>> list) {
+    LevelLayout l;
+    l.playerSpeedInThisLevel = speed;
+    for (const auto& [direction, position] : list) l.waypoints.push_back({direction, position, 0});
+    return l;
+}
+
+// Small roads that show each figure: a forward gap right after a sideways run, two gaps one piece apart,
+// and a calm road.
+TEST(Catalogue, TapTimingFindsTapsAndJumpsTooCloseTogether) {
+    using D = ArrowDir;
+    struct Case {
+        const char* name;
+        LevelLayout layout;
+        float closestPair;  // seconds
+        int closestPairIndex;
+        float closestJumps;     // road units
+        float narrowestWindow;  // seconds
+    };
+    const Case cases[] = {
+        {"gap right after a run",
+         Waypoints(2.5f,
+                   {{D::Right, {0, 0.5f, 5}}, {D::Forward, {2.5f, 0.5f, 5}}, {D::Jump, {2.5f, 0.5f, 5.25f}}}),
+         0.25f / 2.5f, 2, 1e9f, 0.1f + 0.6f / 2.5f},
+        {"two gaps one piece apart", Waypoints(2.3f, {{D::Jump, {0, 0.5f, 5}}, {D::Jump, {0, 0.5f, 7.5f}}}),
+         1.5f / 3.5f + 1.0f / 2.3f, 1, 2.5f, (0.95f + 0.6f) / 2.3f},
+        {"jump, turn, sideways jump",
+         Waypoints(3.0f,
+                   {{D::Jump, {0, 0.5f, 5}}, {D::Right, {0, 0.5f, 7.25f}}, {D::Jump, {1.5f, 0.5f, 7.25f}}}),
+         1.5f / 3.0f, 2, 3.75f, 1.3f / 3.0f},
+        {"calm", Waypoints(2.0f, {{D::Right, {0, 0.5f, 5}}, {D::Forward, {5, 0.5f, 5}}}), 2.5f, 1, 1e9f,
+         1.3f / 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TapTiming t = LevelTapTiming(c.layout);
+        EXPECT_NEAR(t.closestPair, c.closestPair, 1e-4f);
+        EXPECT_EQ(t.closestPairIndex, c.closestPairIndex);
+        EXPECT_NEAR(t.closestJumps, c.closestJumps, 1e-4f);
+        EXPECT_NEAR(t.narrowestWindow, c.narrowestWindow, 1e-4f);
+    }
+}
+
+// The built catalogue asks for no tap faster than a person can make and no jump before the last has landed.
+TEST(Catalogue, BuiltLevelsSpaceTheirTaps) {
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::SetRoot(BuiltResources());
+    for (int world = 0; world < kCatalogueWorlds; ++world) {
+        float closest = 1e9f, narrowest = 1e9f;
+        for (int chapter = 0; chapter < kCatalogueChapters; ++chapter) {
+            const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter));
+            const auto catalogue = LoadChapterCatalogueAsset(asset, nullptr);
+            ASSERT_TRUE(catalogue) << asset;
+            for (const LevelLayout& l : catalogue->levels) {
+                const TapTiming t = LevelTapTiming(l);
+                EXPECT_GE(t.closestPair, kMinTapSpacingSeconds)
+                    << l.name << " waypoint " << t.closestPairIndex;
+                EXPECT_GE(t.closestJumps, kMinJumpSpacing) << l.name << " waypoint " << t.closestJumpsIndex;
+                closest = std::min(closest, t.closestPair);
+                narrowest = std::min(narrowest, t.narrowestWindow);
+            }
+        }
+        std::printf("world %d: closest taps %.2f s apart, narrowest tap window %.2f s\n", world + 1,
+                    double(closest), double(narrowest));
+    }
+    engine::Resources::SetRoot(saved);
 }
 
 int RunLevelgen(std::vector<std::string> args, const fs::path& log) {
