@@ -147,6 +147,7 @@ Object& Engine::Instantiate(const Object& original, Transform* parent) {
     }
     detail::g_cloneMap = previous;
     Object::InvalidateActivation();
+    Object::InvalidateStructure();
     auto pending = std::move(map.pending);
     for (auto& [ref, fix] : pending) fix(ref, map);
     if (copy->isLive()) {
@@ -182,6 +183,7 @@ Object& Engine::Instantiate(const Object& original, const Vec3& position, const 
 }
 
 void Engine::Destroy(Object& object) {
+    ++componentsEpoch_;
     if (object.destroyQueued_) return;
     struct Mark {
         static void Tree(Object& o) {
@@ -194,11 +196,13 @@ void Engine::Destroy(Object& object) {
 }
 
 void Engine::Destroy(Component& component) {
+    ++componentsEpoch_;
     component.destroyQueued_ = true;
     destroyPending_ = true;
 }
 
 void Engine::DontDestroyOnLoad(Object& object) {
+    ++componentsEpoch_;
     Object& root = object.transform().root().gameObject();
     const bool wasLive = root.isLive();
     struct Move {
@@ -214,6 +218,7 @@ void Engine::DontDestroyOnLoad(Object& object) {
 // ---- lifecycle ----
 
 void Engine::OnComponentAttached(Component& c) {
+    ++componentsEpoch_;
     Object& o = c.gameObject();
     if (!o.isLive() || !o.activeInHierarchy()) return;
     c.awoken_ = true;
@@ -309,6 +314,7 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
+    ++componentsEpoch_;
     scene.live_ = true;
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -319,6 +325,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    ++componentsEpoch_;
     scene.unloading_ = true;
     for (auto& o : objects_)
         if (&o->scene() == &scene) o->destroyQueued_ = true;
@@ -351,6 +358,7 @@ void Engine::DestroyNow(Object& o) {
 }
 
 void Engine::RemoveDestroyed() {
+    ++componentsEpoch_;
     int rounds = 0;
     while (destroyPending_ && rounds++ < 16) {
         destroyPending_ = false;
@@ -374,9 +382,11 @@ void Engine::RemoveDestroyed() {
                 c.token_->alive = false;
             }
             auto& comps = o.components_;
+            const size_t before = comps.size();
             comps.erase(std::remove_if(comps.begin(), comps.end(),
                                        [](auto& c) { return c->destroyQueued_ && !c->token_->alive; }),
                         comps.end());
+            if (comps.size() != before) Object::InvalidateStructure();
         }
         std::vector<Object*> roots;
         for (auto& o : objects_)
@@ -491,7 +501,8 @@ void Engine::StepRoutines(bool endOfFrame) {
 
 // Depth first from each root, skipping inactive subtrees whole: an inactive level costs nothing.
 template <class F>
-void Engine::VisitUpdatable(Object& o, F& call) {
+void Engine::VisitUpdatable(Object& o, F& call, std::uint8_t callback) {
+    if (!(o.SubtreeFrameCallbacks() & callback)) return;
     for (size_t j = 0; j < o.components_.size(); ++j) {
         Component& c = *o.components_[j];
         if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
@@ -500,17 +511,17 @@ void Engine::VisitUpdatable(Object& o, F& call) {
     }
     for (size_t k = 0; k < o.transform_.children_.size(); ++k) {
         Object& child = o.transform_.children_[k]->gameObject();
-        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call);
+        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call, callback);
     }
 }
 
 template <class F>
-void Engine::ForEachUpdatable(F call) {
+void Engine::ForEachUpdatable(std::uint8_t callback, F call) {
     const size_t n = roots_.size();
     for (size_t i = 0; i < n && i < roots_.size(); ++i) {
         Object& root = *roots_[i];
         if (!root.activeSelf_ || root.destroyQueued_ || !root.isLive()) continue;
-        VisitUpdatable(root, call);
+        VisitUpdatable(root, call, callback);
     }
 }
 
@@ -523,15 +534,17 @@ void Engine::Frame() {
     const int steps = clock_.TakeFixedSteps();
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
-        ForEachUpdatable([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachUpdatable(Component::kFixedUpdate,
+                         [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& svc : services_) svc->FixedStep(float(Clock::kFixedDeltaTime));
         clock_.EndFixedStep();
         RunPendingStarts();
     }
 
-    ForEachUpdatable([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachUpdatable(Component::kUpdate, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     StepRoutines(false);
-    ForEachUpdatable([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachUpdatable(Component::kLateUpdate,
+                     [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (auto& s : services_) s->AfterUpdate();
     for (auto& s : services_) s->Render();
     StepRoutines(true);

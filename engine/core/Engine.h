@@ -65,6 +65,9 @@ class Engine {
     }
     Object* Find(std::string_view name) const;  // active object by name
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever what FindObjectOfType can find may have changed (a component added or removed, an
+    // object destroyed or moved to the lasting scene, a scene activated or unloaded).
+    unsigned long long componentsEpoch() const { return componentsEpoch_; }
 
     // Frame loop.
     void Frame();
@@ -129,9 +132,9 @@ class Engine {
                (includeInactive || o.activeInHierarchy());
     }
     template <class F>
-    void VisitUpdatable(Object& object, F& call);
+    void VisitUpdatable(Object& object, F& call, std::uint8_t callback);
     template <class F>
-    void ForEachUpdatable(F call);
+    void ForEachUpdatable(std::uint8_t callback, F call);
     void AwakeAndEnable(Object& object);
     void DisableTree(Object& object);
     void RunPendingStarts();
@@ -152,6 +155,7 @@ class Engine {
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
     bool destroyPending_ = false;
+    unsigned long long componentsEpoch_ = 1;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     unsigned long long nextSerial_ = 1;
