@@ -43,6 +43,8 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Destroy was called; it goes at the end of the frame.
+    bool destroyQueued() const { return destroyQueued_; }
 
     template <class T>
     T* GetComponent() const;
@@ -89,6 +91,9 @@ class Component {
         return mask;
     }
 
+    // The engine's list this kind joins while enabled on an active object (Registry.h), or -1.
+    virtual int registryKind() const { return -1; }
+
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
   protected:
@@ -107,6 +112,7 @@ class Component {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered, OnDisable not yet
     bool destroyQueued_ = false;
+    std::uint64_t serial_ = 0;  // creation order among all components
 };
 
 // Derive game components from Behaviour<YourClass> so templates holding them can be instantiated.

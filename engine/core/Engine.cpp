@@ -123,6 +123,7 @@ Object& Engine::CloneTree(const Object& original, Transform* parent, detail::Clo
         }
         map.components[c.get()] = cc.get();
         cc->object_ = &copy;
+        cc->serial_ = nextComponentSerial_++;
         copy.components_.push_back(std::move(cc));
     }
     for (Transform* child : original.transform_.children_) {
@@ -182,16 +183,15 @@ Object& Engine::Instantiate(const Object& original, const Vec3& position, const 
     return *copy;
 }
 
+void Engine::MarkDestroyed(Object& o) {
+    o.destroyQueued_ = true;
+    for (Transform* c : o.transform_.children_) MarkDestroyed(c->gameObject());
+}
+
 void Engine::Destroy(Object& object) {
     ++componentsEpoch_;
     if (object.destroyQueued_) return;
-    struct Mark {
-        static void Tree(Object& o) {
-            o.destroyQueued_ = true;
-            for (Transform* c : o.transform_.children_) Tree(c->gameObject());
-        }
-    };
-    Mark::Tree(object);
+    MarkDestroyed(object);
     destroyPending_ = true;
 }
 
@@ -217,14 +217,26 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 // ---- lifecycle ----
 
+void Engine::SetEnableDelivered(Component& c, bool delivered) {
+    c.enableCalled_ = delivered;
+    const int kind = c.registryKind();
+    if (kind < 0) return;
+    if (size_t(kind) >= registries_.size()) registries_.resize(size_t(kind) + 1);
+    if (delivered)
+        registries_[size_t(kind)].Add(&c, c.gameObject().serial(), c.serial_);
+    else
+        registries_[size_t(kind)].Remove(&c, c.gameObject().serial(), c.serial_);
+}
+
 void Engine::OnComponentAttached(Component& c) {
     ++componentsEpoch_;
+    c.serial_ = nextComponentSerial_++;
     Object& o = c.gameObject();
     if (!o.isLive() || !o.activeInHierarchy()) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&] { c.Awake(); });
     if (c.enabled_ && !c.destroyQueued_ && o.activeInHierarchy() && !c.enableCalled_) {
-        c.enableCalled_ = true;
+        SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
     if (!c.started_) pendingStart_.push_back(&c);
@@ -240,7 +252,7 @@ void Engine::AwakeAndEnable(Object& o) {
         }
         if (!o.activeInHierarchy()) return;  // Awake may deactivate its own object
         if (c.enabled_ && !c.enableCalled_) {
-            c.enableCalled_ = true;
+            SetEnableDelivered(c, true);
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         }
         if (!c.started_) pendingStart_.push_back(&c);
@@ -253,7 +265,7 @@ void Engine::DisableTree(Object& o) {
         for (auto& r : routines_)
             if (r->owner == &c) r->stopped = true;
         if (c.enableCalled_) {
-            c.enableCalled_ = false;
+            SetEnableDelivered(c, false);
             Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         }
     }
@@ -287,11 +299,11 @@ void Engine::OnComponentEnabledChanged(Component& c) {
             c.awoken_ = true;
             Guarded(c, "Awake", [&] { c.Awake(); });
         }
-        c.enableCalled_ = true;
+        SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.started_) pendingStart_.push_back(&c);
     } else if (!c.enabled_ && c.enableCalled_) {
-        c.enableCalled_ = false;
+        SetEnableDelivered(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -370,7 +382,7 @@ void Engine::RemoveDestroyed() {
                 Component& c = *o.components_[j];
                 if (!c.destroyQueued_ || !c.token_->alive) continue;
                 if (c.enableCalled_) {
-                    c.enableCalled_ = false;
+                    SetEnableDelivered(c, false);
                     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
                 }
                 for (auto& r : routines_)
@@ -388,6 +400,11 @@ void Engine::RemoveDestroyed() {
                         comps.end());
             if (comps.size() != before) Object::InvalidateStructure();
         }
+        // An object moved under a destroyed parent during the frame goes with it (it would keep a freed
+        // parent).
+        for (auto& o : objects_)
+            if (o->destroyQueued_)
+                for (Transform* child : o->transform_.children_) MarkDestroyed(child->gameObject());
         std::vector<Object*> roots;
         for (auto& o : objects_)
             if (o->destroyQueued_ &&

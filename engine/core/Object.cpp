@@ -37,7 +37,10 @@ Object::Object(Engine& engine, Scene& scene, std::string name)
 
 Object::~Object() {
     token_->alive = false;
-    for (auto& c : components_) c->token_->alive = false;
+    for (auto& c : components_) {
+        c->token_->alive = false;
+        if (c->enableCalled_) engine_->SetEnableDelivered(*c, false);  // never left a list behind
+    }
 }
 
 bool Object::activeInHierarchy() const {

@@ -84,6 +84,7 @@ class Object {
     // Lifecycle callbacks reach this object (live scene, not a template, not being removed).
     bool isLive() const;
     bool destroyQueued() const { return destroyQueued_; }
+    unsigned long long serial() const { return serial_; }  // creation order
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
     // Internal to the engine.
