@@ -17,9 +17,11 @@
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit  on every component of an active object.
 // Deactivating an object stops the routines of its components.
 // A failure (exception) inside a callback ends that callback and goes to the error log.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -41,6 +43,8 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Destroy was called; it goes at the end of the frame.
+    bool destroyQueued() const { return destroyQueued_; }
 
     template <class T>
     T* GetComponent() const;
@@ -69,6 +73,27 @@ class Component {
     // Copy for template instantiation; Behaviour<T> provides it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // The per-frame callbacks a class overrides, so the frame loop can pass by subtrees that have none.
+    enum FrameCallback : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kAllFrameCallbacks = 7
+    };
+    virtual std::uint8_t frameCallbacks() const { return kAllFrameCallbacks; }
+    template <class T>
+    static constexpr std::uint8_t FrameCallbacksOf() {
+        using Plain = void (Component::*)();
+        std::uint8_t mask = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) mask |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= kLateUpdate;
+        return mask;
+    }
+
+    // The engine's list this kind joins while enabled on an active object (Registry.h), or -1.
+    virtual int registryKind() const { return -1; }
+
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
   protected:
@@ -87,6 +112,7 @@ class Component {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered, OnDisable not yet
     bool destroyQueued_ = false;
+    std::uint64_t serial_ = 0;  // creation order among all components
 };
 
 // Derive game components from Behaviour<YourClass> so templates holding them can be instantiated.
@@ -96,6 +122,7 @@ class Behaviour : public Component {
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    std::uint8_t frameCallbacks() const override { return FrameCallbacksOf<T>(); }
 };
 
 }  // namespace engine

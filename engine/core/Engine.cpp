@@ -123,6 +123,7 @@ Object& Engine::CloneTree(const Object& original, Transform* parent, detail::Clo
         }
         map.components[c.get()] = cc.get();
         cc->object_ = &copy;
+        cc->serial_ = nextComponentSerial_++;
         copy.components_.push_back(std::move(cc));
     }
     for (Transform* child : original.transform_.children_) {
@@ -147,6 +148,7 @@ Object& Engine::Instantiate(const Object& original, Transform* parent) {
     }
     detail::g_cloneMap = previous;
     Object::InvalidateActivation();
+    Object::InvalidateStructure();
     auto pending = std::move(map.pending);
     for (auto& [ref, fix] : pending) fix(ref, map);
     if (copy->isLive()) {
@@ -181,24 +183,26 @@ Object& Engine::Instantiate(const Object& original, const Vec3& position, const 
     return *copy;
 }
 
+void Engine::MarkDestroyed(Object& o) {
+    o.destroyQueued_ = true;
+    for (Transform* c : o.transform_.children_) MarkDestroyed(c->gameObject());
+}
+
 void Engine::Destroy(Object& object) {
+    ++componentsEpoch_;
     if (object.destroyQueued_) return;
-    struct Mark {
-        static void Tree(Object& o) {
-            o.destroyQueued_ = true;
-            for (Transform* c : o.transform_.children_) Tree(c->gameObject());
-        }
-    };
-    Mark::Tree(object);
+    MarkDestroyed(object);
     destroyPending_ = true;
 }
 
 void Engine::Destroy(Component& component) {
+    ++componentsEpoch_;
     component.destroyQueued_ = true;
     destroyPending_ = true;
 }
 
 void Engine::DontDestroyOnLoad(Object& object) {
+    ++componentsEpoch_;
     Object& root = object.transform().root().gameObject();
     const bool wasLive = root.isLive();
     struct Move {
@@ -213,13 +217,26 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 // ---- lifecycle ----
 
+void Engine::SetEnableDelivered(Component& c, bool delivered) {
+    c.enableCalled_ = delivered;
+    const int kind = c.registryKind();
+    if (kind < 0) return;
+    if (size_t(kind) >= registries_.size()) registries_.resize(size_t(kind) + 1);
+    if (delivered)
+        registries_[size_t(kind)].Add(&c, c.gameObject().serial(), c.serial_);
+    else
+        registries_[size_t(kind)].Remove(&c, c.gameObject().serial(), c.serial_);
+}
+
 void Engine::OnComponentAttached(Component& c) {
+    ++componentsEpoch_;
+    c.serial_ = nextComponentSerial_++;
     Object& o = c.gameObject();
     if (!o.isLive() || !o.activeInHierarchy()) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&] { c.Awake(); });
     if (c.enabled_ && !c.destroyQueued_ && o.activeInHierarchy() && !c.enableCalled_) {
-        c.enableCalled_ = true;
+        SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
     if (!c.started_) pendingStart_.push_back(&c);
@@ -235,7 +252,7 @@ void Engine::AwakeAndEnable(Object& o) {
         }
         if (!o.activeInHierarchy()) return;  // Awake may deactivate its own object
         if (c.enabled_ && !c.enableCalled_) {
-            c.enableCalled_ = true;
+            SetEnableDelivered(c, true);
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         }
         if (!c.started_) pendingStart_.push_back(&c);
@@ -248,7 +265,7 @@ void Engine::DisableTree(Object& o) {
         for (auto& r : routines_)
             if (r->owner == &c) r->stopped = true;
         if (c.enableCalled_) {
-            c.enableCalled_ = false;
+            SetEnableDelivered(c, false);
             Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         }
     }
@@ -282,11 +299,11 @@ void Engine::OnComponentEnabledChanged(Component& c) {
             c.awoken_ = true;
             Guarded(c, "Awake", [&] { c.Awake(); });
         }
-        c.enableCalled_ = true;
+        SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.started_) pendingStart_.push_back(&c);
     } else if (!c.enabled_ && c.enableCalled_) {
-        c.enableCalled_ = false;
+        SetEnableDelivered(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -309,6 +326,7 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
+    ++componentsEpoch_;
     scene.live_ = true;
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -319,6 +337,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    ++componentsEpoch_;
     scene.unloading_ = true;
     for (auto& o : objects_)
         if (&o->scene() == &scene) o->destroyQueued_ = true;
@@ -351,6 +370,7 @@ void Engine::DestroyNow(Object& o) {
 }
 
 void Engine::RemoveDestroyed() {
+    ++componentsEpoch_;
     int rounds = 0;
     while (destroyPending_ && rounds++ < 16) {
         destroyPending_ = false;
@@ -362,7 +382,7 @@ void Engine::RemoveDestroyed() {
                 Component& c = *o.components_[j];
                 if (!c.destroyQueued_ || !c.token_->alive) continue;
                 if (c.enableCalled_) {
-                    c.enableCalled_ = false;
+                    SetEnableDelivered(c, false);
                     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
                 }
                 for (auto& r : routines_)
@@ -374,10 +394,17 @@ void Engine::RemoveDestroyed() {
                 c.token_->alive = false;
             }
             auto& comps = o.components_;
+            const size_t before = comps.size();
             comps.erase(std::remove_if(comps.begin(), comps.end(),
                                        [](auto& c) { return c->destroyQueued_ && !c->token_->alive; }),
                         comps.end());
+            if (comps.size() != before) Object::InvalidateStructure();
         }
+        // An object moved under a destroyed parent during the frame goes with it (it would keep a freed
+        // parent).
+        for (auto& o : objects_)
+            if (o->destroyQueued_)
+                for (Transform* child : o->transform_.children_) MarkDestroyed(child->gameObject());
         std::vector<Object*> roots;
         for (auto& o : objects_)
             if (o->destroyQueued_ &&
@@ -491,7 +518,8 @@ void Engine::StepRoutines(bool endOfFrame) {
 
 // Depth first from each root, skipping inactive subtrees whole: an inactive level costs nothing.
 template <class F>
-void Engine::VisitUpdatable(Object& o, F& call) {
+void Engine::VisitUpdatable(Object& o, F& call, std::uint8_t callback) {
+    if (!(o.SubtreeFrameCallbacks() & callback)) return;
     for (size_t j = 0; j < o.components_.size(); ++j) {
         Component& c = *o.components_[j];
         if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
@@ -500,17 +528,17 @@ void Engine::VisitUpdatable(Object& o, F& call) {
     }
     for (size_t k = 0; k < o.transform_.children_.size(); ++k) {
         Object& child = o.transform_.children_[k]->gameObject();
-        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call);
+        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call, callback);
     }
 }
 
 template <class F>
-void Engine::ForEachUpdatable(F call) {
+void Engine::ForEachUpdatable(std::uint8_t callback, F call) {
     const size_t n = roots_.size();
     for (size_t i = 0; i < n && i < roots_.size(); ++i) {
         Object& root = *roots_[i];
         if (!root.activeSelf_ || root.destroyQueued_ || !root.isLive()) continue;
-        VisitUpdatable(root, call);
+        VisitUpdatable(root, call, callback);
     }
 }
 
@@ -523,15 +551,17 @@ void Engine::Frame() {
     const int steps = clock_.TakeFixedSteps();
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
-        ForEachUpdatable([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachUpdatable(Component::kFixedUpdate,
+                         [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& svc : services_) svc->FixedStep(float(Clock::kFixedDeltaTime));
         clock_.EndFixedStep();
         RunPendingStarts();
     }
 
-    ForEachUpdatable([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachUpdatable(Component::kUpdate, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     StepRoutines(false);
-    ForEachUpdatable([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachUpdatable(Component::kLateUpdate,
+                     [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (auto& s : services_) s->AfterUpdate();
     for (auto& s : services_) s->Render();
     StepRoutines(true);

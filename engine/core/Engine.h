@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
@@ -63,8 +64,29 @@ class Engine {
         }
         return out;
     }
+    // Calls `f` for each enabled T on an active object, in scene order, skipping those being removed; the
+    // kind must override registryKind(). `f` must not enable or disable components of that kind.
+    template <class T, class F>
+    void ForEachEnabled(F&& f) const {
+        const size_t kind = size_t(RegistryKindOf<T>());
+        if (kind >= registries_.size()) return;
+        for (const ComponentRegistry::Entry& e : registries_[kind].entries())
+            if (!Leaving(*e.component)) f(static_cast<T&>(*e.component));
+    }
+    // The first of them, or null.
+    template <class T>
+    T* FirstEnabled() const {
+        const size_t kind = size_t(RegistryKindOf<T>());
+        if (kind >= registries_.size()) return nullptr;
+        for (const ComponentRegistry::Entry& e : registries_[kind].entries())
+            if (!Leaving(*e.component)) return static_cast<T*>(e.component);
+        return nullptr;
+    }
     Object* Find(std::string_view name) const;  // active object by name
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever what FindObjectOfType can find may have changed (a component added or removed, an
+    // object destroyed or moved to the lasting scene, a scene activated or unloaded).
+    unsigned long long componentsEpoch() const { return componentsEpoch_; }
 
     // Frame loop.
     void Frame();
@@ -111,6 +133,8 @@ class Engine {
     bool IsRoutineRunning(const Component& owner, std::string_view name) const;
     std::vector<const Object*> RootsOf(const Scene& scene) const;
     void OnParentChanged(Object& object, bool hadParent);
+    // Marks OnEnable as delivered (or taken back) and keeps the kind's list in step.
+    void SetEnableDelivered(Component& c, bool delivered);
 
   private:
     struct RoutineEntry {
@@ -124,14 +148,15 @@ class Engine {
 
     Object& NewObject(std::string name, Scene& scene, Transform* parent);
     Object& CloneTree(const Object& original, Transform* parent, detail::CloneMap& map, bool& isTemplate);
+    static bool Leaving(const Component& c) { return c.destroyQueued_ || c.gameObject().destroyQueued(); }
     bool Findable(const Object& o, bool includeInactive) const {
         return !o.isTemplate() && !o.destroyQueued() && o.scene().live() &&
                (includeInactive || o.activeInHierarchy());
     }
     template <class F>
-    void VisitUpdatable(Object& object, F& call);
+    void VisitUpdatable(Object& object, F& call, std::uint8_t callback);
     template <class F>
-    void ForEachUpdatable(F call);
+    void ForEachUpdatable(std::uint8_t callback, F call);
     void AwakeAndEnable(Object& object);
     void DisableTree(Object& object);
     void RunPendingStarts();
@@ -140,6 +165,7 @@ class Engine {
     void ResumeRoutine(RoutineEntry& e);
     void RemoveDestroyed();
     void DestroyNow(Object& object);
+    static void MarkDestroyed(Object& object);  // with everything below it
     void Broadcast(void (*call)(Component&, bool), bool value);
 
     EngineConfig config_;
@@ -151,7 +177,10 @@ class Engine {
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
+    std::vector<ComponentRegistry> registries_;  // by registry kind
+    std::uint64_t nextComponentSerial_ = 1;
     bool destroyPending_ = false;
+    unsigned long long componentsEpoch_ = 1;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     unsigned long long nextSerial_ = 1;

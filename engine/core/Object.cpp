@@ -37,7 +37,10 @@ Object::Object(Engine& engine, Scene& scene, std::string name)
 
 Object::~Object() {
     token_->alive = false;
-    for (auto& c : components_) c->token_->alive = false;
+    for (auto& c : components_) {
+        c->token_->alive = false;
+        if (c->enableCalled_) engine_->SetEnableDelivered(*c, false);  // never left a list behind
+    }
 }
 
 bool Object::activeInHierarchy() const {
@@ -47,6 +50,18 @@ bool Object::activeInHierarchy() const {
         activeEpoch_ = activationEpoch_;
     }
     return activeCached_;
+}
+
+std::uint8_t Object::SubtreeFrameCallbacks() const {
+    if (callbacksEpoch_ != structureEpoch_) {
+        std::uint8_t mask = 0;
+        for (auto& c : components_) mask |= c->frameCallbacks();
+        for (const Transform* child : transform_.children())
+            mask |= child->gameObject().SubtreeFrameCallbacks();
+        subtreeCallbacks_ = mask;
+        callbacksEpoch_ = structureEpoch_;
+    }
+    return subtreeCallbacks_;
 }
 
 bool Object::isLive() const { return scene_->live() && !isTemplate_; }
@@ -77,6 +92,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
+    InvalidateStructure();
     engine_->OnComponentAttached(c);
 }
 

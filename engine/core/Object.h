@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, active flag, a transform and components. Owned by its scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,12 +84,17 @@ class Object {
     // Lifecycle callbacks reach this object (live scene, not a template, not being removed).
     bool isLive() const;
     bool destroyQueued() const { return destroyQueued_; }
+    unsigned long long serial() const { return serial_; }  // creation order
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
     // Internal to the engine.
     void OnHierarchyActivationChanged(bool wasActiveInHierarchy);
     // Forgets every object's cached activeInHierarchy; called whenever an active flag or a parent changes.
     static void InvalidateActivation() { ++activationEpoch_; }
+    // The frame callbacks (Component::FrameCallback bits) of this object's components and all below it,
+    // whatever their active state; cached until a component or a parent changes anywhere.
+    std::uint8_t SubtreeFrameCallbacks() const;
+    static void InvalidateStructure() { ++structureEpoch_; }
     int RootIndex() const;
 
   private:
@@ -117,6 +123,9 @@ class Object {
     mutable unsigned long long activeEpoch_ = 0;
     mutable bool activeCached_ = false;
     static inline unsigned long long activationEpoch_ = 1;
+    mutable unsigned long long callbacksEpoch_ = 0;
+    mutable std::uint8_t subtreeCallbacks_ = 0;
+    static inline unsigned long long structureEpoch_ = 1;
 };
 
 template <class T>

@@ -29,12 +29,19 @@ class PersistentSingleton {
 };
 
 // A manager of one scene: Instance is looked up in the loaded scenes on first use and kept while it lives.
+// A lookup that found none is not repeated until a component is added or removed somewhere, so code that
+// asks for an absent manager every frame (a menu asking for the level flow) costs nothing.
 template <class T>
 class SceneSingleton {
   public:
     static T* Instance() {
         if (!instance_) {
-            if (Engine* e = Engine::TryGet()) instance_ = e->FindObjectOfType<T>(true);
+            Engine* e = Engine::TryGet();
+            if (e && (e != searchedIn_ || e->componentsEpoch() != searchedAt_)) {
+                instance_ = e->FindObjectOfType<T>(true);
+                searchedIn_ = e;
+                searchedAt_ = e->componentsEpoch();
+            }
         }
         return instance_.get();
     }
@@ -44,6 +51,8 @@ class SceneSingleton {
 
   private:
     static inline Ref<T> instance_;
+    static inline const Engine* searchedIn_ = nullptr;
+    static inline unsigned long long searchedAt_ = 0;
 };
 
 }  // namespace engine

@@ -10,9 +10,7 @@ namespace engine {
 Camera* Camera::main() {
     Engine* engine = Engine::TryGet();
     if (!engine) return nullptr;
-    for (Camera* c : engine->FindObjectsOfType<Camera>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return engine->FirstEnabled<Camera>();
 }
 
 int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : Screen::width(); }

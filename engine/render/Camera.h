@@ -4,6 +4,7 @@
 // The z of a screen or viewport point is the distance in front of the camera in world units.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -25,8 +26,9 @@ class Camera : public Behaviour<Camera> {
     Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1};
     ClearFlags clearFlags = ClearFlags::SolidColor;  // Sky: the settings' gradient
 
-    // The first enabled camera on an active object, or none.
+    // The first enabled camera on an active object (in scene order), or none.
     static Camera* main();
+    int registryKind() const override { return RegistryKindOf<Camera>(); }
 
     // Pixel size of what the camera draws to; the screen unless a size is given (off-screen targets).
     void SetPixelSize(int width, int height) { pixelWidth_ = width, pixelHeight_ = height; }

@@ -555,19 +555,20 @@ void GLRenderer::DrawScene() {
         float depth;
     };
     std::vector<Item> opaque, transparent;
-    for (MeshRenderer* r : b.engine->FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    b.engine->ForEachEnabled<MeshRenderer>([&](MeshRenderer& renderer) {
+        const MeshRenderer* r = &renderer;
+        if (!r->mesh || r->mesh->indices.empty()) return;
         const Mat4& model = r->transform().localToWorldMatrix();
         const Vec3 centre = Vec3(model * Vec4(r->mesh->boundsCenter(), 1));
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         if (!SphereVisible(planes, centre, r->mesh->boundsRadius() * scale)) {
             ++b.stats.culled;
-            continue;
+            return;
         }
         const Material& m = r->material ? *r->material : kDefault;
         (m.transparent() ? transparent : opaque).push_back({r, model, glm::dot(centre - eye, forward)});
-    }
+    });
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& c) { return a.depth > c.depth; });
 
@@ -620,8 +621,9 @@ void GLRenderer::DrawScene() {
     glBindTexture(GL_TEXTURE_2D, b.particleTexture);
     glBindVertexArray(b.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, b.particleVbo);
-    for (ParticleSystem* ps : b.engine->FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->enabled() || ps->particles().empty()) continue;
+    b.engine->ForEachEnabled<ParticleSystem>([&](ParticleSystem& system) {
+        ParticleSystem* ps = &system;
+        if (ps->particles().empty()) return;
         auto& verts = b.particleVertices;
         verts.clear();
         for (const auto& particle : ps->particles()) {
@@ -655,7 +657,7 @@ void GLRenderer::DrawScene() {
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
         ++b.stats.drawCalls;
         b.stats.particles += quads;
-    }
+    });
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a shared mesh with a shared material at its object's transform. Disabled: not drawn.
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -17,6 +18,8 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 
     // Shown and drawable.
     bool visible() const { return mesh && isActiveAndEnabled(); }
+    // The renderer draws the enabled ones from the engine's list.
+    int registryKind() const override { return RegistryKindOf<MeshRenderer>(); }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
     // Advances the particles by `dt` seconds; Update calls it with the frame time.
     void Simulate(float dt);
     void Update() override;
+    // The renderer draws the enabled ones from the engine's list.
+    int registryKind() const override { return RegistryKindOf<ParticleSystem>(); }
 
   private:
     float Next01();

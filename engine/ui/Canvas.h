@@ -5,6 +5,7 @@
 // area is always visible and the spare space goes to the other axis.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
@@ -28,6 +29,8 @@ class Canvas : public Behaviour<Canvas> {
 
     // The canvas whose hierarchy holds the object (the outermost one), or null.
     static Canvas* RootOf(const Object& object);
+    // The UI lays out and draws the enabled ones from the engine's list.
+    int registryKind() const override { return RegistryKindOf<Canvas>(); }
 };
 
 }  // namespace engine::ui

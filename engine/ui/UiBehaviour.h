@@ -12,6 +12,7 @@ class UiBehaviour : public Base {
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    std::uint8_t frameCallbacks() const override { return Component::FrameCallbacksOf<T>(); }
 };
 
 }  // namespace engine::ui

@@ -27,11 +27,9 @@ UiService* UiService::Get() {
 
 std::vector<Canvas*> UiService::Canvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
-        if (Canvas::RootOf(c->gameObject()) != c) continue;  // nested canvases draw with their root
-        out.push_back(c);
-    }
+    engine_.ForEachEnabled<Canvas>([&](Canvas& c) {
+        if (Canvas::RootOf(c.gameObject()) == &c) out.push_back(&c);  // nested canvases draw with their root
+    });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

@@ -135,7 +135,9 @@ class GameplayWorld {
     using Source = std::function<std::optional<ChapterCatalogue>(const std::string&, std::string*)>;
 
     // With no source, chapters come from the game's resources ($TAPWAY_RESOURCES).
-    explicit GameplayWorld(Source source, bool quiet = true) : engine_(engine::EngineConfig{}) {
+    // `video` starts a real renderer instead of the null one (benchmarks); `videoStarted()` tells.
+    explicit GameplayWorld(Source source, bool quiet = true, const engine::VideoOptions& video = {})
+        : engine_(engine::EngineConfig{}) {
         if (const char* resources = std::getenv("TAPWAY_RESOURCES")) engine::Resources::SetRoot(resources);
         if (quiet) engine::log::SetEchoToStderr(false);
         DataManager::SetDataDirectory(dir_.path());
@@ -146,8 +148,7 @@ class GameplayWorld {
         input_ = &engine_.AddService<engine::InputService>();
         engine_.AddService<engine::PhysicsService>();
         // Like a headless run of the game: the null renderer, so the UI builds no draw lists.
-        std::string videoError;
-        engine::StartVideo(engine_, engine::VideoOptions{}, &videoError);
+        videoStarted_ = engine::StartVideo(engine_, video, &videoError_);
         engine::ui::InstallUi(engine_);
         LevelsGameplayManager::SetCatalogueSource(std::move(source));
         store_ = &engine_.CreateObject("DataManager").AddComponent<DataManager>();
@@ -192,6 +193,8 @@ class GameplayWorld {
     void WaitForControl() { Seconds(1.2); }
 
     engine::Engine& engine() { return engine_; }
+    bool videoStarted() const { return videoStarted_; }
+    const std::string& videoError() const { return videoError_; }
     DataManager& store() { return *store_; }
     engine::Platform& platform() { return *platform_; }
     engine::InputService& input() { return *input_; }
@@ -205,6 +208,8 @@ class GameplayWorld {
     engine::Platform* platform_ = nullptr;
     engine::InputService* input_ = nullptr;
     DataManager* store_ = nullptr;
+    bool videoStarted_ = false;
+    std::string videoError_;
 };
 
 }  // namespace tapway::scenario

@@ -193,3 +193,20 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
     engine.Frame();
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "c.Update"), g_calls.end());
 }
+
+TEST_F(LifecycleTest, AnObjectMovedUnderADestroyedParentGoesWithIt) {
+    Object& doomed = engine.CreateObject("doomed");
+    Object& mover = engine.CreateObject("mover");
+    mover.AddComponent<Recorder>("m");
+    engine.Frame();
+    g_calls.clear();
+    engine.Destroy(doomed);
+    mover.transform().SetParent(&doomed.transform());  // same frame, after the Destroy
+    Ref<Object> moved = &mover;
+    engine.Frame();
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(engine.Find("mover"), nullptr);
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.back(), "m.OnDestroy");
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "m.OnDisable"), g_calls.end());
+}
