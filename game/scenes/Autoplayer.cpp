@@ -60,7 +60,8 @@ void Autoplayer::Attach(GameManager& manager) {
         DataManager* data = DataManager::Instance();
         if (data && level + 1 == data->MaxLevels) {
             report_.chaptersCompleted += 1;
-            if (report_.chaptersCompleted >= chaptersToPlay) Finish(true);
+            // The level is paid after it is recorded: finish on the next update, once the save has it.
+            if (report_.chaptersCompleted >= chaptersToPlay) finishPending_ = true;
         }
     };
 }
@@ -83,6 +84,10 @@ void Autoplayer::Press(engine::ui::Button* button) {
 
 void Autoplayer::Update() {
     if (done_) return;
+    if (finishPending_) {
+        Finish(true);
+        return;
+    }
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     if (manager != manager_.get()) Attach(*manager);

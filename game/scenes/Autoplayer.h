@@ -70,6 +70,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;
+    bool finishPending_ = false;
     bool done_ = false;
     bool written_ = false;
 };
