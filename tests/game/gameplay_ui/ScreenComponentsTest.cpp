@@ -26,7 +26,7 @@ using engine::ui::RectOf;
 struct ScreensOnly : ::testing::Test {
     ScreensWorld world{RoadBuilder().Straight(3).Finish()};
     GameplayScreens screens = BuildGameplayScreens();
-    LevelProgressStatsUIScript& bar = *screens.progressBar;
+    LevelProgressStatsUIScript& bar = *screens.levelProgressStatsScript;
 
     ScreensOnly() {
         world.Frames(1);
@@ -145,7 +145,7 @@ TEST_F(ScreensOnly, ClosingFadesTheBarOutInHalfASecondWhileItRises) {
 }
 
 TEST_F(ScreensOnly, DiamondCountUpKeepsTheIconBesideTheNumber) {
-    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    OnLevelCompleteInfo& info = *screens.onLevelCompleteInfoUI;
     MoveIconWithText& icon = *info.diamondsText->gameObject().GetComponent<MoveIconWithText>();
     icon.Awake();
     const engine::Vec2 start = icon.imageStartPos;
@@ -170,7 +170,7 @@ TEST_F(ScreensOnly, DiamondCountUpKeepsTheIconBesideTheNumber) {
 }
 
 TEST_F(ScreensOnly, ScoreCountUpGoesThroughThePhrase) {
-    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    OnLevelCompleteInfo& info = *screens.onLevelCompleteInfoUI;
     info.StartRoutine(info.AnimateScoreValue(350));
     world.Frames(1);
     EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +6");
@@ -203,7 +203,7 @@ TEST_F(ScreensOnly, FlipBookOfOnePictureKeepsShowingIt) {
 
 TEST_F(ScreensOnly, FailedScreenShowsTheSlowMotionOfferOnlyWhileOnline) {
     Reachability net(false);
-    LevelFailedPopupScript& failed = *screens.failedPopup;
+    LevelFailedPopupScript& failed = *screens.levelFailedPopupScript;
     engine::Object& offer = failed.slowMoButton->gameObject();
     failed.gameObject().SetActive(true);
     world.Seconds(2);
@@ -232,7 +232,7 @@ TEST_F(ScreensOnly, ChapterAndWorldScreensShareTheStoredStarsAndLightThemOnRealT
     store.CurrentGameplayChapter = 2;
     const int first = 240 + 2 * 24;
     for (int i = 0; i < 24; ++i) store.CurrentGlobalData.AllLevelStars[size_t(first + i)] = 3;
-    ChapterFinishedPopupScript& popup = *screens.chapterFinished;
+    ChapterFinishedPopupScript& popup = *screens.chapterFinishedPopupScript;
     popup.gameObject().SetActive(true);
     popup.isWorldFinished = false;
     popup.UpdateTitleText();
