@@ -49,6 +49,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
 
   private:
     void Attach(GameManager& manager);
+    void OnLevelRecorded(int world, int chapter, int level, int stars);
     void Finish(bool completedAll);
     void Tap();
     void TapAt(engine::Vec2 pixels);

@@ -142,6 +142,27 @@ TEST(GameplayScreens, PauseStopsTheSceneHidesTheTapAreaAndResumeRestoresIt) {
     EXPECT_EQ(world.player().CurrentDirection, ArrowDir::Right) << "taps reach the character again";
 }
 
+TEST(GameplayScreens, ControlsThatOutliveTheLevelFlowDoNothing) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 1);
+    GameManager& manager = world.manager();
+    const engine::Ref<engine::ui::Button> pause = manager.pauseButton,
+                                          soundOff = manager.lvlFailedSoundOffButton,
+                                          back = manager.artefactsPageBackButton;
+    const float scale = engine::Time::timeScale();
+    const int sound = world.store().CurrentGlobalData.SoundValue;
+    world.engine().Destroy(manager.gameObject());
+    world.Frames(1);
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    ASSERT_TRUE(pause && soundOff && back) << "the screens stay";
+    pause->onClick.Invoke();
+    soundOff->onClick.Invoke();
+    back->onClick.Invoke();
+    world.Frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), scale);
+    EXPECT_EQ(world.store().CurrentGlobalData.SoundValue, sound);
+}
+
 TEST(GameplayScreens, DelayedButtonActionRunsOnRealTimeWhilePaused) {
     ScreensWorld world(JewelLevel());
     world.Load(1, 1, 1);
