@@ -133,9 +133,13 @@ TEST(PlayerMovement, FinishCentringPushesTheCharacterAcrossToTheFinishButNotForO
         EXPECT_EQ(player.IsRoutineRunning("OnLevelCompleteReposition"), c.side != 0);
         ASSERT_TRUE(world.RunUntil([&] { return !player.IsRoutineRunning("OnLevelCompleteReposition"); }, 2));
         const float x = world.position().x;
-        if (c.side > 0) EXPECT_GE(x, c.finish.x);
-        if (c.side < 0) EXPECT_LE(x, c.finish.x);
-        if (c.side == 0) EXPECT_FLOAT_EQ(x, 0.1f) << "no push";
+        if (c.side > 0) {
+            EXPECT_GE(x, c.finish.x);
+        } else if (c.side < 0) {
+            EXPECT_LE(x, c.finish.x);
+        } else {
+            EXPECT_FLOAT_EQ(x, 0.1f) << "no push";
+        }
         EXPECT_LT(std::abs(x - (c.side == 0 ? 0.1f : c.finish.x)), 0.05f) << "stops once across";
     }
 }
