@@ -7,6 +7,7 @@
 //   OnEnable     after Awake, and whenever the component or its object becomes active again.
 //   Start        once, before the component's first FixedUpdate or Update.
 //   FixedUpdate  every fixed step (0.02 s of scaled time; none while the time scale is 0), before physics.
+//                A long frame catches up at most 1/3 s of real time and 20 steps; the rest is dropped.
 //   OnTriggerEnter / OnTriggerExit  after the physics step that began / ended an overlap with a trigger.
 //   Update       every frame, after the fixed steps.
 //   routines     stepped after Update; see Routine.h.

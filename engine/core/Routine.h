@@ -6,8 +6,9 @@
 //   co_await engine::NextFrame();      the next frame's routine step
 //   co_await engine::EndOfFrame();     after this frame has been rendered
 //   co_await OtherRoutine();           runs a nested routine to its end
-// A routine starts at once and runs to its first wait. Write routines as member functions (not capturing
-// lambdas): the coroutine keeps its parameters, `this` included, but not a lambda's captures.
+// A routine starts at once and runs to its first wait; a wait, even of 0 s, resumes on a later frame.
+// Write routines as member functions (not capturing lambdas): the coroutine keeps its parameters, `this`
+// included, but not a lambda's captures.
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -122,7 +122,7 @@ void Image::Populate(DrawContext& ctx) {
         mesh.Quad(sprite.texture, false, r, sprite.uvMin, sprite.uvMax, c);
         return;
     }
-    const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    const float fill = fillAmount;
     if (fill <= 0) return;
     Rect part = r;
     switch (fillMethod) {

@@ -7,8 +7,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayAudio.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/gameplay_ui/ChapterFinishedPopupScript.h"
-#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 
 namespace tapway {
 
@@ -20,14 +18,14 @@ void FinishLevelTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!manager || !data || !player) return;
     const engine::Vec3 position = transform().position();
     if (data->CurrentGameplayLevelLocalIndex + 1 == data->MaxLevels) {
-        if (ChapterFinishedPopupScript* popup = manager->chapterFinishedPopupScript.get()) {
-            popup->gameObject().SetActive(true);
+        if (LevelFlowScreens* screens = manager->screens.get();
+            screens && manager->chapterFinishedPopupScript) {
             const bool worldEnd = data->CurrentGameplayChapter + 1 == data->MaxChapters;
-            popup->isWorldFinished = worldEnd;
+            screens->ShowChapterFinishedScreen(worldEnd);
             gameplay_audio::PlaySound(worldEnd ? GameSound::WinWorld : GameSound::WinChapter);
-            popup->UpdateTitleText();
+            screens->UpdateChapterFinishedTitle();
         }
-        if (manager->levelProgressStatsScript) manager->levelProgressStatsScript->ToggleHighLightInfo(true);
+        if (manager->screens) manager->screens->ToggleHighLightInfo(true);
         player->PlayerPlayState(false);
         player->OnLevelFinished(position, false);
         player->UpdateCharacterSpeed(2);

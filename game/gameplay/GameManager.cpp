@@ -1,5 +1,6 @@
 #include "game/gameplay/GameManager.h"
 
+#include "engine/core/CheckedAction.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,11 +19,6 @@
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay/WaypointScript.h"
-#include "game/gameplay_ui/ChapterFinishedPopupScript.h"
-#include "game/gameplay_ui/LevelFailedPopupScript.h"
-#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
-#include "game/gameplay_ui/OnLevelCompleteInfo.h"
-#include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
@@ -68,18 +64,24 @@ void GameManager::BindSceneControls() {
     auto releaseBackKey = [] {
         if (auto* back = AndroidBackButtonSubscriptionHolder::Instance()) back->UnsubscribeOnBackButton();
     };
-    bind(artefactsPageBackButton, [this, releaseBackKey] {
-        CloseArtefactsPage();
+    // The buttons may outlive the manager: each action holds it by a checked handle.
+    const engine::Ref<GameManager> self(this);
+    bind(artefactsPageBackButton, [self, releaseBackKey] {
+        if (self) self->CloseArtefactsPage();
         releaseBackKey();
     });
-    bind(charactersPageBackButton, [this, releaseBackKey] {
-        CloseCharactersPage();
+    bind(charactersPageBackButton, [self, releaseBackKey] {
+        if (self) self->CloseCharactersPage();
         releaseBackKey();
     });
-    bind(lvlFailedSoundOnButton, [this] { OnTapSoundButtonOn(); });
-    bind(lvlFailedSoundOffButton, [this] { OnTapSoundButtonOff(); });
-    bind(pauseButton, [this] { OnGamePaused(true); });
-    bind(resumeButton, [this] { OnGamePaused(false); });
+    bind(lvlFailedSoundOnButton, engine::CheckedAction(this, &GameManager::OnTapSoundButtonOn));
+    bind(lvlFailedSoundOffButton, engine::CheckedAction(this, &GameManager::OnTapSoundButtonOff));
+    bind(pauseButton, [self] {
+        if (self) self->OnGamePaused(true);
+    });
+    bind(resumeButton, [self] {
+        if (self) self->OnGamePaused(false);
+    });
 }
 
 void GameManager::Start() {
@@ -209,15 +211,14 @@ void GameManager::ReturnWaypointDataToPlayer(engine::Transform* wayArrowsParent)
 
 void GameManager::UpdateGameplayHUD() {
     currentLevelJewels = 0;
-    if (levelProgressStatsScript) levelProgressStatsScript->UpdateStatsOnText();
+    if (screens) screens->UpdateStatsOnText();
     UpdateLevelStatusBar(0);
     UpdateCurrentLevelData(0);
 }
 
 void GameManager::UpdateLevelStatusBar(int count) {
     currentLevelJewels += count;
-    if (levelProgressStatsScript)
-        levelProgressStatsScript->UpdateProgressBar(totalLevelJewels, currentLevelJewels);
+    if (screens) screens->UpdateProgressBar(totalLevelJewels, currentLevelJewels);
 }
 
 void GameManager::UpdateCurrentLevelData(int value) {
@@ -241,7 +242,7 @@ void GameManager::UpdateCurrentLevelData(int value) {
         }
     }
     if (value > 0) {
-        const int stars = levelProgressStatsScript ? levelProgressStatsScript->StarsActivated : -1;
+        const int stars = screens ? screens->StarsActivated() : -1;
         const int world = data->CurrentGameplayWorld, chapter = data->CurrentGameplayChapter,
                   level = data->CurrentGameplayLevelLocalIndex;
         data->UpdateLevelLockState(value);
@@ -259,7 +260,7 @@ void GameManager::UpdateCurrentLevelData(int value) {
 
 void GameManager::OnGameStart(bool isFirstStart, bool isRevive) {
     PlayerController* player = PlayerController::Instance();
-    if (levelProgressStatsScript) levelProgressStatsScript->ToggleHighLightInfo(false);
+    if (screens) screens->ToggleHighLightInfo(false);
     OnGamePauseToggle(false);
     if (!currentLevelHolderScript) {
         engine::log::Error("No level to start");
@@ -271,10 +272,7 @@ void GameManager::OnGameStart(bool isFirstStart, bool isRevive) {
         if (!isFirstStart) m_CameraFollowScript->JumpToPlayer();
         m_CameraFollowScript->FollowTarget = true;
     }
-    if (startGameCountdownScript) {
-        startGameCountdownScript->gameObject().SetActive(true);
-        startGameCountdownScript->StartCountdownForGame();
-    }
+    if (screens) screens->StartCountdownForGame();
     if (isRevive) {
         if (additionalLifeParticle) additionalLifeParticle->SetActive(false);
         PlayerSetControlAfter(0.7f, true);
@@ -328,14 +326,13 @@ void GameManager::OnLevelCompleted() {
     const LevelTexts texts = CurrentTexts();
     UpdateCurrentLevelData(1);
     UpdateLevelStatusBar(0);
-    if (levelProgressStatsScript) levelProgressStatsScript->UpdateStatsOnText();
+    if (screens) screens->UpdateStatsOnText();
     UpdatePlayerDataAndLevel();
     gameplay_analytics::LevelProgressionEvent(true, texts);
     if (player) GatheredDiamonds += player->ReturnCharacterDiamondsBonus();
     data->UpdateCurrencyPoints(GatheredDiamonds);
     data->UpdateAchievementPoints(GatheredAchivPoints);
-    if (onLevelCompleteInfoUI && onLevelCompleteInfoUI->gameObject().activeInHierarchy())
-        onLevelCompleteInfoUI->UpdateOnLevelFinishedInfo();
+    if (screens) screens->UpdateOnLevelFinishedInfo();
     GatheredDiamonds = GatheredAchivPoints = 0;
     UpdateCharacterSpeedByLevel();
     UpdateCurrencyText();
@@ -345,13 +342,13 @@ void GameManager::OnLevelCompleted() {
 }
 
 void GameManager::OnChapterCompleted() {
-    if (onLevelCompleteInfoUI) onLevelCompleteInfoUI->gameObject().SetActive(false);
+    if (screens) screens->HideLevelCompleteInfo();
     OnLevelCompleted();
     RestartScene();
 }
 
 void GameManager::OnWorldCompleted() {
-    if (onLevelCompleteInfoUI) onLevelCompleteInfoUI->gameObject().SetActive(false);
+    if (screens) screens->HideLevelCompleteInfo();
     OnLevelCompleted();
     GoToMainMenu();
 }
@@ -366,11 +363,11 @@ void GameManager::OnGameOver(bool isRevive) {
     }
     if (m_CameraFollowScript) m_CameraFollowScript->FollowTarget = false;
     OnGamePauseToggle(true);
-    if (levelFailedPopupScript) levelFailedPopupScript->gameObject().SetActive(true);
+    if (screens) screens->ShowLevelFailedScreen();
     const int L = CurrentLevelIndex();
     if (L > 0 && size_t(L - 1) < allLevelsObjectsLoaded.size() && allLevelsObjectsLoaded[size_t(L - 1)])
         allLevelsObjectsLoaded[size_t(L - 1)]->SetActive(false);
-    if (levelProgressStatsScript) levelProgressStatsScript->ToggleHighLightInfo(true);
+    if (screens) screens->ToggleHighLightInfo(true);
     gameplay_audio::SetMusicVolume(0.4f);
     UpdateCharacterSpeedByLevel();
     gameplay_analytics::LevelProgressionEvent(false, CurrentTexts());
@@ -422,7 +419,7 @@ void GameManager::GoToMainMenu() {
 
 void GameManager::OnGamePaused(bool toggle) {
     OnGamePauseToggle(toggle);
-    if (levelProgressStatsScript) levelProgressStatsScript->ToggleHighLightInfo(toggle);
+    if (screens) screens->ToggleHighLightInfo(toggle);
     if (gamePausedObj) gamePausedObj->SetActive(toggle);
     if (playerControlButton) playerControlButton->gameObject().SetActive(!toggle);
 }
@@ -489,7 +486,7 @@ void GameManager::UpdateCurrencyText() {
 
 void GameManager::CloseLevelStatsBar() {
     OnGamePauseToggle(false);
-    if (levelProgressStatsScript) levelProgressStatsScript->CloseStatsBar();
+    if (screens) screens->CloseStatsBar();
 }
 
 void GameManager::ButtonActionWithDelay(std::function<void()> action, float delay) {

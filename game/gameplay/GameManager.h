@@ -12,6 +12,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/LevelFlowScreens.h"
 #include "game/gameplay/PlayerController.h"
 
 namespace tapway {
@@ -20,16 +21,12 @@ class CameraFollowScript;
 class CharacterCompanionFollower;
 class LevelHolderScript;
 class ArtefactsManagementScript;
-class LevelProgressStatsUIScript;
-class LevelFailedPopupScript;
-class ChapterFinishedPopupScript;
-class StartGameCountdown;
-class OnLevelCompleteInfo;
 class TapControlArea;
-class ArtefactsPageScript;
-class CharacterSelectionPageScript;
 
-class GameManager : public engine::Behaviour<GameManager>, public engine::SceneSingleton<GameManager> {
+// The designer-set screens and scene controls come in one wiring value from the screens library.
+class GameManager : public engine::Behaviour<GameManager>,
+                    public engine::SceneSingleton<GameManager>,
+                    public GameplayScreenWiring {
   public:
     engine::Ref<CameraFollowScript> m_CameraFollowScript;
     engine::Ref<engine::Transform> allLevelsHolder;
@@ -38,32 +35,14 @@ class GameManager : public engine::Behaviour<GameManager>, public engine::SceneS
     std::vector<engine::Ref<engine::Object>> allLevelsObjectsLoaded;
     std::vector<ArrowDir> waypointData;
     WaypointObjectsPtr waypointObjects = std::make_shared<WaypointObjectList>();
-    engine::Ref<LevelProgressStatsUIScript> levelProgressStatsScript;
-    engine::Ref<LevelFailedPopupScript> levelFailedPopupScript;
-    engine::Ref<ChapterFinishedPopupScript> chapterFinishedPopupScript;
-    engine::Ref<StartGameCountdown> startGameCountdownScript;
-    engine::Ref<OnLevelCompleteInfo> onLevelCompleteInfoUI;
+    // The level flow's calls on its screens go through this one link.
+    engine::Ref<LevelFlowScreens> screens;
     engine::Ref<TapControlArea> playerControlButton;
     engine::Ref<CharacterCompanionFollower> characterFollower;
     engine::Ref<engine::Object> additionalLifeParticle;
     int32_t GatheredDiamonds = 0;
     int32_t GatheredAchivPoints = 0;
 
-    // Scene controls.
-    engine::Ref<ArtefactsPageScript> artefactsPageScript;
-    engine::Ref<engine::ui::Button> artefactsPageBackButton;
-    engine::Ref<CharacterSelectionPageScript> characterSelectionPageScript;
-    engine::Ref<engine::ui::Button> charactersPageBackButton;
-    std::vector<engine::Ref<engine::ui::Button>> slowPlayerButtons;
-    std::vector<engine::Ref<engine::Object>> slowPlayerAdTexts;
-    engine::Ref<engine::ui::Button> pauseButton;
-    engine::Ref<engine::ui::Button> resumeButton;
-    engine::Ref<engine::Object> gamePausedObj;
-    engine::Ref<engine::ui::Button> lvlFailedSoundOnButton;
-    engine::Ref<engine::ui::Button> lvlFailedSoundOffButton;
-    engine::Vec4 lvlFailedTextDisabledColor{1, 1, 1, 0.35f};
-    engine::Vec4 audioOnTextEnabledColor{1, 1, 1, 1};
-    engine::Ref<engine::ui::Text> currencyText;
     std::vector<engine::Ref<engine::Object>> allCharacterObjects;
 
     void Awake() override;

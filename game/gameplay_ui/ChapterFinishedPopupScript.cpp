@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/CheckedAction.h"
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
@@ -15,7 +16,9 @@ namespace tapway {
 void ChapterFinishedPopupScript::Awake() {
     if (bound_) return;
     bound_ = true;
-    if (continueButton) continueButton->onClick.AddListener([this] { OnContinueButton(); });
+    if (continueButton)
+        continueButton->onClick.AddListener(
+            engine::CheckedAction(this, &ChapterFinishedPopupScript::OnContinueButton));
 }
 
 float ChapterFinishedPopupScript::StarShare(const GlobalData& data, int firstLevel, int count) {

@@ -175,7 +175,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     // The icon starts just right of the "+" alone.
     RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
     root.SetActive(true);
-    out.levelCompleteInfo = info;
+    out.onLevelCompleteInfoUI = info;
 }
 
 void BuildProgressBar(Object& canvas, GameplayScreens& out) {
@@ -211,7 +211,7 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
         stats.allStarsOfBar[size_t(j)] = star;
     }
     bar.SetActive(true);
-    out.progressBar = stats;
+    out.levelProgressStatsScript = stats;
 }
 
 void BuildStartScreen(Object& canvas, GameplayScreens& out) {
@@ -249,7 +249,7 @@ void BuildCountdown(Object& canvas, GameplayScreens& out) {
     auto& countdown = root.AddComponent<StartGameCountdown>();
     Text& digit = Label(root, "CountDownText", {0, 180}, {600, 460}, "", 380, colour::kGold, true);
     countdown.countDownText = digit;
-    out.countdown = countdown;
+    out.startGameCountdownScript = countdown;
 }
 
 void BuildPauseButton(Object& canvas, GameplayScreens& out) {
@@ -306,9 +306,11 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
         text.bold = true;
         return o.AddComponent<Button>();
     };
-    out.soundOnButton = soundButton("SoundOnButton", -40, "ON");
-    out.soundOffButton = soundButton("SoundOffButton", 200, "OFF");
-    out.failedPopup = failed;
+    out.lvlFailedSoundOnButton = soundButton("SoundOnButton", -40, "ON");
+    out.lvlFailedSoundOffButton = soundButton("SoundOffButton", 200, "OFF");
+    out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
+    out.audioOnTextEnabledColor = colour::kGold;
+    out.levelFailedPopupScript = failed;
 }
 
 void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
@@ -337,7 +339,7 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
     popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {0, -230}, {760, 60}, colour::kGold);
     popup.continueButton = MakeButton(panel, "ContinueButton", {0, -420}, {600, 180}, colour::kGreen,
                                       SpriteShape::Play, "CONTINUE", 60);
-    out.chapterFinished = popup;
+    out.chapterFinishedPopupScript = popup;
 }
 
 void BuildCurrency(Object& canvas, GameplayScreens& out) {
@@ -369,13 +371,13 @@ void BuildArtefactsPage(Object& canvas, GameplayScreens& out) {
         page.artefactSlots[size_t(i)] = Icon(root, SpriteShape::Trophy, at, 150, page.missingColor);
     }
     Label(root, "Hint", {0, -600}, {900, 140}, "One artefact hides in every chapter.", 44, colour::kSoft);
-    out.artefactsPage = page;
+    out.artefactsPageScript = page;
     out.artefactsPageBackButton = *back;
 }
 
 void BuildCharactersPage(Object& canvas, GameplayScreens& out) {
     const CharacterShopView shop = BuildCharacterShop(canvas);
-    out.charactersPage = shop.page;
+    out.characterSelectionPageScript = shop.page;
     out.charactersPageBackButton = shop.backButton;
 }
 

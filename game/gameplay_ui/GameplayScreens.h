@@ -10,40 +10,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/LevelFlowScreens.h"
 
 namespace tapway {
 
-class LevelProgressStatsUIScript;
 class StartGameplayScreen;
-class StartGameCountdown;
-class LevelFailedPopupScript;
-class OnLevelCompleteInfo;
-class ChapterFinishedPopupScript;
-class ArtefactsPageScript;
-class CharacterSelectionPageScript;
 
-struct GameplayScreens {
+// The level flow's wiring (the screens and controls it names) and what only the scene needs besides.
+struct GameplayScreens : GameplayScreenWiring {
     engine::Ref<engine::ui::Canvas> canvas;
-    engine::Ref<LevelProgressStatsUIScript> progressBar;
     engine::Ref<StartGameplayScreen> startScreen;
-    engine::Ref<StartGameCountdown> countdown;
-    engine::Ref<LevelFailedPopupScript> failedPopup;
-    engine::Ref<OnLevelCompleteInfo> levelCompleteInfo;
-    engine::Ref<ChapterFinishedPopupScript> chapterFinished;
-    engine::Ref<engine::ui::Button> pauseButton;
-    engine::Ref<engine::ui::Button> resumeButton;
-    engine::Ref<engine::Object> gamePausedObj;
-    engine::Ref<engine::ui::Button> soundOnButton;
-    engine::Ref<engine::ui::Button> soundOffButton;
-    engine::Vec4 soundTextDisabledColor{1, 1, 1, 0.35f};
-    engine::Vec4 soundTextEnabledColor{0.98f, 0.75f, 0.3f, 1};
-    engine::Ref<engine::ui::Text> currencyText;
-    engine::Ref<ArtefactsPageScript> artefactsPage;
-    engine::Ref<engine::ui::Button> artefactsPageBackButton;
-    engine::Ref<CharacterSelectionPageScript> charactersPage;
-    engine::Ref<engine::ui::Button> charactersPageBackButton;
-    std::vector<engine::Ref<engine::ui::Button>> slowPlayerButtons;
-    std::vector<engine::Ref<engine::Object>> slowPlayerAdTexts;
 };
 
 // In the current scene. Components bind their buttons when they wake, after everything here is set.

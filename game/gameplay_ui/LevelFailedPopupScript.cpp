@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/CheckedAction.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -22,12 +23,22 @@ namespace tapway {
 void LevelFailedPopupScript::Awake() {
     if (bound_) return;
     bound_ = true;
-    if (retryButton) retryButton->onClick.AddListener([this] { OnRetryButton(); });
-    if (menuButton) menuButton->onClick.AddListener([this] { OnMenuButton(); });
-    if (artefactsButton) artefactsButton->onClick.AddListener([this] { OnArtefactsButton(); });
-    if (characterButton) characterButton->onClick.AddListener([this] { OnCharactersButton(); });
-    if (rateUsButton) rateUsButton->onClick.AddListener([this] { OnRateUsButtonPressed(); });
-    if (slowMoButton) slowMoButton->onClick.AddListener([this] { OnSlowMoButton(); });
+    if (retryButton)
+        retryButton->onClick.AddListener(engine::CheckedAction(this, &LevelFailedPopupScript::OnRetryButton));
+    if (menuButton)
+        menuButton->onClick.AddListener(engine::CheckedAction(this, &LevelFailedPopupScript::OnMenuButton));
+    if (artefactsButton)
+        artefactsButton->onClick.AddListener(
+            engine::CheckedAction(this, &LevelFailedPopupScript::OnArtefactsButton));
+    if (characterButton)
+        characterButton->onClick.AddListener(
+            engine::CheckedAction(this, &LevelFailedPopupScript::OnCharactersButton));
+    if (rateUsButton)
+        rateUsButton->onClick.AddListener(
+            engine::CheckedAction(this, &LevelFailedPopupScript::OnRateUsButtonPressed));
+    if (slowMoButton)
+        slowMoButton->onClick.AddListener(
+            engine::CheckedAction(this, &LevelFailedPopupScript::OnSlowMoButton));
 }
 
 void LevelFailedPopupScript::OnEnable() {
@@ -66,7 +77,8 @@ void LevelFailedPopupScript::OnCharactersButton() { OpenCharactersPageFromScreen
 
 void LevelFailedPopupScript::OnRateUsButtonPressed() {
     if (GameManager* manager = GameManager::Instance())
-        manager->ButtonActionWithDelay([this] { OnRateUsButton(); }, 0.25f);
+        manager->ButtonActionWithDelay(engine::CheckedAction(this, &LevelFailedPopupScript::OnRateUsButton),
+                                       0.25f);
 }
 
 void LevelFailedPopupScript::OnSlowMoButton() {

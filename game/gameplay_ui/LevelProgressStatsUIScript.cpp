@@ -119,7 +119,8 @@ engine::Routine LevelProgressStatsUIScript::OnFillBarCo(bool emptyBar, int total
         }
         co_return;
     }
-    while (fillImageBar && fillImageBar->fillAmount < currentJewelsProgress + 0.05f) {
+    // A full bar cannot reach its target past 1, so the loop also ends there.
+    while (fillImageBar && fillImageBar->fillAmount < std::min(currentJewelsProgress + 0.05f, 1.0f)) {
         fillImageBar->fillAmount += 5 * FrameTime() * perJewel;
         co_await engine::NextFrame();
     }

@@ -1,5 +1,6 @@
 #include "game/gameplay_ui/StartGameplayScreen.h"
 
+#include "engine/core/CheckedAction.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -17,11 +18,16 @@ namespace tapway {
 void StartGameplayScreen::Awake() {
     if (bound_) return;
     bound_ = true;
-    if (tapToPlayButton) tapToPlayButton->onClick.AddListener([this] { OnTapToPlay(); });
-    if (artefactsWindowButton) artefactsWindowButton->onClick.AddListener([this] { OnArtefactsButton(); });
+    if (tapToPlayButton)
+        tapToPlayButton->onClick.AddListener(engine::CheckedAction(this, &StartGameplayScreen::OnTapToPlay));
+    if (artefactsWindowButton)
+        artefactsWindowButton->onClick.AddListener(
+            engine::CheckedAction(this, &StartGameplayScreen::OnArtefactsButton));
     if (characterSelectionButton)
-        characterSelectionButton->onClick.AddListener([this] { OnCharactersButton(); });
-    if (slowMoButton) slowMoButton->onClick.AddListener([this] { OnSlowMoButton(); });
+        characterSelectionButton->onClick.AddListener(
+            engine::CheckedAction(this, &StartGameplayScreen::OnCharactersButton));
+    if (slowMoButton)
+        slowMoButton->onClick.AddListener(engine::CheckedAction(this, &StartGameplayScreen::OnSlowMoButton));
 }
 
 void StartGameplayScreen::Start() {

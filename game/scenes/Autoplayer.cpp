@@ -56,15 +56,21 @@ void Autoplayer::Attach(GameManager& manager) {
     startScreen_ = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
     failedShown_ = false;
     lostRunsSeen_ = 0;
-    manager.onLevelRecorded = [this](int world, int chapter, int level, int stars) {
-        report_.completed.push_back({world, chapter, level, stars});
-        failuresInARow_ = 0;
-        DataManager* data = DataManager::Instance();
-        if (data && level + 1 == data->MaxLevels) {
-            report_.chaptersCompleted += 1;
-            if (report_.chaptersCompleted >= chaptersToPlay) Finish(true);
-        }
+    manager.onLevelRecorded = [self = engine::Ref<Autoplayer>(this)](int world, int chapter, int level,
+                                                                     int stars) {
+        if (self) self->OnLevelRecorded(world, chapter, level, stars);
     };
+}
+
+void Autoplayer::OnLevelRecorded(int world, int chapter, int level, int stars) {
+    report_.completed.push_back({world, chapter, level, stars});
+    failuresInARow_ = 0;
+    DataManager* data = DataManager::Instance();
+    if (data && level + 1 == data->MaxLevels) {
+        report_.chaptersCompleted += 1;
+        // The level is paid after it is recorded: finish on the next update, once the save has it.
+        if (report_.chaptersCompleted >= chaptersToPlay) finishPending_ = true;
+    }
 }
 
 void Autoplayer::Tap() { TapAt({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f}); }
@@ -85,6 +91,10 @@ void Autoplayer::Press(engine::ui::Button* button) {
 
 void Autoplayer::Update() {
     if (done_) return;
+    if (finishPending_) {
+        Finish(true);
+        return;
+    }
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     if (manager != manager_.get()) Attach(*manager);

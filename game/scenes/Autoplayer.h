@@ -57,6 +57,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
 
   private:
     void Attach(GameManager& manager);
+    void OnLevelRecorded(int world, int chapter, int level, int stars);
     void Finish(bool completedAll);
     void Tap();
     void TapAt(engine::Vec2 pixels);
@@ -80,6 +81,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;
+    bool finishPending_ = false;
     bool done_ = false;
     bool written_ = false;
 };

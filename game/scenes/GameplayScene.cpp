@@ -27,6 +27,7 @@
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
 #include "game/gameplay_ui/GameplayScreens.h"
+#include "game/gameplay_ui/GameplayScreensLink.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
 
 namespace tapway {
@@ -249,28 +250,10 @@ void BuildGameplayScene() {
     manager.allLevelsHolder = &levelsHolder.transform();
     manager.ArtefactsManager = &artefacts;
     manager.clusterOfJewelsToSpawn = &cluster;
-    manager.levelProgressStatsScript = screens.progressBar;
-    manager.levelFailedPopupScript = screens.failedPopup;
-    manager.chapterFinishedPopupScript = screens.chapterFinished;
-    manager.startGameCountdownScript = screens.countdown;
-    manager.onLevelCompleteInfoUI = screens.levelCompleteInfo;
+    ConnectGameplayScreens(manager, screens);
     manager.playerControlButton = &tapArea;
     manager.characterFollower = &companionFollow;
     manager.additionalLifeParticle = &extraLife;
-    manager.pauseButton = screens.pauseButton;
-    manager.resumeButton = screens.resumeButton;
-    manager.gamePausedObj = screens.gamePausedObj;
-    manager.lvlFailedSoundOnButton = screens.soundOnButton;
-    manager.lvlFailedSoundOffButton = screens.soundOffButton;
-    manager.lvlFailedTextDisabledColor = screens.soundTextDisabledColor;
-    manager.audioOnTextEnabledColor = screens.soundTextEnabledColor;
-    manager.currencyText = screens.currencyText;
-    manager.artefactsPageScript = screens.artefactsPage;
-    manager.artefactsPageBackButton = screens.artefactsPageBackButton;
-    manager.characterSelectionPageScript = screens.charactersPage;
-    manager.charactersPageBackButton = screens.charactersPageBackButton;
-    manager.slowPlayerButtons = screens.slowPlayerButtons;
-    manager.slowPlayerAdTexts = screens.slowPlayerAdTexts;
     manager.allCharacterObjects = characters;
 }
 

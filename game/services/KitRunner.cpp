@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CheckedAction.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiService.h"
@@ -81,8 +82,8 @@ void KitRunner::ShowRewarded(std::shared_ptr<ShowAdRequest> request, int levelNu
     // With a UI the break is shown full screen; headless runs go by the logic alone.
     if (!view && engine::ui::UiService::Get()) view = std::make_shared<SponsoredBreakPanel>();
     if (view)
-        view->Open(
-            breakSeconds, [this] { CloseBreak(); }, [this] { ClickBreak(); });
+        view->Open(breakSeconds, engine::CheckedAction(this, &KitRunner::CloseBreak),
+                   engine::CheckedAction(this, &KitRunner::ClickBreak));
     Post([request, id, levelNumber] {
         if (request->sendAnalyticsEvents) {
             Analytics::LogEvent("AdImpression", {{"adUnitId", id},

@@ -20,6 +20,14 @@ Image& Picture(engine::Object& o, SpriteShape shape, engine::Vec4 color, bool ca
     return image;
 }
 
+// A plain quad: a panel sprite stretched unsliced would leave its rounded corners as an oval.
+Image& PlainQuad(engine::Object& o, engine::Vec4 color, bool catchesTaps) {
+    Image& image = o.AddComponent<Image>();
+    image.color = color;
+    image.raycastTarget = catchesTaps;
+    return image;
+}
+
 Text& Label(engine::Object& parent, const char* name, const std::string& content, int size,
             bool bold = false) {
     Text& text = AddLabel(parent, name, content, size);
@@ -38,7 +46,7 @@ void SponsoredBreakPanel::Build() {
     // Full screen and a raycast target: nothing below the break takes a tap.
     engine::Object& backdrop = CreateUiObject("Backdrop", root);
     RectOf(backdrop).FillParent();
-    Picture(backdrop, SpriteShape::RoundedRect, {0.04f, 0.05f, 0.1f, 0.94f}, true).type = Image::Type::Simple;
+    PlainQuad(backdrop, {0.04f, 0.05f, 0.1f, 0.94f}, true);
 
     engine::Object& card = CreateUiObject("Card", root);
     RectOf(card).Place({0.5f, 0.5f}, {0, 0}, {860, 1040});
@@ -58,10 +66,10 @@ void SponsoredBreakPanel::Build() {
 
     engine::Object& track = CreateUiObject("ProgressTrack", card);
     RectOf(track).Place({0.5f, 0.5f}, {0, -200}, {640, 28});
-    Picture(track, SpriteShape::RoundedRect, {1, 1, 1, 0.15f}, false).type = Image::Type::Simple;
+    PlainQuad(track, {1, 1, 1, 0.15f}, false);
     engine::Object& fill = CreateUiObject("ProgressFill", track);
     RectOf(fill).FillParent();
-    Image& bar = Picture(fill, SpriteShape::RoundedRect, {0.45f, 0.85f, 0.55f, 1}, false);
+    Image& bar = PlainQuad(fill, {0.45f, 0.85f, 0.55f, 1}, false);
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.fillAmount = 0;

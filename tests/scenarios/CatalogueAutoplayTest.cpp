@@ -36,6 +36,7 @@ TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     ASSERT_TRUE(engine::Resources::Exists(asset)) << asset << " is missing: build the tapway_levels target";
     game.Load(world + 1, chapter + 1, 1, /*autoplay=*/true);
     ASSERT_EQ(game.manager().levels().size(), 24u);
+    const long long currency = game.store().CurrentGlobalData.CurrencyPoints;
     ASSERT_TRUE(game.RunUntil([&] { return game.engine().quitRequested(); }, 24 * 120));
     const Autoplayer::Report& report = game.engine().FindObjectOfType<Autoplayer>()->report();
     EXPECT_TRUE(report.finished);
@@ -48,6 +49,8 @@ TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     for (const auto& f : report.failed)
         ADD_FAILURE() << "lost a run of world " << f.world + 1 << " chapter " << f.chapter + 1 << " level "
                       << f.level + 1;
+    EXPECT_EQ(report.diamonds, game.store().CurrentGlobalData.CurrencyPoints - currency)
+        << "the report agrees with the save";
     const bool lastOfGame = world == 2 && chapter == 9;
     EXPECT_EQ(game.store().CurrentGameplayChapter, lastOfGame ? 9 : chapter == 9 ? 0 : chapter + 1);
 }

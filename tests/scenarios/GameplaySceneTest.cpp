@@ -26,12 +26,16 @@ LevelLayout MixedLevel(float speed) {
 TEST(GameplayScene, AutoplayFinishesAHandBuiltChapter) {
     GameplayWorld world(MixedLevel(3.6f));
     world.Load(1, 1, 1, /*autoplay=*/true);
+    const long long currency = world.store().CurrentGlobalData.CurrencyPoints;
     ASSERT_TRUE(world.RunUntil([&] { return world.engine().quitRequested(); }, 24 * 40));
     Autoplayer* autoplayer = world.engine().FindObjectOfType<Autoplayer>();
     ASSERT_NE(autoplayer, nullptr);
     EXPECT_TRUE(autoplayer->report().finished);
     EXPECT_EQ(autoplayer->report().completed.size(), 24u);
     EXPECT_EQ(autoplayer->report().failed.size(), 0u);
+    // The last level is paid after it is recorded; the report must still count it.
+    EXPECT_GT(autoplayer->report().diamonds, 0);
+    EXPECT_EQ(autoplayer->report().diamonds, world.store().CurrentGlobalData.CurrencyPoints - currency);
 }
 
 TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {

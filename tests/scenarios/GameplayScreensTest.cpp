@@ -19,6 +19,7 @@
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/PhraseText.h"
+#include "game/gameplay_ui/ScreenMath.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/menu/ArtefactsPageScript.h"
@@ -51,6 +52,26 @@ void Lose(ScreensWorld& world) {
     world.player().transform().SetPosition(world.player().transform().position() + engine::Vec3(0, -2, 0));
     ASSERT_TRUE(
         world.RunUntil([&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
+}
+
+TEST(GameplayScreens, TapToPlayLabelPulsesOnGameTimeAndStandsStillWhilePaused) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 1);
+    engine::ui::Text& label = *StartScreen().tapToPlayText;
+    auto scale = [&] { return label.transform().localScale().x; };
+    world.Frames(14);
+    const float t = float(engine::Time::time());
+    EXPECT_NEAR(label.color.a, screen_math::PingPong(2 * t, 1), 1e-4f);
+    EXPECT_NEAR(scale(), 1 + screen_math::PingPong(0.2f * t, 0.1f), 1e-4f);
+    const float alpha = label.color.a, size = scale();
+    engine::Time::SetTimeScale(0);
+    world.Frames(20);
+    EXPECT_EQ(label.color.a, alpha) << "game time stands still";
+    EXPECT_EQ(scale(), size);
+    engine::Time::SetTimeScale(1);
+    world.Frames(10);
+    EXPECT_NE(label.color.a, alpha);
+    EXPECT_NE(scale(), size);
 }
 
 TEST(GameplayScreens, CountdownGrowsEachDigitAndReleasesTheCharacterAfterOne) {
@@ -146,6 +167,27 @@ TEST(GameplayScreens, PauseKeyPausesAndResumesOnePressAtATime) {
     fresh.input().Queue({engine::InputEvent::Type::KeyDown, {}, 0, engine::Key::Pause});
     fresh.Frames(2);
     EXPECT_FALSE(fresh.manager().gamePausedObj->activeSelf());
+}
+
+TEST(GameplayScreens, ControlsThatOutliveTheLevelFlowDoNothing) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 1);
+    GameManager& manager = world.manager();
+    const engine::Ref<engine::ui::Button> pause = manager.pauseButton,
+                                          soundOff = manager.lvlFailedSoundOffButton,
+                                          back = manager.artefactsPageBackButton;
+    const float scale = engine::Time::timeScale();
+    const int sound = world.store().CurrentGlobalData.SoundValue;
+    world.engine().Destroy(manager.gameObject());
+    world.Frames(1);
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    ASSERT_TRUE(pause && soundOff && back) << "the screens stay";
+    pause->onClick.Invoke();
+    soundOff->onClick.Invoke();
+    back->onClick.Invoke();
+    world.Frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), scale);
+    EXPECT_EQ(world.store().CurrentGlobalData.SoundValue, sound);
 }
 
 TEST(GameplayScreens, DelayedButtonActionRunsOnRealTimeWhilePaused) {

@@ -142,25 +142,34 @@ TEST(LevelFlow, CompletionEventCarriesTheLevelJustLeft) {
 }
 
 TEST(LevelFlow, ArtefactAndClustersEachTakeOneJewel) {
-    const LevelLayout level = TwelveJewelLevel();
-    const int original = int(level.jewels.size());
-    GameplayWorld world(level);
-    world.Load(1, 1, 1);
-    for (auto& o : world.manager().allLevelsObjectsLoaded) o->SetActive(true);
-    world.Frames(2);
-    int taken = 0;
-    for (auto& l : world.manager().levels()) {
-        EXPECT_EQ(l->TotalJewels, l->LevelJewelsHolder->childCount());
-        taken += original - l->TotalJewels;
+    // Played from the last level, every artefact level lies behind: none is placed, a jewel still goes.
+    struct Case {
+        int startLevel;
+        bool artefactPlaced;
+    };
+    for (const Case c : {Case{1, true}, Case{24, false}}) {
+        SCOPED_TRACE(c.startLevel);
+        const LevelLayout level = TwelveJewelLevel();
+        const int original = int(level.jewels.size());
+        GameplayWorld world(level);
+        world.Load(1, 1, c.startLevel);
+        EXPECT_EQ(world.manager().placedArtefact() != nullptr, c.artefactPlaced);
+        for (auto& o : world.manager().allLevelsObjectsLoaded) o->SetActive(true);
+        world.Frames(2);
+        int taken = 0;
+        for (auto& l : world.manager().levels()) {
+            EXPECT_EQ(l->TotalJewels, l->LevelJewelsHolder->childCount());
+            taken += original - l->TotalJewels;
+        }
+        EXPECT_EQ(world.manager().levels()[0]->TotalJewels, original)
+            << "the chapter's first level keeps its jewels";
+        int clusterRoots = 0;
+        for (auto* j : world.engine().FindObjectsOfType<JewelPickupScript>())
+            if (j->culsterOfJewels) ++clusterRoots;
+        EXPECT_EQ(clusterRoots % 5, 0);
+        EXPECT_EQ(taken, clusterRoots / 5 + 1) << "one jewel per cluster and one for the artefact";
+        EXPECT_GT(clusterRoots / 5, 0) << "40% of 23 levels draw a cluster";
     }
-    EXPECT_EQ(world.manager().levels()[0]->TotalJewels, original)
-        << "the chapter's first level keeps its jewels";
-    int clusterRoots = 0;
-    for (auto* j : world.engine().FindObjectsOfType<JewelPickupScript>())
-        if (j->culsterOfJewels) ++clusterRoots;
-    EXPECT_EQ(clusterRoots % 5, 0);
-    EXPECT_EQ(taken, clusterRoots / 5 + 1) << "one jewel per cluster and one for the artefact";
-    EXPECT_GT(clusterRoots / 5, 0) << "40% of 23 levels draw a cluster";
 }
 
 TEST(LevelFlow, ArtefactTemplateFollowsWorldAndChapter) {

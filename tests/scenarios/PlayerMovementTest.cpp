@@ -91,6 +91,59 @@ TEST(PlayerMovement, SecondJumpTapKeepsTheWaypointAndEndsTheFastSpeed) {
     EXPECT_FLOAT_EQ(player.characterSpeedNow(), player.speed);
 }
 
+TEST(PlayerMovement, ATurnTappedInTheAirEndsTheJump) {
+    GameplayWorld world(WaypointsAt({{ArrowDir::Jump, {0, 0.8f, 0.2f}}, {ArrowDir::Right, {0, 0.5f, 0.8f}}}));
+    world.Load(1, 1, 1);
+    PlayerController& player = world.player();
+    player.PlayerPlayState(true);
+    player.RequestNextMove(true);
+    ASSERT_TRUE(player.isJumping());
+    world.Frames(6);
+    ASSERT_TRUE(player.isJumping());
+    const float takeOff = 0;
+    ASSERT_LT(world.position().z, takeOff + 1.5f) << "still in the air";
+    player.RequestNextMove(true);
+    EXPECT_EQ(Yaw(world), 90) << "the turn is taken at once";
+    world.Frames(1);
+    EXPECT_FALSE(player.isJumping()) << "the changed heading ends the jump at its next test";
+    EXPECT_FLOAT_EQ(player.characterSpeedNow(), player.speed);
+}
+
+TEST(PlayerMovement, FinishCentringPushesTheCharacterAcrossToTheFinishButNotForOneAtTheOrigin) {
+    struct Case {
+        const char* name;
+        engine::Vec3 finish;
+        int side;  // where the character ends up: +1 at or beyond the finish's x going right, -1 going left
+    };
+    const Case cases[] = {
+        {"finish to the right", {0.35f, 0, 6}, +1},
+        {"finish to the left", {-0.15f, 0, 6}, -1},
+        {"finish at the origin", {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayWorld world(RoadBuilder(2.3f).Straight(12).Finish());
+        world.Load(1, 1, 1);
+        world.StartRun();
+        PlayerController& player = world.player();
+        const engine::Vec3 p = world.position();
+        player.transform().SetPosition({0.1f, p.y, p.z});
+        world.Frames(1);
+        player.OnLevelFinished(c.finish, false);
+        EXPECT_EQ(player.IsRoutineRunning("OnLevelCompleteReposition"), c.side != 0);
+        ASSERT_TRUE(world.RunUntil([&] { return !player.IsRoutineRunning("OnLevelCompleteReposition"); }, 2));
+        const float x = world.position().x;
+        if (c.side > 0) {
+            EXPECT_GE(x, c.finish.x);
+        } else if (c.side < 0) {
+            EXPECT_LE(x, c.finish.x);
+        } else {
+            EXPECT_FLOAT_EQ(x, 0.1f) << "no push";
+        }
+        EXPECT_LT(std::abs(x - (c.side == 0 ? 0.1f : c.finish.x)), 0.05f) << "stops once across";
+    }
+}
+
 TEST(PlayerMovement, PassedWaypointsAreSkippedOnlyTowardsPlusZ) {
     GameplayWorld world(RoadBuilder(2.3f).Straight(5).Side(+1, 4).Straight(3).Finish());
     world.Load(1, 1, 1);

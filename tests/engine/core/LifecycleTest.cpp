@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,4 +210,74 @@ TEST_F(LifecycleTest, AnObjectMovedUnderADestroyedParentGoesWithIt) {
     ASSERT_FALSE(g_calls.empty());
     EXPECT_EQ(g_calls.back(), "m.OnDestroy");
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "m.OnDisable"), g_calls.end());
+}
+
+TEST_F(LifecycleTest, ADisabledComponentGetsStartOnlyOnceEnabled) {
+    struct Case {
+        const char* name;
+        bool objectStartsInactive;
+    };
+    for (const Case& c :
+         {Case{"disabled on an active object", false}, Case{"disabled while inactive", true}}) {
+        SCOPED_TRACE(c.name);
+        Object& o = engine.CreateObject(c.name);
+        if (c.objectStartsInactive) o.SetActive(false);
+        Recorder& r = o.AddComponent<Recorder>("x");
+        r.SetEnabled(false);
+        if (c.objectStartsInactive) o.SetActive(true);
+        g_calls.clear();
+        for (int i = 0; i < 5; ++i) engine.Frame();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "x.Start"), 0);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "x.Update"), 0);
+        r.SetEnabled(true);
+        for (int i = 0; i < 3; ++i) engine.Frame();
+        r.SetEnabled(false);
+        r.SetEnabled(true);
+        engine.Frame();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "x.Start"), 1);
+        const auto start = std::find(g_calls.begin(), g_calls.end(), "x.Start");
+        const auto firstUpdate = std::find_if(g_calls.begin(), g_calls.end(), [](const std::string& s) {
+            return s == "x.Update" || s == "x.FixedUpdate";
+        });
+        EXPECT_LT(start, firstUpdate) << "Start comes before the first update";
+        engine.Destroy(o);
+        engine.Frame();
+    }
+}
+
+namespace {
+struct StepCounter : Behaviour<StepCounter> {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+}  // namespace
+
+TEST(FixedSteps, ALongFrameCatchesUpAtMostAThirdOfASecondAndTwentyStepsAndDropsTheRest) {
+    struct Case {
+        const char* name;
+        double frameTime;
+        float timeScale;
+        int steps;  // in one such frame
+    };
+    const Case cases[] = {
+        {"a tenth of a second", 0.1, 1, 5},
+        {"a second counts as a third", 1.0, 1, 16},
+        {"a fast clock stops at twenty steps", 1.0, 4, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(EngineConfig{true, c.frameTime, 1});
+        StepCounter& counter = engine.CreateObject("c").AddComponent<StepCounter>();
+        engine.Frame();  // the first frame takes no time
+        Time::SetTimeScale(c.timeScale);
+        counter.steps = 0;
+        engine.Frame();
+        EXPECT_EQ(counter.steps, c.steps);
+        EXPECT_NEAR(Time::unscaledDeltaTime(), std::min(c.frameTime, 1.0 / 3.0), 1e-6);
+        // What was not stepped is not carried: a stopped clock runs no steps at all.
+        Time::SetTimeScale(0);
+        counter.steps = 0;
+        engine.Frame();
+        EXPECT_EQ(counter.steps, 0);
+    }
 }

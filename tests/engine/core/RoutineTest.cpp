@@ -132,3 +132,49 @@ TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
     w->StartRoutine("tick", w->Forever());
     EXPECT_FALSE(w->IsRoutineRunning("tick"));
 }
+
+namespace {
+// Starts its routine from its first Update, before that frame's routines are stepped.
+struct ZeroWaits : Behaviour<ZeroWaits> {
+    std::vector<long long> frames;      // the frame each step of the routine ran in
+    std::vector<long long> realFrames;  // the same for one that waits in real time first
+    bool started = false;
+    void Update() override {
+        if (started) return;
+        started = true;
+        StartRoutine("zero", Run());
+        StartRoutine("real", RealFirst());
+    }
+    Routine RealFirst() {
+        realFrames.push_back(Time::frameCount());
+        co_await WaitRealtime(0);
+        realFrames.push_back(Time::frameCount());
+    }
+    Routine Run() {
+        frames.push_back(Time::frameCount());
+        co_await Wait(0);
+        frames.push_back(Time::frameCount());
+        co_await WaitRealtime(0);
+        frames.push_back(Time::frameCount());
+        co_await NextFrame();
+        frames.push_back(Time::frameCount());
+        co_await Wait(0);
+        frames.push_back(Time::frameCount());
+    }
+};
+}  // namespace
+
+TEST_F(RoutineTest, AWaitOfZeroResumesOnTheNextFrameNeverInTheSameOne) {
+    ZeroWaits& z = engine.CreateObject("z").AddComponent<ZeroWaits>();
+    Frames(8);
+    ASSERT_EQ(z.frames.size(), 5u);
+    for (size_t i = 1; i < z.frames.size(); ++i) EXPECT_EQ(z.frames[i], z.frames[i - 1] + 1) << "step " << i;
+    ASSERT_EQ(z.realFrames.size(), 2u);
+    EXPECT_EQ(z.realFrames[1], z.realFrames[0] + 1);
+    // Started outside a frame, a zero wait resumes in the next one.
+    w->StartRoutine("g", w->GameWait(0));
+    w->StartRoutine("r", w->RealWait(0));
+    EXPECT_TRUE(w->log.empty());
+    engine.Frame();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"game", "real"}));
+}

@@ -142,6 +142,29 @@ TEST_F(DrawListTest, FillAmountCoversItsShareOfTheRect) {
     EXPECT_FLOAT_EQ(List().vertices[0].uv.x, 0.75f);
 }
 
+TEST_F(DrawListTest, FillAmountStaysBetweenZeroAndOneHoweverItIsStepped) {
+    struct Step {
+        const char* name;
+        float start, add, expected;
+    };
+    const Step steps[] = {
+        {"set past full", 1.98f, 0, 1},          {"set below empty", -0.033f, 0, 0},
+        {"set inside", 0.4f, 0, 0.4f},           {"added past full", 0.95f, 0.2f, 1},
+        {"taken below empty", 0.02f, -0.05f, 0},
+    };
+    Image& bar = Box(canvas->gameObject(), "Bar", {{0, 0}, {100, 100}});
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        bar.fillAmount = s.start;
+        bar.fillAmount += s.add;
+        EXPECT_FLOAT_EQ(bar.fillAmount, s.expected);
+    }
+    // A full amount goes down at once when stepped back, instead of first working off an overshoot.
+    bar.fillAmount = 1.5f;
+    bar.fillAmount -= 0.25f;
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.75f);
+}
+
 TEST_F(DrawListTest, RadialFillSweepsClockwiseFromItsOrigin) {
     Image& ring = Box(canvas->gameObject(), "Ring", {{0, 0}, {100, 100}});
     ring.type = Image::Type::Filled;

@@ -1,6 +1,7 @@
 // The screens built by the gameplay layout, driven on their own (no level running).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Time.h"
@@ -25,7 +26,7 @@ using engine::ui::RectOf;
 struct ScreensOnly : ::testing::Test {
     ScreensWorld world{RoadBuilder().Straight(3).Finish()};
     GameplayScreens screens = BuildGameplayScreens();
-    LevelProgressStatsUIScript& bar = *screens.progressBar;
+    LevelProgressStatsUIScript& bar = *screens.levelProgressStatsScript;
 
     ScreensOnly() {
         world.Frames(1);
@@ -50,12 +51,15 @@ TEST_F(ScreensOnly, StarThresholdsLightTheirStarsAndFillTheBarWhilePaused) {
         const float progress = float(c.collected) / float(c.total);
         // The bar moves at five jewels a second.
         world.Frames(int((progress + 0.1f) * float(c.total) / 5 * 60) + 30);
-        EXPECT_GE(bar.fillImageBar->fillAmount, progress + 0.05f) << c.collected << " of " << c.total;
-        EXPECT_LT(bar.fillImageBar->fillAmount, progress + 0.05f + 0.2f / float(c.total));
+        // Slightly past the progress, but never past a full bar.
+        const float target = std::min(progress + 0.05f, 1.0f);
+        EXPECT_GE(bar.fillImageBar->fillAmount, target) << c.collected << " of " << c.total;
+        EXPECT_LT(bar.fillImageBar->fillAmount, target + 0.2f / float(c.total));
+        EXPECT_LE(bar.fillImageBar->fillAmount, 1.0f);
         for (int j = 0; j < 3; ++j) {
             Image& star = *bar.allStarsOfBar[size_t(j)];
             if (j < c.stars) {
-                EXPECT_GE(star.fillAmount, 0.9f);
+                EXPECT_EQ(star.fillAmount, 1.0f) << "a lit star is full, not past full";
                 EXPECT_GE(star.color.a, 0.9f);
                 EXPECT_NEAR(Size(star), j == 2 ? 200 : 150, 0.01) << "star " << j;
             } else {
@@ -70,18 +74,40 @@ TEST_F(ScreensOnly, ANewLevelClearsTheStarsToTheirLargeInvisibleStateAndDrainsTh
     bar.UpdateProgressBar(4, 4);
     world.Frames(120);
     ASSERT_EQ(bar.StarsActivated, 3);
+    EXPECT_EQ(bar.fillImageBar->fillAmount, 1.0f);
+    EXPECT_FALSE(bar.IsRoutineRunning("")) << "a full bar's fill loop ends at 1";
     bar.UpdateProgressBar(4, 0);
     EXPECT_EQ(bar.StarsActivated, -1);
-    world.Frames(20);
+    // Stars and bar drain from full at 2 per second, the first step at once: a third gone after 10 frames,
+    // empty after 30.
+    world.Frames(10);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR(bar.allStarsOfBar[size_t(j)]->fillAmount, 1 - 11 * 2 / 60.0f, 0.002f) << "star " << j;
+    world.Frames(10);
     EXPECT_GT(bar.fillImageBar->fillAmount, 0) << "drains at 2 per second";
-    world.Frames(60);
-    EXPECT_LE(bar.fillImageBar->fillAmount, 0);
+    world.Frames(13);
+    EXPECT_EQ(bar.fillImageBar->fillAmount, 0);
     for (int j = 0; j < 3; ++j) {
         Image& star = *bar.allStarsOfBar[size_t(j)];
-        EXPECT_LE(star.fillAmount, 0);
+        EXPECT_EQ(star.fillAmount, 0);
         EXPECT_EQ(star.color.a, 0);
         EXPECT_NEAR(Size(star), j == 2 ? 300 : 240, 0.01);
     }
+    EXPECT_FALSE(bar.IsRoutineRunning(""));
+}
+
+TEST_F(ScreensOnly, ClearingAnEmptyStarWaitsAFrameBeforeItsResize) {
+    bar.UpdateProgressBar(4, 4);
+    world.Frames(120);
+    bar.UpdateProgressBar(4, 0);
+    world.Frames(60);
+    Image& star = *bar.allStarsOfBar[0];
+    ASSERT_EQ(star.fillAmount, 0);
+    RectOf(star.gameObject()).SetSize({90, 90});
+    bar.UpdateProgressBar(4, 0);
+    EXPECT_EQ(Size(star), 90) << "an empty star is resized only on the next frame";
+    world.Frames(1);
+    EXPECT_EQ(Size(star), 240);
 }
 
 TEST_F(ScreensOnly, HighlightBringsTheBarInFrontOfThePausedScreensButBehindTheLastThree) {
@@ -119,7 +145,7 @@ TEST_F(ScreensOnly, ClosingFadesTheBarOutInHalfASecondWhileItRises) {
 }
 
 TEST_F(ScreensOnly, DiamondCountUpKeepsTheIconBesideTheNumber) {
-    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    OnLevelCompleteInfo& info = *screens.onLevelCompleteInfoUI;
     MoveIconWithText& icon = *info.diamondsText->gameObject().GetComponent<MoveIconWithText>();
     icon.Awake();
     const engine::Vec2 start = icon.imageStartPos;
@@ -144,7 +170,7 @@ TEST_F(ScreensOnly, DiamondCountUpKeepsTheIconBesideTheNumber) {
 }
 
 TEST_F(ScreensOnly, ScoreCountUpGoesThroughThePhrase) {
-    OnLevelCompleteInfo& info = *screens.levelCompleteInfo;
+    OnLevelCompleteInfo& info = *screens.onLevelCompleteInfoUI;
     info.StartRoutine(info.AnimateScoreValue(350));
     world.Frames(1);
     EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +6");
@@ -177,7 +203,7 @@ TEST_F(ScreensOnly, FlipBookOfOnePictureKeepsShowingIt) {
 
 TEST_F(ScreensOnly, FailedScreenShowsTheSlowMotionOfferOnlyWhileOnline) {
     Reachability net(false);
-    LevelFailedPopupScript& failed = *screens.failedPopup;
+    LevelFailedPopupScript& failed = *screens.levelFailedPopupScript;
     engine::Object& offer = failed.slowMoButton->gameObject();
     failed.gameObject().SetActive(true);
     world.Seconds(2);
@@ -206,7 +232,7 @@ TEST_F(ScreensOnly, ChapterAndWorldScreensShareTheStoredStarsAndLightThemOnRealT
     store.CurrentGameplayChapter = 2;
     const int first = 240 + 2 * 24;
     for (int i = 0; i < 24; ++i) store.CurrentGlobalData.AllLevelStars[size_t(first + i)] = 3;
-    ChapterFinishedPopupScript& popup = *screens.chapterFinished;
+    ChapterFinishedPopupScript& popup = *screens.chapterFinishedPopupScript;
     popup.gameObject().SetActive(true);
     popup.isWorldFinished = false;
     popup.UpdateTitleText();

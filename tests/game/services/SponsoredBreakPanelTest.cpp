@@ -84,6 +84,25 @@ TEST_F(SponsoredBreakPanelTest, CoversTheScreenTakesEveryTapAndPaysOutWhilePause
     engine::Time::SetTimeScale(1);
 }
 
+TEST_F(SponsoredBreakPanelTest, TheBackdropIsAPlainFullScreenQuadAndNoPanelSpriteIsStretched) {
+    services->ShowRewardedVideoAd();
+    engine->Frame();
+    engine::Object& root = *Panel().root();
+    engine::Transform* backdrop = root.transform().Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    Image& image = *backdrop->gameObject().GetComponent<Image>();
+    EXPECT_EQ(image.sprite, Sprite{}) << "plain colour up to the screen's corners";
+    const Rect r = RectOf(backdrop->gameObject()).ScreenRect();
+    EXPECT_EQ(r.min, engine::Vec2(0, 0));
+    EXPECT_EQ(r.max, engine::Vec2(1080, 1920));
+    // A rounded panel sprite drawn unsliced is squashed into an oval: every bordered sprite is sliced.
+    for (Image* picture : root.GetComponentsInChildren<Image>()) {
+        if (picture->sprite.hasBorder()) {
+            EXPECT_EQ(picture->type, Image::Type::Sliced) << picture->gameObject().name();
+        }
+    }
+}
+
 TEST_F(SponsoredBreakPanelTest, TheCloseButtonHidesTheBreakWithoutReward) {
     services->ShowRewardedVideoAd();
     RunSeconds(1);
