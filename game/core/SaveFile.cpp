@@ -80,13 +80,24 @@ std::optional<std::string> WriteAtomically(const std::string& path, std::string_
     return std::nullopt;
 }
 
-std::optional<std::string> Read(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
+    // Non-blocking, so that a FIFO in the file's place cannot hang the start-up.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         throw std::runtime_error("cannot open " + path + ": " + Reason(errno));
     }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        throw std::runtime_error("cannot read " + path + ": " + Reason(errno));
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " is not a regular file");
+    const auto tooLarge = [&] {
+        return std::runtime_error(path + " is larger than " + std::to_string(maxBytes / 1024) +
+                                  " KB, far more than any save; it is not read");
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) throw tooLarge();
     std::string contents;
+    contents.reserve(static_cast<size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -95,6 +106,8 @@ std::optional<std::string> Read(const std::string& path) {
             throw std::runtime_error("cannot read " + path + ": " + Reason(errno));
         }
         if (got == 0) break;
+        // The file may grow while it is read.
+        if (contents.size() + static_cast<size_t>(got) > maxBytes) throw tooLarge();
         contents.append(buffer, static_cast<size_t>(got));
     }
     return contents;

@@ -18,8 +18,13 @@ std::string PathIn(std::string_view dataDirectory);
 // Replaces the file's contents atomically. Returns an error message, or nothing on success.
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view contents);
 
-// The whole file, or nothing when it does not exist. Throws std::runtime_error when it cannot be read.
-std::optional<std::string> Read(const std::string& path);
+// A save is a few kilobytes; anything larger is refused rather than read into memory.
+inline constexpr size_t kMaxFileBytes = 1u << 20;
+
+// The whole file, or nothing when it does not exist. Throws std::runtime_error when it cannot be read:
+// an open or read error, something that is not a regular file (a FIFO, a device, a directory), or a
+// file over `maxBytes`. Never blocks on a FIFO.
+std::optional<std::string> Read(const std::string& path, size_t maxBytes = kMaxFileBytes);
 
 // Renames an unreadable save next to itself with a suffix; returns the new path, or nothing on failure.
 std::optional<std::string> MoveAside(const std::string& path);

@@ -291,18 +291,18 @@ void PlayerController::OnLevelFinished(const engine::Vec3& finishTriggerPos, boo
     if (finishTriggerPos != engine::Vec3(0))
         StartRoutine("OnLevelCompleteReposition", CentreOnFinishRoutine(finishTriggerPos));
     if (!isLevelFinish) return;
-    engine::log::Error("LEVEL COMPLETE !");
+    engine::log::Info("LEVEL COMPLETE !");
     if (GameManager* manager = GameManager::Instance()) manager->OnLevelCompleted();
 }
 
 void PlayerController::OnChapterFinished() {
     if (GameManager* manager = GameManager::Instance()) manager->OnChapterCompleted();
-    engine::log::Error("CHAPTER COMPLETE !");
+    engine::log::Info("CHAPTER COMPLETE !");
 }
 
 void PlayerController::OnWorldFinished() {
     if (GameManager* manager = GameManager::Instance()) manager->OnWorldCompleted();
-    engine::log::Error("WORLD COMPLETE !");
+    engine::log::Info("WORLD COMPLETE !");
 }
 
 void PlayerController::OnGameOver() {

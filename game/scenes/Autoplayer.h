@@ -38,6 +38,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     float jumpLead = 0.1f;
     // Gives up after this many lost runs of one level in a row.
     int maxFailuresPerLevel = 4;
+    // Gives up when the chapter has had no level to play for this many frames (a missing catalogue).
+    int maxFramesWithoutLevel = 30;
 
     void Awake() override;
     void Update() override;
@@ -45,7 +47,9 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
 
     const Report& report() const { return report_; }
     static std::string ReportJson(const Report& report);
+    // Written once, when play ends or the game quits; a failed write is logged once and not retried.
     bool WriteReport();
+    bool reportFailed() const { return reportFailed_; }
 
   private:
     void Attach(GameManager& manager);
@@ -72,6 +76,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     int lostRunsSeen_ = 0;
     bool done_ = false;
     bool written_ = false;
+    bool reportFailed_ = false;
+    int framesWithoutLevel_ = 0;
 };
 
 }  // namespace tapway
