@@ -87,6 +87,48 @@ TEST_P(SaveGameUnreadable, LeavesDefaultsAndTheFileUntouched) {
 INSTANTIATE_TEST_SUITE_P(Cases, SaveGameUnreadable, ::testing::ValuesIn(testing::BadSaveFiles()),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A read that fails (an I/O error, which root meets too) must not pass for an undecodable file, or the
+// store would move the player's record aside.
+TEST(SaveGame, AReadErrorIsNotAnUndecodableFile) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    // A regular file by its type and size whose first read fails with EIO.
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    const auto loaded = save_game::Load(path);
+    EXPECT_EQ(loaded.status, Status::NotRead);
+    EXPECT_NE(loaded.error.find("cannot read " + path), std::string::npos) << loaded.error;
+}
+
+class SaveGameNotRead : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveGameNotRead, SpecialFilesAreRefusedAtOnceAndLeftInPlace) {
+    TempDir dir;
+    const std::string path = dir.File("GameData_001.txt");
+    const std::string kind = GetParam();
+    if (kind == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (kind == "dev-zero") std::filesystem::create_symlink("/dev/zero", path);
+    if (kind == "dev-null") std::filesystem::create_symlink("/dev/null", path);
+    if (kind == "directory") std::filesystem::create_directory(path);
+    if (kind == "too-large") WriteText(path, std::string(save_file::kMaxFileBytes + 1, 'A'));
+    const auto loaded = save_game::Load(path);
+    EXPECT_EQ(loaded.status, Status::NotRead) << loaded.error;
+    EXPECT_NE(loaded.error.find(path), std::string::npos) << loaded.error;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    if (kind == "too-large") {
+        EXPECT_NE(loaded.error.find("larger than 1024 KB"), std::string::npos) << loaded.error;
+    } else {
+        EXPECT_NE(loaded.error.find("not a regular file"), std::string::npos) << loaded.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveGameNotRead,
+                         ::testing::Values("fifo", "dev-zero", "dev-null", "directory", "too-large"),
+                         [](const auto& param) {
+                             std::string name = param.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 TEST(SaveGame, EmptyElementTextLeavesDefaults) {
     std::vector<std::string> notes;
     EXPECT_EQ(save_game::Decode(DataEncrypter::Encrypt(DataEncrypter::Serialize("")), notes), GlobalData{});
@@ -107,14 +149,21 @@ TEST(SaveGame, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(save_game::Load(path).record, FullRecord());
 }
 
-TEST(SaveGame, WriteIntoReadOnlyDirectoryFailsCleanly) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+TEST(SaveGame, WriteIntoAnUnwritableDirectoryFailsCleanly) {
     TempDir dir;
+    // A folder that is a regular file stops root too; a read-only folder stops everyone else.
+    const std::string notAFolder = dir.File("not-a-folder");
+    WriteText(notAFolder, "x");
+    ASSERT_TRUE(save_game::Save(notAFolder + "/GameData_001.txt", GlobalData{}));
+    EXPECT_EQ(ReadText(notAFolder), "x");
+
     const std::string path = dir.File("GameData_001.txt");
     ASSERT_FALSE(save_game::Save(path, FullRecord()));
-    ::chmod(dir.path().c_str(), 0500);
-    EXPECT_TRUE(save_game::Save(path, GlobalData{}));
-    ::chmod(dir.path().c_str(), 0700);
+    if (::geteuid() != 0) {
+        ::chmod(dir.path().c_str(), 0500);
+        EXPECT_TRUE(save_game::Save(path, GlobalData{}));
+        ::chmod(dir.path().c_str(), 0700);
+    }
     EXPECT_EQ(save_game::Load(path).record, FullRecord());
 }
 
