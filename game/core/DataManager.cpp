@@ -85,6 +85,9 @@ void DataManager::LoadGlobalData() {
         engine::log::Warning("No data directory: the savegame file is not loaded");
         return;
     }
+    // Left by a run that was killed while it saved; the save itself is whole.
+    if (const int stale = save_file::RemoveStaleTemporaries(path, std::chrono::seconds(60)))
+        engine::log::Info("Removed ", stale, " temporary savegame file(s) of an interrupted save");
     auto loaded = save_game::Load(path);
     switch (loaded.status) {
         case save_game::LoadResult::Status::Missing:

@@ -1,10 +1,12 @@
 #include "game/core/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -57,9 +59,11 @@ std::string PathIn(std::string_view dataDirectory) {
 }
 
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view contents) {
-    const std::string temporary = path + ".tmp";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.get() < 0) return "cannot create " + temporary + ": " + Reason(errno);
+    // A fresh name for every write, created exclusively (mode 0600): a symlink or another writer's
+    // file at that name is never opened, and two writers never share a temporary file.
+    std::string temporary = path + kTemporaryInfix + "XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) return "cannot create a temporary file beside " + path + ": " + Reason(errno);
 
     const auto fail = [&](const std::string& what) {
         const int error = errno;
@@ -120,6 +124,27 @@ std::optional<std::string> MoveAside(const std::string& path) {
     for (int n = 1; Exists(target); ++n) target = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
     return target;
+}
+
+int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minimumAge) {
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryInfix;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::string file = directory + (directory.ends_with('/') ? "" : "/") + name;
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime < minimumAge.count()) continue;
+        if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 std::optional<std::string> Delete(const std::string& path) {

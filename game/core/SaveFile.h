@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,16 @@ inline constexpr std::string_view kSavegameFileName = "GameData_001.txt";
 // The save's path inside a data directory: the directory, a slash, the file name.
 std::string PathIn(std::string_view dataDirectory);
 
-// Replaces the file's contents atomically. Returns an error message, or nothing on success.
+// Each write goes through its own temporary file, PATH + kTemporaryInfix + six random characters.
+inline constexpr const char* kTemporaryInfix = ".tmp-";
+
+// Replaces the file's contents atomically; a symlink at `path` is replaced, never written through. Returns an
+// error message, or nothing on success.
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view contents);
+
+// Removes the temporary files a killed writer left beside `path` (regular files only, none younger
+// than `minimumAge`, so a write under way elsewhere is left alone). Returns how many went.
+int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minimumAge);
 
 // A save is a few kilobytes; anything larger is refused rather than read into memory.
 inline constexpr size_t kMaxFileBytes = 1u << 20;

@@ -218,12 +218,14 @@ TEST_F(StoreScenes, FailedSaveIsLoggedAndKeepsThePreviousFile) {
     DataManager& store = Start();
     store.UpdateCurrencyPoints(5);
     engine_.NotifyFocus(false);
-    std::filesystem::create_directory(SavePath() + ".tmp");
     store.UpdateCurrencyPoints(1);
-    engine_.NotifyFocus(false);
+    {
+        testing::FileSizeLimit diskFull(16);
+        engine_.NotifyFocus(false);
+        EXPECT_FALSE(store.SaveGlobalData());
+    }
     EXPECT_TRUE(Logged(Level::Error, "not saved"));
     EXPECT_EQ(Saved().CurrencyPoints, 5);
-    EXPECT_FALSE(store.SaveGlobalData());
 }
 
 // A save that is there but cannot be read: the player's record must survive the run untouched.
@@ -291,44 +293,60 @@ TEST_P(StoreHostileSave, IsLeftAloneAndNeverWrittenOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreHostileSave,
-    ::testing::Values(
-        HostileSave{"PermissionDenied",
-                    [](const std::string& save) { return ::geteuid() != 0 && ::chmod(save.c_str(), 0) == 0; },
-                    [](const std::string& save) { ::chmod(save.c_str(), 0600); }},
-        HostileSave{"ReadError",
-                    [](const std::string& save) {
-                        std::filesystem::remove(save);
-                        std::filesystem::create_symlink("/proc/self/mem", save);  // its first read fails
-                        return true;
-                    },
-                    nullptr},
-        HostileSave{"Fifo",
-                    [](const std::string& save) {
-                        std::filesystem::remove(save);
-                        return ::mkfifo(save.c_str(), 0600) == 0;
-                    },
-                    nullptr},
-        HostileSave{"SymlinkToDevZero",
-                    [](const std::string& save) {
-                        std::filesystem::remove(save);
-                        std::filesystem::create_symlink("/dev/zero", save);
-                        return true;
-                    },
-                    nullptr},
-        HostileSave{"Directory",
-                    [](const std::string& save) {
-                        std::filesystem::remove(save);
-                        return std::filesystem::create_directory(save);
-                    },
-                    nullptr},
-        HostileSave{"OverOneMegabyte",
-                    [](const std::string& save) {
-                        // A good save followed by a long run of white space, which decoding would skip.
-                        WriteText(save, save_game::Encode(FullRecord()) + std::string(save_file::kMaxFileBytes, ' '));
-                        return true;
-                    },
-                    nullptr}),
+    ::testing::Values(HostileSave{"PermissionDenied",
+                                  [](const std::string& save) {
+                                      return ::geteuid() != 0 && ::chmod(save.c_str(), 0) == 0;
+                                  },
+                                  [](const std::string& save) { ::chmod(save.c_str(), 0600); }},
+                      HostileSave{"ReadError",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      std::filesystem::create_symlink("/proc/self/mem",
+                                                                      save);  // its first read fails
+                                      return true;
+                                  },
+                                  nullptr},
+                      HostileSave{"Fifo",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      return ::mkfifo(save.c_str(), 0600) == 0;
+                                  },
+                                  nullptr},
+                      HostileSave{"SymlinkToDevZero",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      std::filesystem::create_symlink("/dev/zero", save);
+                                      return true;
+                                  },
+                                  nullptr},
+                      HostileSave{"Directory",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      return std::filesystem::create_directory(save);
+                                  },
+                                  nullptr},
+                      HostileSave{"OverOneMegabyte",
+                                  [](const std::string& save) {
+                                      // A good save followed by a long run of white space, which decoding
+                                      // would skip.
+                                      WriteText(save, save_game::Encode(FullRecord()) +
+                                                          std::string(save_file::kMaxFileBytes, ' '));
+                                      return true;
+                                  },
+                                  nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StoreScenes, AKilledSavesTemporaryGoesAtTheNextStart) {
+    ASSERT_FALSE(save_game::Save(SavePath(), FullRecord()));
+    const std::string leftover = SavePath() + ".tmp-Xy12zZ";
+    WriteText(leftover, "half a save");
+    std::filesystem::last_write_time(leftover,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    DataManager& store = Start();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(Logged(Level::Info, "Removed 1 temporary savegame file"));
+    EXPECT_EQ(store.CurrentGlobalData, WithFirstLevelsUnlocked(FullRecord()));
+}
 
 TEST_F(StoreScenes, AResetAfterAnUnreadableStartSavesAgain) {
     ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
