@@ -1,7 +1,8 @@
 #pragma once
 // Input fed from a script: events at given frame numbers. Text form, one event a line:
 //   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. Frames are plain decimal numbers up to kMaxFrame.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace engine {
 
 class ScriptedInput {
   public:
+    static constexpr long long kMaxFrame = 1LL << 40;
+    // A script of every frame of an hour at 60 frames a second fits with room to spare.
+    static constexpr std::size_t kMaxScriptBytes = std::size_t(8) << 20;
+
     struct Entry {
         long long frame;
         InputEvent event;
