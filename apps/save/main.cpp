@@ -42,6 +42,9 @@ bool LoadExisting(const std::string& path, save_game::LoadResult& result) {
         case save_game::LoadResult::Status::Unreadable:
             std::cerr << path << ": cannot be decoded: " << result.error << '\n';
             return false;
+        case save_game::LoadResult::Status::NotRead:
+            std::cerr << path << ": cannot be read: " << result.error << '\n';
+            return false;
         case save_game::LoadResult::Status::Loaded:
             PrintNotes(path, result.notes);
             return true;

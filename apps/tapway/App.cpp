@@ -1,6 +1,9 @@
 #include "apps/tapway/App.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "game/app/StartupScene.h"
 #include "game/content/icon/AppIcon.h"
 #include "game/core/BuildSettings.h"
+#include "game/core/DataFolderLock.h"
 #include "game/core/DataManager.h"
 #include "game/core/RecordJson.h"
 #include "game/core/SaveFile.h"
@@ -30,6 +34,48 @@
 #include "game/scenes/GameScenes.h"
 
 namespace tapway {
+namespace {
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signalNumber) { g_quitSignal = signalNumber; }
+
+// Installed before SDL starts, which then leaves them in place: a terminal's Ctrl-C, a logout and a
+// plain kill all end the run through the quit path that saves, with or without a window.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+}
+
+const char* SignalName(int signalNumber) {
+    switch (signalNumber) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+    }
+    return "a signal";
+}
+
+// Turns a received quit signal into an ordinary quit request at the start of the next frame.
+class QuitOnSignal : public engine::Service {
+  public:
+    void BeginFrame() override {
+        if (g_quitSignal == 0 || quitting_) return;
+        quitting_ = true;
+        engine::log::Info("Quitting on ", SignalName(g_quitSignal));
+        engine::Engine::Get().Quit();
+    }
+
+  private:
+    bool quitting_ = false;
+};
+
+}  // namespace
 
 const char* VersionText() { return settings::Version().data(); }
 
@@ -112,6 +158,10 @@ int RunApp(const Options& given, const char* executablePath) {
     if (replaying && !PrepareReplay(given, replay)) return 1;
     const Options& options = replaying ? replay.options : given;
     const bool recording = !options.record.empty();
+    InstallQuitSignals();
+    // Held until the process ends (it outlives the engine): one game at a time writes a folder's save,
+    // log and analytics.
+    DataFolderLock folderLock;
     EngineConfig config;
     // A recording runs on a fixed frame time too, so that its replay is the same run.
     config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven || recording;
@@ -134,7 +184,26 @@ int RunApp(const Options& given, const char* executablePath) {
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
-    if (!platform.DataDirectory().empty()) log::OpenFile(platform.DataDirectory() + "/tapway.log");
+    engine.AddService<QuitOnSignal>();
+    if (!platform.DataDirectory().empty()) {
+        std::string lockMessage;
+        switch (folderLock.Acquire(platform.DataDirectory(), lockMessage)) {
+            case DataFolderLock::Result::Locked:
+                break;
+            case DataFolderLock::Result::HeldByAnother:
+                std::fprintf(
+                    stderr,
+                    "tapway: %s; close it first, or give this one its own folder with --data-dir DIR\n",
+                    lockMessage.c_str());
+                return 1;
+            case DataFolderLock::Result::Failed:
+                log::Warning("Data folder not locked (", lockMessage, "); another game could write it too");
+                break;
+        }
+        std::string logError;
+        if (!log::OpenFile(platform.DataDirectory() + "/tapway.log", &logError))
+            log::Warning("No log file: ", logError);
+    }
 
     InputService& input = engine.AddService<InputService>();
     ReplayRecorder recorder;
@@ -239,6 +308,7 @@ int RunApp(const Options& given, const char* executablePath) {
         std::fprintf(stderr, "tapway: autoplay did not finish its chapters\n");
         status = 1;
     }
+    if (autoplayer && autoplayer->reportFailed()) status = 1;
     if (!options.screenshot.empty()) {
         std::string error;
         if (!engine.GetService<Renderer>()->SaveScreenshot(options.screenshot, &error)) {

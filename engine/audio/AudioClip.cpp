@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -22,6 +24,32 @@ AudioClip Fail(const std::filesystem::path& path, const std::string& why, std::s
 struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
+
+// The most samples one byte of the file can carry in its encoding; compressed ones (FLAC whatever its
+// sample width, Vorbis, the ADPCMs) get a wide margin, since silence packs very tightly.
+double MaxSamplesPerByte(int format) {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return 1024.0;
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW:
+        case SF_FORMAT_DPCM_8:
+            return 1.0;
+        case SF_FORMAT_PCM_16:
+        case SF_FORMAT_DPCM_16:
+            return 1.0 / 2.0;
+        case SF_FORMAT_PCM_24:
+            return 1.0 / 3.0;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT:
+            return 1.0 / 4.0;
+        case SF_FORMAT_DOUBLE:
+            return 1.0 / 8.0;
+        default:
+            return 1024.0;
+    }
+}
 
 }  // namespace
 
@@ -50,17 +78,31 @@ AudioClip AudioClip::Load(const std::filesystem::path& path, std::string* error)
     if (info.channels < 1 || info.channels > 2) {
         return Fail(path, std::to_string(info.channels) + " channels (only mono or stereo)", error);
     }
-    if (info.samplerate <= 0) return Fail(path, "no sample rate", error);
+    if (info.samplerate <= 0 || info.samplerate > kMaxSampleRate)
+        return Fail(path, "no usable sample rate", error);
     if (info.frames <= 0) return Fail(path, "no audio data", error);
-    // A header that claims more than ten minutes is not one of our clips and would allocate wildly.
-    const sf_count_t maxFrames = sf_count_t(info.samplerate) * 600;
-    if (info.frames > maxFrames) return Fail(path, "longer than ten minutes", error);
+    if (info.frames > sf_count_t(info.samplerate) * kMaxClipSeconds)
+        return Fail(path, "longer than " + std::to_string(kMaxClipSeconds) + " seconds", error);
+    // The buffer is sized from the header's frame count: a crafted header claims far more than the
+    // file holds.
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || double(info.frames) * info.channels > double(bytes) * MaxSamplesPerByte(info.format))
+        return Fail(path,
+                    "the header claims " + std::to_string(info.frames) + " frames, more than its " +
+                        std::to_string(bytes) + " bytes can hold",
+                    error);
 
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) *
-                               static_cast<std::size_t>(info.channels));
-    const sf_count_t read = sf_readf_float(file.get(), samples.data(), info.frames);
-    if (read <= 0) return Fail(path, "unreadable audio data", error);
-    samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
+    // Decoded in steps, so that only what the file really holds is ever allocated.
+    std::vector<float> samples;
+    float chunk[4096 * 2];
+    const sf_count_t chunkFrames = sf_count_t(std::size(chunk)) / info.channels;
+    for (sf_count_t done = 0; done < info.frames;) {
+        const sf_count_t got = sf_readf_float(file.get(), chunk, std::min(chunkFrames, info.frames - done));
+        if (got <= 0) break;
+        samples.insert(samples.end(), chunk, chunk + got * info.channels);
+        done += got;
+    }
+    if (samples.empty()) return Fail(path, "unreadable audio data", error);
 
     AudioClip clip = FromSamples(path.stem().string(), std::move(samples), info.channels, info.samplerate);
     if (clip.empty()) return Fail(path, "unusable audio data", error);

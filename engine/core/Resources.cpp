@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,16 @@ std::string Resources::FindDefaultRoot(const std::string& executablePath) {
 
 std::string Resources::PathOf(std::string_view relativePath) {
     if (!SafeRelative(relativePath)) return {};
-    return (fs::path(g_root) / std::string(relativePath)).string();
+    const fs::path path = fs::path(g_root) / std::string(relativePath);
+    // A symlink inside the folder may point anywhere: what counts is where the path really leads.
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(g_root.empty() ? fs::path(".") : fs::path(g_root), ec);
+    if (ec) return {};
+    if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
+        return {};
+    return path.string();
 }
 
 bool Resources::Exists(std::string_view relativePath) {
@@ -53,9 +63,28 @@ std::optional<std::string> Resources::LoadText(std::string_view relativePath, st
             *error = "resource path '" + std::string(relativePath) + "' is not inside the resource folder";
         return std::nullopt;
     }
+    // Checked before opening: a folder would read as an empty file, a FIFO would never end.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        if (error) *error = "resource '" + path + "' not found";
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
+        if (error)
+            *error = "resource '" + path + "' is " +
+                     (status.type() == fs::file_type::directory ? "a directory" : "not a regular file") +
+                     ", not a file";
+        return std::nullopt;
+    }
+    if (fs::file_size(path, ec) > kTextCap) {
+        if (error)
+            *error = "resource '" + path + "' is larger than " + std::to_string(kTextCap >> 20) + " MB";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "resource '" + path + "' not found";
+        if (error) *error = "resource '" + path + "' could not be opened";
         return std::nullopt;
     }
     std::ostringstream buf;

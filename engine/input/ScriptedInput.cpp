@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -34,10 +35,24 @@ const char* NameOf(Key key) {
     return nullptr;
 }
 
+// Plain decimal digits, no sign or leading zero, at most kMaxFrame: a frame and the one after it (a
+// key's release) always fit.
+bool ReadFrame(const std::string& text, long long& out) {
+    if (text.empty() || (text.size() > 1 && text[0] == '0')) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && out <= ScriptedInput::kMaxFrame;
+}
+
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string* error) {
     ScriptedInput script;
+    if (text.size() > kMaxScriptBytes) {
+        if (error) *error = "input script larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
     std::istringstream in{std::string(text)};
     std::string line;
     int lineNo = 0;
@@ -50,14 +65,9 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         std::istringstream ls(line);
         std::string first;
         if (!(ls >> first) || first[0] == '#') continue;
-        long long frame;
-        try {
-            size_t used = 0;
-            frame = std::stoll(first, &used);
-            if (used != first.size() || frame < 0) return fail("bad frame number '" + first + "'");
-        } catch (...) {
-            return fail("bad frame number '" + first + "'");
-        }
+        long long frame = 0;
+        if (!ReadFrame(first, frame))
+            return fail("bad frame number '" + first + "' (0 to " + std::to_string(kMaxFrame) + ")");
         std::string verb;
         if (!(ls >> verb)) return fail("missing event");
         using T = InputEvent::Type;

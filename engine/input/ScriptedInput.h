@@ -3,8 +3,9 @@
 //   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
 // and, one event each (as recordings write them):
 //   <frame> keydown <name> | keyup <name> | touchdown|touchmove|touchup <finger> <x> <y> | text <utf-8>
-// Key names: back space return backspace left right up down f1. Blank lines and lines starting with
-// '#' are skipped.
+// Key names: back space return backspace left right up down f1 pause. Blank lines and lines starting
+// with '#' are skipped. Frames are plain decimal numbers up to kMaxFrame.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace engine {
 
 class ScriptedInput {
   public:
+    static constexpr long long kMaxFrame = 1LL << 40;
+    // A script of every frame of an hour at 60 frames a second fits with room to spare.
+    static constexpr std::size_t kMaxScriptBytes = std::size_t(8) << 20;
+
     struct Entry {
         long long frame;
         InputEvent event;

@@ -127,6 +127,17 @@ void Platform::Quit() {
 
 namespace files {
 std::optional<std::string> Read(const std::string& path, std::string* error) {
+    // Checked before opening: a FIFO would block, a device or folder never reads as a file.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular) {
+        if (error) *error = "'" + path + "' is not a regular file";
+        return std::nullopt;
+    }
+    if (status.type() == fs::file_type::regular && fs::file_size(path, ec) > kReadCap) {
+        if (error) *error = "'" + path + "' is larger than " + std::to_string(kReadCap >> 20) + " MB";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open '" + path + "'";

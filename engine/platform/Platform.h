@@ -1,6 +1,7 @@
 #pragma once
 // Application and device services: private data directory, files, reachability, web addresses,
 // vibration, screen sleep, target frame rate, platform name and quitting.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ class Platform : public Service {
 
 // Whole-file helpers.
 namespace files {
+inline constexpr std::size_t kReadCap = std::size_t(16) << 20;
+// A regular file of at most kReadCap bytes; a FIFO, device or folder is refused without opening it.
 std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
 bool Write(const std::string& path, const std::string& data, std::string* error = nullptr);
 bool Delete(const std::string& path, std::string* error = nullptr);  // a missing file is not an error

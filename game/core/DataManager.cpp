@@ -79,11 +79,15 @@ void DataManager::InitDataManager() {
 
 void DataManager::LoadGlobalData() {
     CurrentGlobalData = GlobalData{};
+    savingBlocked_ = false;
     const std::string path = SaveFilePath();
     if (path.empty()) {
         engine::log::Warning("No data directory: the savegame file is not loaded");
         return;
     }
+    // Left by a run that was killed while it saved; the save itself is whole.
+    if (const int stale = save_file::RemoveStaleTemporaries(path, std::chrono::seconds(60)))
+        engine::log::Info("Removed ", stale, " temporary savegame file(s) of an interrupted save");
     auto loaded = save_game::Load(path);
     switch (loaded.status) {
         case save_game::LoadResult::Status::Missing:
@@ -103,6 +107,13 @@ void DataManager::LoadGlobalData() {
                     "The unreadable savegame file could not be moved aside; the next save replaces it");
             }
             break;
+        case save_game::LoadResult::Status::NotRead:
+            // It may be a good save behind a passing error (permissions, I/O, no descriptors left).
+            engine::log::Error("Savegame file ", path, " cannot be read (", loaded.error,
+                               "); playing on a new record and leaving the file as it is: nothing is "
+                               "saved in this run");
+            savingBlocked_ = true;
+            break;
     }
 }
 
@@ -110,6 +121,10 @@ bool DataManager::SaveGlobalData() {
     const std::string path = SaveFilePath();
     if (path.empty()) {
         engine::log::Warning("No data directory: the savegame file is not saved");
+        return false;
+    }
+    if (savingBlocked_) {
+        engine::log::Warning("Savegame file not saved: it could not be read at start and is kept as it is");
         return false;
     }
     if (const auto error = save_game::Save(path, CurrentGlobalData)) {

@@ -35,8 +35,10 @@ class DataManager : public engine::Behaviour<DataManager>, public engine::Persis
 
     void InitDataManager();
     void LoadGlobalData();
-    // Returns false (and logs why) when the file could not be written; the previous file is kept.
+    // Returns false (and logs why) when the file could not be written, or when the file on disk could not
+    // be read at the last load (it is then never written over); the previous file is kept.
     bool SaveGlobalData();
+    bool SavingBlocked() const { return savingBlocked_; }
     // Deletes the save and blocks saving until the next InitDataManager; the store stays live.
     void DeleteAllData();
 
@@ -72,6 +74,7 @@ class DataManager : public engine::Behaviour<DataManager>, public engine::Persis
 
   private:
     void SaveUnlessDeleting();
+    bool savingBlocked_ = false;
 };
 
 }  // namespace tapway

@@ -130,6 +130,56 @@ void FitStars(GlobalData& record, std::vector<std::string>& notes) {
     }
 }
 
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The JSON reader refuses a whole document for one number beyond a double (1e400); such a number is
+// turned into a text, which the member reader then skips like any value of the wrong type.
+std::string QuoteHugeNumbers(std::string_view text) {
+    std::string out;
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[i + 1];
+                i += 2;
+                continue;
+            }
+            if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsNumberChar(text[end])) ++end;
+        const std::string_view token = text.substr(i, end - i);
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (ec == std::errc::result_out_of_range && ptr == token.data() + token.size()) {
+            out += '"';
+            out += token;
+            out += '"';
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string WriteRecordJson(const GlobalData& record) { return Write(record, false); }
@@ -137,7 +187,8 @@ std::string WriteRecordJson(const GlobalData& record) { return Write(record, fal
 std::string WriteRecordJsonReadable(const GlobalData& record) { return Write(record, true); }
 
 std::vector<std::string> ReadRecordJson(std::string_view text, GlobalData& record) {
-    const json document = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const std::string quoted = QuoteHugeNumbers(text);
+    const json document = json::parse(quoted.begin(), quoted.end(), nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) throw SaveDecodeError("the record is not valid JSON");
     if (!document.is_object()) throw SaveDecodeError("the record is not a JSON object");
 

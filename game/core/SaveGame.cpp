@@ -45,9 +45,16 @@ GlobalData Decode(std::string_view fileText, std::vector<std::string>& notes, st
 
 LoadResult Load(const std::string& path, std::string_view passPhrase) {
     LoadResult result;
+    std::optional<std::string> text;
     try {
-        const auto text = save_file::Read(path);
-        if (!text) return result;
+        text = save_file::Read(path);
+    } catch (const std::exception& error) {
+        result.status = LoadResult::Status::NotRead;
+        result.error = error.what();
+        return result;
+    }
+    if (!text) return result;
+    try {
         result.record = Decode(*text, result.notes, passPhrase);
         result.status = LoadResult::Status::Loaded;
     } catch (const std::exception& error) {

@@ -22,11 +22,13 @@ GlobalData Decode(std::string_view fileText, std::vector<std::string>& notes,
                   std::string_view passPhrase = settings::HashKey());
 
 struct LoadResult {
-    enum class Status { Missing, Loaded, Unreadable };
+    // Unreadable: read whole but not decodable (safe to move aside). NotRead: the file is there but could
+    // not be read (an error, not a regular file, too large); it must be left alone and not written over.
+    enum class Status { Missing, Loaded, Unreadable, NotRead };
     Status status = Status::Missing;
     GlobalData record;               // the defaults unless the file was loaded
     std::vector<std::string> notes;  // values skipped or fitted while reading
-    std::string error;               // why the file is unreadable
+    std::string error;               // why the file is unreadable or was not read
 };
 
 // Loads the save at `path`; never throws for a missing or undecodable file.

@@ -1,16 +1,19 @@
 #include "game/gameplay_ui/StartGameplayScreen.h"
 
 #include "engine/core/CheckedAction.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/app/LevelLoader.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay_ui/PageButtons.h"
 #include "game/gameplay_ui/RewardOfferAvailability.h"
 #include "game/gameplay_ui/ScreenMath.h"
+#include "game/localisation/LocalText.h"
 #include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
@@ -30,14 +33,54 @@ void StartGameplayScreen::Awake() {
         slowMoButton->onClick.AddListener(engine::CheckedAction(this, &StartGameplayScreen::OnSlowMoButton));
 }
 
+namespace {
+
+// The scene is a menu's when the game has one; a launch straight into a level has nowhere else to go.
+void GoBackFromGameplay() {
+    engine::Engine& engine = engine::Engine::Get();
+    if (engine.scenes().Has("MainMenu")) {
+        if (LevelLoader* loader = LevelLoader::Instance()) {
+            loader->LoadScene("MainMenu");
+            return;
+        }
+        engine.scenes().LoadScene("MainMenu");
+        return;
+    }
+    engine.Quit();
+}
+
+}  // namespace
+
 void StartGameplayScreen::Start() {
     engine::Ref<engine::Object> offer;
     if (slowMoButton) offer = slowMoButton->gameObject();
     StartRoutine(kRewardAdsCheckName, CheckForAvailableRewardAds(offer));
+    StartRoutine("WatchLevelReady", WatchLevelReady());
+}
+
+bool StartGameplayScreen::LevelReady() {
+    GameManager* manager = GameManager::Instance();
+    return manager && manager->currentLevel();
+}
+
+engine::Routine StartGameplayScreen::WatchLevelReady() {
+    // The gameplay manager places the chapter in its own first frame; a level missing after that never comes.
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (!GameManager::Instance() || LevelReady()) co_return;
+    levelMissing_ = true;
+    engine::log::Error("The chapter has no level to play; going back");
+    if (tapToPlayText) {
+        tapToPlayText->text = Tr("start.levelMissing");
+        tapToPlayText->color.a = 1;
+        tapToPlayText->transform().SetLocalScale({1, 1, 1});
+    }
+    co_await engine::WaitRealtime(kLevelMissingSeconds);
+    GoBackFromGameplay();
 }
 
 void StartGameplayScreen::Update() {
-    if (!tapToPlayText) return;
+    if (!tapToPlayText || levelMissing_) return;
     const float t = engine::Time::time();
     tapToPlayText->color.a = screen_math::PingPong(2 * t, 1);
     const float s = 1 + screen_math::PingPong(0.2f * t, 0.1f);
@@ -46,7 +89,8 @@ void StartGameplayScreen::Update() {
 
 void StartGameplayScreen::OnTapToPlay() {
     GameManager* manager = GameManager::Instance();
-    if (!manager) return;
+    // A tap before the level is placed would start nothing and leave the player without a screen.
+    if (!manager || !LevelReady()) return;
     engine::log::Info("Tap to play");
     manager->OnGameStart(true, false);
     gameObject().SetActive(false);

@@ -2,6 +2,7 @@
 // The start screen: a pulsing tap-to-play label over a screen-wide tap area, the artefacts and character
 // pages, and a slow-motion offer for a rewarded advertisement while the device is online.
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -25,8 +26,15 @@ class StartGameplayScreen : public engine::Behaviour<StartGameplayScreen> {
     void OnSlowMoButton();
     void SlowMoRewardForPlayer();
 
+    // Taps are taken only once the gameplay manager has placed the current level.
+    static bool LevelReady();
+    bool levelMissing() const { return levelMissing_; }
+    static constexpr double kLevelMissingSeconds = 3.0;
+
   private:
+    engine::Routine WatchLevelReady();
     bool bound_ = false;
+    bool levelMissing_ = false;
 };
 
 }  // namespace tapway

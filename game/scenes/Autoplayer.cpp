@@ -56,6 +56,7 @@ void Autoplayer::Attach(GameManager& manager) {
     startScreen_ = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
     failedShown_ = false;
     lostRunsSeen_ = 0;
+    framesWithoutLevel_ = 0;
     manager.onLevelRecorded = [self = engine::Ref<Autoplayer>(this)](int world, int chapter, int level,
                                                                      int stars) {
         if (self) self->OnLevelRecorded(world, chapter, level, stars);
@@ -98,6 +99,15 @@ void Autoplayer::Update() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     if (manager != manager_.get()) Attach(*manager);
+    // A chapter whose catalogue did not load never gets a level: stop instead of waiting forever.
+    framesWithoutLevel_ = manager->currentLevel() ? 0 : framesWithoutLevel_ + 1;
+    if (framesWithoutLevel_ > maxFramesWithoutLevel) {
+        DataManager* data = DataManager::Instance();
+        engine::log::Error("Autoplay stops: world ", data ? data->CurrentGameplayWorld + 1 : 0, " chapter ",
+                           data ? data->CurrentGameplayChapter + 1 : 0, " has no level to play");
+        Finish(false);
+        return;
+    }
 
     PlayerController* player = PlayerController::Instance();
     if (player && player->lostRuns() > lostRunsSeen_) {
@@ -240,9 +250,11 @@ bool Autoplayer::WriteReport() {
                 report_.artefactsFound.push_back(i);
     }
     if (reportPath.empty() || written_) return true;
+    if (reportFailed_) return false;
     std::string error;
     if (!engine::files::Write(reportPath, ReportJson(report_), &error)) {
         engine::log::Error("Autoplay report not written: ", error);
+        reportFailed_ = true;
         return false;
     }
     written_ = true;

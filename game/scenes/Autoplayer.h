@@ -46,6 +46,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     int maxFailuresPerLevel = 4;
     // Keeps the summary of a run that someone else plays (a replay): no taps, no presses, no quitting.
     bool observeOnly = false;
+    // Gives up when the chapter has had no level to play for this many frames (a missing catalogue).
+    int maxFramesWithoutLevel = 30;
 
     void Awake() override;
     void Update() override;
@@ -53,7 +55,9 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
 
     const Report& report() const { return report_; }
     static std::string ReportJson(const Report& report);
+    // Written once, when play ends or the game quits; a failed write is logged once and not retried.
     bool WriteReport();
+    bool reportFailed() const { return reportFailed_; }
 
   private:
     void Attach(GameManager& manager);
@@ -84,6 +88,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     bool finishPending_ = false;
     bool done_ = false;
     bool written_ = false;
+    bool reportFailed_ = false;
+    int framesWithoutLevel_ = 0;
 };
 
 }  // namespace tapway

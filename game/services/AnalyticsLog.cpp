@@ -1,7 +1,13 @@
 #include "game/services/AnalyticsLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +19,42 @@
 namespace tapway::ostrelKit {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Appends without following a symlink or waiting on a FIFO; only a regular file is written.
+bool AppendToFile(const fs::path& file, const std::string& text, std::string& error) {
+    const int fd = ::open(
+        file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 AnalyticsLog& AnalyticsLog::Shared() {
     static AnalyticsLog log;
@@ -57,6 +99,7 @@ void AnalyticsLog::Reset() {
     fileBytes_ = 0;
     sizeKnown_ = false;
     failing_ = false;
+    rotateFailing_ = false;
 }
 
 bool AnalyticsLog::Flush() {
@@ -83,12 +126,10 @@ bool AnalyticsLog::Flush() {
     std::string batch;
     std::size_t batchLines = 0;
     std::size_t committed = 0;
+    std::string error;
     const auto write = [&]() -> bool {
         if (batch.empty()) return true;
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        out.write(batch.data(), std::streamsize(batch.size()));
-        out.flush();
-        if (!out) return false;
+        if (!AppendToFile(file, batch, error)) return false;
         fileBytes_ += batch.size();
         committed += batchLines;
         batch.clear();
@@ -101,10 +142,16 @@ bool AnalyticsLog::Flush() {
         const std::uintmax_t lineBytes = line.size() + 1;
         if (fileBytes_ + batch.size() > 0 && fileBytes_ + batch.size() + lineBytes > rotateBytes_) {
             if (!(ok = write())) break;
-            fs::rename(file, fs::path(directory) / kRotatedFileName, ec);
+            const fs::path rotated = fs::path(directory) / kRotatedFileName;
+            fs::rename(file, rotated, ec);
             if (ec) {
-                ok = false;
-                break;
+                // Events keep going to the current file; the next try comes after another full file.
+                if (!rotateFailing_)
+                    engine::log::Error("Analytics: cannot rename ", file.string(), " to ", rotated.string(),
+                                       ": ", ec.message(), "; events are still appended to ", file.string());
+                rotateFailing_ = true;
+            } else {
+                rotateFailing_ = false;
             }
             fileBytes_ = 0;
         }
@@ -117,7 +164,7 @@ bool AnalyticsLog::Flush() {
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(committed));
     if (!ok) {
         sizeKnown_ = false;
-        if (!failing_) engine::log::Error("Analytics: cannot write ", file.string());
+        if (!failing_) engine::log::Error("Analytics: cannot write ", file.string(), ": ", error);
         failing_ = true;
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The kit's analytics transport: one JSON line per event ({"time","name","parameters"}) appended to
 // analytics.jsonl in the data directory. Events wait in memory and are written at most once per frame in
-// one append; past the size limit the file becomes analytics.1.jsonl (replacing the older one).
+// one append; past the size limit the file becomes analytics.1.jsonl (replacing the older one). One game
+// at a time writes a data folder (it holds the folder's lock), so a rotation never races another writer.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -43,6 +44,7 @@ class AnalyticsLog {
     std::uintmax_t fileBytes_ = 0;
     bool sizeKnown_ = false;
     bool failing_ = false;
+    bool rotateFailing_ = false;
 };
 
 }  // namespace tapway::ostrelKit

@@ -30,6 +30,11 @@ TEST(Options, GoodCommandLines) {
     EXPECT_FALSE(o->vsync);
     EXPECT_EQ(o->screenshotEvery, 30);
     EXPECT_EQ(o->screenshotDir, "/tmp/shots");
+
+    o = ParseOptions({"--frames", "0", "--fixed-dt", "1", "--seed", "0"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 0);
+    EXPECT_DOUBLE_EQ(o->fixedDt, 1.0);
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -54,6 +59,27 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--replay", "r.replay", "--autoplay"}, "brings its own"},
         {{"--replay", "r.replay", "--world", "2"}, "brings its own"},
         {{"--record", "a", "--world", "1", "--replay", "b"}, "--record cannot"},
+        // Numbers are plain decimals, nothing a lenient reader would also take.
+        {{"--frames", " 5"}, "--frames"},
+        {{"--frames", "5 "}, "--frames"},
+        {{"--frames", "+5"}, "--frames"},
+        {{"--frames", "0005"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--frames", "9223372036854775808"}, "--frames"},
+        {{"--seed", "1e3"}, "--seed"},
+        {{"--world", "01"}, "1 to 3"},
+        {{"--window", "+540x960"}, "--window"},
+        {{"--window", "540x 960"}, "--window"},
+        {{"--fixed-dt", "0x1p-6"}, "--fixed-dt"},
+        {{"--fixed-dt", "0x1.0p-4"}, "--fixed-dt"},
+        {{"--fixed-dt", " 0.016"}, "--fixed-dt"},
+        {{"--fixed-dt", "+0.016"}, "--fixed-dt"},
+        {{"--fixed-dt", "1e-2"}, "--fixed-dt"},
+        {{"--fixed-dt", "00.016"}, "--fixed-dt"},
+        {{"--fixed-dt", ".016"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.016."}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt"},
     };
     for (const Case& c : cases) {
         std::string error;

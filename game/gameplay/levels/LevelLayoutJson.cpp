@@ -228,6 +228,29 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// The byte offset where arrays and objects nest deeper than `limit`, or npos. Checked before parsing
+// because the JSON library copies nested values recursively and a deep file would overflow the stack.
+size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue) {
@@ -244,6 +267,11 @@ std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue) {
 
 std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, std::string_view source,
                                                          std::string* error) {
+    if (const size_t at = TooDeepAt(text, kMaxCatalogueDepth); at != std::string_view::npos) {
+        SetError(error, std::string(source) + ": nested deeper than " + std::to_string(kMaxCatalogueDepth) +
+                            " levels at byte " + std::to_string(at) + ": not a chapter catalogue");
+        return std::nullopt;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -279,6 +307,19 @@ bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& c
 }
 
 std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        SetError(error, path + (fs::is_directory(status) ? ": is a directory" : ": not a regular file") +
+                            ", not a chapter catalogue");
+        return std::nullopt;
+    }
+    if (fs::exists(status) && fs::file_size(path, ec) > kMaxCatalogueBytes) {
+        SetError(error, path + ": larger than " + std::to_string(kMaxCatalogueBytes >> 20) +
+                            " MB, not a chapter catalogue");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SetError(error, path + ": not found");

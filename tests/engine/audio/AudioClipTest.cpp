@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -147,6 +148,51 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndOneClearError) {
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_EQ(log.errors[0], error);
     }
+}
+
+// A small FLAC file whose header is then made to claim `frames` frames at `rate`.
+std::string FlacClaiming(const fs::path& path, std::uint64_t frames, std::uint32_t rate) {
+    WriteSound(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 22050, Sine(2000, 1, 0.3f));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "fLaC", a block header, then STREAMINFO: 10 bytes of sizes, and 64 bits of 20-bit rate,
+    // 3-bit channels - 1, 5-bit bits per sample - 1 and a 36-bit total frame count.
+    const std::uint64_t packed = (std::uint64_t(rate) << 44) | (std::uint64_t(0) << 41) |
+                                 (std::uint64_t(15) << 36) | (frames & ((std::uint64_t(1) << 36) - 1));
+    for (int i = 0; i < 8; ++i) bytes[18 + i] = char((packed >> (56 - 8 * i)) & 0xff);
+    WriteBytes(path, bytes);
+    return bytes;
+}
+
+// A header is never trusted for more than the file can hold, nor for more than any clip of ours needs.
+TEST(AudioClip, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
+    const fs::path dir = FixtureDir();
+    struct Case {
+        const char* file;
+        std::uint64_t frames;
+        std::uint32_t rate;
+        const char* reason;
+    } cases[] = {
+        {"claims_100_seconds.flac", 100 * 44100, 44100, "more than its"},
+        {"claims_fast_rate.flac", 100ull * 192000, 192000, "more than its"},
+        {"claims_a_wild_rate.flac", 10ull * 655350, 655350, "no usable sample rate"},
+        {"claims_an_hour.flac", 3600ull * 44100, 44100, "longer than 120 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = FlacClaiming(dir / c.file, c.frames, c.rate);
+        ASSERT_LT(bytes.size(), 8192u);
+        LogCapture log;
+        std::string error;
+        EXPECT_TRUE(engine::AudioClip::Load(dir / c.file, &error).empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The same file with its true count loads.
+    FlacClaiming(dir / "honest.flac", 2000, 22050);
+    std::string error;
+    const engine::AudioClip honest = engine::AudioClip::Load(dir / "honest.flac", &error);
+    ASSERT_FALSE(honest.empty()) << error;
+    EXPECT_EQ(honest.samples(), 2000u);
 }
 
 TEST(AudioClip, FromSamplesChecksItsShape) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -70,6 +74,136 @@ TEST(Resources, PathsStayInsideTheResourceFolder) {
     std::string error;
     EXPECT_FALSE(Resources::LoadText("Levels/missing.json", &error).has_value());
     EXPECT_NE(error.find("missing.json"), std::string::npos);
+}
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with its contents at the end of the test.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "tapway-files-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+void WriteFile(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(Resources, ASymlinkOutOfTheFolderIsRefusedOneInsideIsFollowed) {
+    ScratchDir scratch;
+    const std::string root = scratch / "resources";
+    WriteFile(root + "/Levels/inside.json", "inside");
+    WriteFile(scratch / "secret.txt", "secret");
+    fs::create_symlink(scratch / "secret.txt", root + "/Levels/out.json");
+    fs::create_symlink("/etc", root + "/etc");
+    fs::create_symlink("inside.json", root + "/Levels/alias.json");
+    fs::create_directories(root + "/sounds");
+    fs::create_symlink("../Levels", root + "/sounds/levels");
+    Resources::SetRoot(root);
+
+    struct Case {
+        const char* path;
+        const char* text;  // null: refused as outside the folder
+    } cases[] = {
+        {"Levels/inside.json", "inside"},
+        {"Levels/alias.json", "inside"},
+        {"sounds/levels/inside.json", "inside"},
+        {"Levels/out.json", nullptr},
+        {"etc/passwd", nullptr},
+        {"etc/../Levels/inside.json", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const auto text = Resources::LoadText(c.path, &error);
+        if (c.text) {
+            EXPECT_EQ(text.value_or("?"), c.text) << error;
+            EXPECT_TRUE(Resources::Exists(c.path));
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_EQ(Resources::PathOf(c.path), "");
+            EXPECT_FALSE(Resources::Exists(c.path));
+            EXPECT_NE(error.find("not inside the resource folder"), std::string::npos) << error;
+        }
+    }
+    // The folder reached through a symlink of its own is still the folder.
+    fs::create_symlink(root, scratch / "linked");
+    Resources::SetRoot(scratch / "linked/");
+    EXPECT_EQ(Resources::LoadText("Levels/alias.json").value_or("?"), "inside");
+    EXPECT_EQ(Resources::PathOf("Levels/out.json"), "");
+    Resources::SetRoot({});
+}
+
+TEST(Resources, WhatIsNotAFileIsRefusedByName) {
+    ScratchDir scratch;
+    fs::create_directories(scratch / "Levels/World_01/Chapter_01.json");
+    ASSERT_EQ(::mkfifo((scratch / "Levels/fifo.json").c_str(), 0600), 0);
+    Resources::SetRoot(scratch.path().string());
+    struct Case {
+        const char* path;
+        const char* mentions;
+    } cases[] = {
+        {"Levels/World_01/Chapter_01.json", "is a directory"},
+        {"Levels/fifo.json", "not a regular file"},
+        {"Levels/missing.json", "not found"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Resources::LoadText(c.path, &error).has_value()) << c.path;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+    Resources::SetRoot({});
+}
+
+TEST(Files, ReadRefusesSpecialAndOversizedFilesWithoutBlocking) {
+    ScratchDir scratch;
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", scratch / "zero");
+    fs::create_directory(scratch / "folder");
+    WriteFile(scratch / "big", std::string(files::kReadCap + 1, 'x'));
+    WriteFile(scratch / "fits", "0 tap 1 2\n");
+    for (const char* name : {"fifo", "zero", "folder", "big"}) {
+        std::string error;
+        EXPECT_FALSE(files::Read(scratch / name, &error).has_value()) << name;
+        EXPECT_NE(error.find(scratch / name), std::string::npos) << error;
+    }
+    EXPECT_EQ(files::Read(scratch / "fits").value_or(""), "0 tap 1 2\n");
+}
+
+// Numbers a script may not hold: each is refused with its line named, never read past its range.
+TEST(ScriptedInput, RefusesFrameNumbersOutOfRangeOrOddlyWritten) {
+    for (const char* line :
+         {"9223372036854775807 back", "9223372036854775807 key space", "9223372036854775808 tap 1 2",
+          "1099511627777 tap 1 2", "-1 tap 1 2", "+5 tap 1 2", "05 tap 1 2", "0x10 tap 1 2", "5.0 tap 1 2",
+          "1e3 tap 1 2", "99999999999999999999999 back"}) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(std::string("0 tap 1 1\n") + line + "\n", &error).has_value())
+            << line;
+        EXPECT_NE(error.find("line 2: bad frame number"), std::string::npos) << error;
+    }
+    std::string error;
+    const auto last =
+        ScriptedInput::Parse(std::to_string(ScriptedInput::kMaxFrame) + " back\n0 tap 1 2\n", &error);
+    ASSERT_TRUE(last.has_value()) << error;
+    ASSERT_EQ(last->entries().size(), 3u);
+    EXPECT_EQ(last->entries()[1].frame, ScriptedInput::kMaxFrame + 1) << "the key's release";
+    EXPECT_FALSE(
+        ScriptedInput::Parse(std::string(ScriptedInput::kMaxScriptBytes + 1, '\n'), &error).has_value());
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 TEST(ScriptedInput, ParsesEventsAndReportsBadLines) {

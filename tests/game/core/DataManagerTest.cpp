@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "game/core/BuildSettings.h"
 #include "game/core/DataEncrypter.h"
 #include "game/core/DataManager.h"
+#include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
 #include "tests/game/core/SaveTestSupport.h"
 
@@ -214,12 +218,147 @@ TEST_F(StoreScenes, FailedSaveIsLoggedAndKeepsThePreviousFile) {
     DataManager& store = Start();
     store.UpdateCurrencyPoints(5);
     engine_.NotifyFocus(false);
-    std::filesystem::create_directory(SavePath() + ".tmp");
     store.UpdateCurrencyPoints(1);
-    engine_.NotifyFocus(false);
+    {
+        testing::FileSizeLimit diskFull(16);
+        engine_.NotifyFocus(false);
+        EXPECT_FALSE(store.SaveGlobalData());
+    }
     EXPECT_TRUE(Logged(Level::Error, "not saved"));
     EXPECT_EQ(Saved().CurrencyPoints, 5);
+}
+
+// A save that is there but cannot be read: the player's record must survive the run untouched.
+struct HostileSave {
+    const char* name;
+    // Puts the hostile thing at the save's path (a good save is already there); false: not possible here.
+    std::function<bool(const std::string& save)> make;
+    // Undoes what keeps the file from being read, when it is a passing condition.
+    std::function<void(const std::string& save)> undo;
+};
+
+void PrintTo(const HostileSave& c, std::ostream* out) { *out << c.name; }
+
+std::string Kind(const std::string& path) {
+    namespace fs = std::filesystem;
+    switch (fs::symlink_status(path).type()) {
+        case fs::file_type::regular:
+            return "file " + ReadText(path);
+        case fs::file_type::symlink:
+            return "symlink to " + fs::read_symlink(path).string();
+        case fs::file_type::fifo:
+            return "fifo";
+        case fs::file_type::directory:
+            return "directory";
+        default:
+            return "other";
+    }
+}
+
+class StoreHostileSave : public StoreScenes, public ::testing::WithParamInterface<HostileSave> {};
+
+TEST_P(StoreHostileSave, IsLeftAloneAndNeverWrittenOver) {
+    ASSERT_FALSE(save_game::Save(SavePath(), FullRecord()));
+    if (!GetParam().make(SavePath())) GTEST_SKIP() << "not possible for this user";
+    const std::string before = Kind(SavePath());
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto namesBefore = listing();
+
+    DataManager& store = Start();
+    if (GetParam().undo) GetParam().undo(SavePath());
+    EXPECT_EQ(store.CurrentGlobalData, WithFirstLevelsUnlocked(GlobalData{}));
+    EXPECT_TRUE(Logged(Level::Error, "cannot be read"));
+    EXPECT_TRUE(store.SavingBlocked());
+    store.UpdateCurrencyPoints(40);
+    engine_.NotifyFocus(false);
+    engine_.NotifyPause(true);
+    engine_.NotifyQuit();
     EXPECT_FALSE(store.SaveGlobalData());
+    EXPECT_EQ(Kind(SavePath()), before);
+    EXPECT_EQ(listing(), namesBefore);
+
+    // Once the file can be read again, the next start has the player's record back.
+    if (GetParam().undo) {
+        store.InitDataManager();
+        EXPECT_EQ(store.CurrentGlobalData, WithFirstLevelsUnlocked(FullRecord()));
+        EXPECT_FALSE(store.SavingBlocked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreHostileSave,
+    ::testing::Values(HostileSave{"PermissionDenied",
+                                  [](const std::string& save) {
+                                      return ::geteuid() != 0 && ::chmod(save.c_str(), 0) == 0;
+                                  },
+                                  [](const std::string& save) { ::chmod(save.c_str(), 0600); }},
+                      HostileSave{"ReadError",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      std::filesystem::create_symlink("/proc/self/mem",
+                                                                      save);  // its first read fails
+                                      return true;
+                                  },
+                                  nullptr},
+                      HostileSave{"Fifo",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      return ::mkfifo(save.c_str(), 0600) == 0;
+                                  },
+                                  nullptr},
+                      HostileSave{"SymlinkToDevZero",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      std::filesystem::create_symlink("/dev/zero", save);
+                                      return true;
+                                  },
+                                  nullptr},
+                      HostileSave{"Directory",
+                                  [](const std::string& save) {
+                                      std::filesystem::remove(save);
+                                      return std::filesystem::create_directory(save);
+                                  },
+                                  nullptr},
+                      HostileSave{"OverOneMegabyte",
+                                  [](const std::string& save) {
+                                      // A good save followed by a long run of white space, which decoding
+                                      // would skip.
+                                      WriteText(save, save_game::Encode(FullRecord()) +
+                                                          std::string(save_file::kMaxFileBytes, ' '));
+                                      return true;
+                                  },
+                                  nullptr}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StoreScenes, AKilledSavesTemporaryGoesAtTheNextStart) {
+    ASSERT_FALSE(save_game::Save(SavePath(), FullRecord()));
+    const std::string leftover = SavePath() + ".tmp-Xy12zZ";
+    WriteText(leftover, "half a save");
+    std::filesystem::last_write_time(leftover,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    DataManager& store = Start();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(Logged(Level::Info, "Removed 1 temporary savegame file"));
+    EXPECT_EQ(store.CurrentGlobalData, WithFirstLevelsUnlocked(FullRecord()));
+}
+
+TEST_F(StoreScenes, AResetAfterAnUnreadableStartSavesAgain) {
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+    DataManager& store = Start();
+    ASSERT_TRUE(store.SavingBlocked());
+    // The player asked for a fresh start: the thing in the save's place goes and saving resumes.
+    store.DeleteAllData();
+    store.InitDataManager();
+    EXPECT_FALSE(store.SavingBlocked());
+    store.UpdateCurrencyPoints(9);
+    engine_.NotifyFocus(false);
+    EXPECT_EQ(Saved().CurrencyPoints, 9);
 }
 
 // The store's rules, driven on a live store.

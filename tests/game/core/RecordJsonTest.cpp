@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SelectedCharacterLast", R"({"SelectedCharacter":8})",
                  [](GlobalData& r) { r.SelectedCharacter = 8; }, false},
         ReadCase{"LanguageOutOfRange", R"({"LanguageIndex":7})", [](GlobalData&) {}, true},
+        ReadCase{"BeyondDoubleIgnoredRestLoads", R"({"CurrencyPoints":1e400,"SoundValue":0,"AchievementPoints":-1E+999})",
+                 [](GlobalData& r) { r.SoundValue = 0; }, true},
+        ReadCase{"BeyondDoubleInArrayIsZero", R"({"ArtefactsLockState":[1,1e400,1,1,1,1,1,1,1]})",
+                 [](GlobalData& r) { r.ArtefactsLockState = {1, 0, 1, 1, 1, 1, 1, 1, 1}; }, true},
+        ReadCase{"TinyFractionIgnored", R"({"CurrencyPoints":1e-400,"PlayedTutorial":1})",
+                 [](GlobalData& r) { r.PlayedTutorial = 1; }, true},
+        ReadCase{"HugeNumberTextInAStringUntouched", R"({"Nope":"1e400 \" 1e400","SoundValue":0})",
+                 [](GlobalData& r) { r.SoundValue = 0; }, false},
         ReadCase{"LanguageLast", R"({"LanguageIndex":3})", [](GlobalData& r) { r.LanguageIndex = 3; }, false},
         ReadCase{
             "StarsClamped", R"({"AllLevelStars":[5,-2,3,1]})",
@@ -118,7 +126,8 @@ TEST_P(RecordJsonReject, NotAJsonObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordJsonReject,
-                         ::testing::Values("not json", "[1,2]", "42", "\"text\"", "{", "{\"SoundValue\":1}x",
+                         ::testing::Values("not json", "[1,2]", "42", "\"text\"", "{", "{\"SoundValue\":1}x", "1e400",
+                                           "{\"SoundValue\":1e400", "{\"SoundValue\":1e40x}",
                                            "{\"SoundValue\":\"\xff\"}"));
 
 }  // namespace

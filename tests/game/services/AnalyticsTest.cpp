@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,46 @@ TEST_F(AnalyticsTest, TheFileRotatesAtItsSizeLimitKeepingTheNewestEvents) {
     const int first = 40 - int(kept.size());
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(kept[i]["name"], "event " + std::to_string(first + int(i)));
+}
+
+TEST_F(AnalyticsTest, ABlockedRotationKeepsAppendingAndNamesTheFileThatFailed) {
+    ostrelKit::AnalyticsLog::Shared().SetRotateBytes(300);
+    // A folder with something in it where the old copy goes: the rename cannot replace it.
+    const fs::path rotated = fs::path(dir) / "analytics.1.jsonl";
+    fs::create_directories(rotated / "inside");
+    for (int i = 0; i < 30; ++i) {
+        services->OnCustomLogEvent("event " + std::to_string(i));
+        engine->Frame();
+    }
+    const std::vector<json> events = Events();
+    ASSERT_EQ(events.size(), 30u);
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i]["name"], "event " + std::to_string(i));
+    EXPECT_EQ(ostrelKit::AnalyticsLog::Shared().pendingLines(), 0u);
+    const auto errors = Lines(engine::log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("analytics.1.jsonl"), std::string::npos) << errors[0];
+}
+
+TEST_F(AnalyticsTest, ASymlinkOrFifoAtTheFileIsNeitherFollowedNorWaitedOn) {
+    const std::string victim = dir + "/victim.txt";
+    std::ofstream(victim) << "keep";
+    for (const bool fifo : {false, true}) {
+        const fs::path file = fs::path(dir) / "analytics.jsonl";
+        fs::remove(file);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_symlink(victim, file);
+        services->OnCustomLogEvent("not written");
+        engine->Frame();
+        EXPECT_EQ(ostrelKit::AnalyticsLog::Shared().pendingLines(), 1u);
+        EXPECT_EQ(fs::symlink_status(file).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        ostrelKit::AnalyticsLog::Shared().Reset();
+    }
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep");
+    EXPECT_FALSE(Lines(engine::log::Level::Error).empty());
 }
 
 TEST_F(AnalyticsTest, AnUnwritableDirectoryKeepsTheEventsAndLogsOnce) {

@@ -1,5 +1,6 @@
 // The chapter catalogue file: exact round trip, strict reading with errors that name the file and member.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -160,6 +161,42 @@ TEST(LevelLayoutJson, NotJsonNamesTheSource) {
     }
 }
 
+// A deep document would overflow the stack when the JSON library copies it; it is refused before
+// parsing, with the file named. Brackets inside texts do not count.
+TEST(LevelLayoutJson, NestingBeyondTheFormatIsRefused) {
+    const std::string deep(100000, '[');
+    const std::string valid = WriteChapterCatalogueJson(Chapter());
+    std::string deepMember = valid;
+    deepMember.insert(deepMember.find("\"levels\":"), "\"extra\":[[[[[[[[0]]]]]]]],");
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"unclosed", deep},
+        {"closed", deep + std::string(100000, ']')},
+        {"objects",
+         [] {
+             std::string text;
+             for (int i = 0; i < 50000; ++i) text += "{\"a\":";
+             return text + "0" + std::string(50000, '}');
+         }()},
+        {"one member too deep", deepMember},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadChapterCatalogueJson(c.text, "Levels/World_01/Chapter_05.json", &error)) << c.what;
+        EXPECT_EQ(error.rfind("Levels/World_01/Chapter_05.json: nested deeper than 8 levels", 0), 0u)
+            << c.what << ": " << error;
+    }
+
+    ChapterCatalogue bracketed = Chapter();
+    bracketed.levels[0].name = std::string(40, '[') + "\\\"{{{{{{{{{{{{";
+    std::string error;
+    const auto loaded = ReadChapterCatalogueJson(WriteChapterCatalogueJson(bracketed), "ok.json", &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->levels[0].name, bracketed.levels[0].name);
+}
+
 TEST(LevelLayoutJson, AssetNamesAndPaths) {
     EXPECT_EQ(ChapterAssetName(0), "Chapter_01");
     EXPECT_EQ(ChapterAssetName(9), "Chapter_10");
@@ -215,6 +252,29 @@ TEST_F(CatalogueFiles, MissingAndBrokenAssetsGiveErrorsNotCrashes) {
 
     EXPECT_FALSE(LoadChapterCatalogueFile((dir_ / "nothing.json").string(), &error));
     EXPECT_NE(error.find("nothing.json: not found"), std::string::npos) << error;
+}
+
+// A folder or a FIFO where a catalogue belongs says so, instead of reading as an empty document.
+TEST_F(CatalogueFiles, ACatalogueThatIsNoFileSaysWhatItIs) {
+    fs::create_directories(dir_ / "Levels/World_01/Chapter_02.json");
+    ASSERT_EQ(::mkfifo((dir_ / "Levels/World_01/Chapter_03.json").c_str(), 0600), 0);
+    struct Case {
+        const char* asset;
+        const char* mentions;
+    } cases[] = {
+        {"Levels/World_01/Chapter_02", "is a directory"},
+        {"Levels/World_01/Chapter_03", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadChapterCatalogueAsset(c.asset, &error)) << c.asset;
+        EXPECT_NE(error.find(c.asset), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find("unexpected end of input"), std::string::npos) << error;
+
+        EXPECT_FALSE(LoadChapterCatalogueFile((dir_ / (std::string(c.asset) + ".json")).string(), &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
 }
 
 }  // namespace
