@@ -2,27 +2,51 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-std::string g_root;
 
-bool SafeRelative(std::string_view path) {
-    if (path.empty()) return false;
-    const fs::path p{std::string(path)};
-    if (p.is_absolute() || p.has_root_name()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
+struct State {
+    std::string root;
+    std::unique_ptr<files::ResourceBackend> backend;
+};
+
+State& Current() {
+    static State state;
+    return state;
 }
+
+std::string Refused(std::string_view path) {
+    return "resource path '" + std::string(path) + "' is not inside the resource folder";
+}
+
 }  // namespace
 
-void Resources::SetRoot(std::string root) { g_root = std::move(root); }
+void Resources::SetRoot(std::string root) {
+    State& s = Current();
+    s.root = std::move(root);
+    s.backend.reset();
+}
 
-const std::string& Resources::Root() { return g_root; }
+void Resources::SetBackend(std::unique_ptr<files::ResourceBackend> backend) {
+    State& s = Current();
+    s.root.clear();
+    s.backend = std::move(backend);
+}
+
+files::ResourceBackend& Resources::Backend() {
+    State& s = Current();
+    if (!s.backend) {
+        std::string root = s.root;
+        if (root.empty())
+            if (const char* env = std::getenv("TAPWAY_RESOURCES")) root = env;
+        s.backend = files::DirectoryBackend(root);
+    }
+    return *s.backend;
+}
+
+const std::string& Resources::Root() { return Current().root; }
 
 std::string Resources::FindDefaultRoot(const std::string& executablePath) {
     if (const char* env = std::getenv("TAPWAY_RESOURCES"); env && *env) return env;
@@ -36,35 +60,34 @@ std::string Resources::FindDefaultRoot(const std::string& executablePath) {
 }
 
 std::string Resources::PathOf(std::string_view relativePath) {
-    if (!SafeRelative(relativePath)) return {};
-    return (fs::path(g_root) / std::string(relativePath)).string();
+    if (!files::IsResourcePath(relativePath)) return {};
+    return Backend().Describe(relativePath);
 }
 
-bool Resources::Exists(std::string_view relativePath) {
-    const std::string p = PathOf(relativePath);
-    std::error_code ec;
-    return !p.empty() && fs::is_regular_file(p, ec);
+std::unique_ptr<files::Stream> Resources::Open(std::string_view relativePath, std::string* error) {
+    if (!files::IsResourcePath(relativePath)) {
+        if (error) *error = Refused(relativePath);
+        return nullptr;
+    }
+    return Backend().Open(relativePath, error);
+}
+
+std::optional<std::string> Resources::LoadBytes(std::string_view relativePath, std::size_t cap,
+                                                std::string* error) {
+    auto stream = Open(relativePath, error);
+    if (!stream) return std::nullopt;
+    std::string why;
+    auto bytes = files::ReadAll(*stream, cap, &why);
+    if (!bytes && error) *error = stream->failed() ? why : Backend().Describe(relativePath) + ": " + why;
+    return bytes;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view relativePath, std::string* error) {
-    const std::string path = PathOf(relativePath);
-    if (path.empty()) {
-        if (error)
-            *error = "resource path '" + std::string(relativePath) + "' is not inside the resource folder";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "resource '" + path + "' not found";
-        return std::nullopt;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "resource '" + path + "' could not be read";
-        return std::nullopt;
-    }
-    return buf.str();
+    return LoadBytes(relativePath, kTextCap, error);
+}
+
+bool Resources::Exists(std::string_view relativePath) {
+    return files::IsResourcePath(relativePath) && Backend().IsFile(relativePath);
 }
 
 }  // namespace engine

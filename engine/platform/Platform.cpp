@@ -30,9 +30,9 @@ bool HexRouteIsDefault(const std::string& destination, const std::string& mask) 
 Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     if (!options_.dataDirectory.empty()) {
         std::error_code ec;
-        fs::create_directories(options_.dataDirectory, ec);
-        if (ec) {
-            log::Error("Cannot create data directory '", options_.dataDirectory, "': ", ec.message());
+        std::string error;
+        if (!files::MakeUserDirectory(options_.dataDirectory, &error)) {
+            log::Error("Cannot create data directory '", options_.dataDirectory, "': ", error);
         } else {
             dataDirectory_ = fs::absolute(options_.dataDirectory, ec).string();
         }
@@ -127,22 +127,17 @@ void Platform::Quit() {
 
 namespace files {
 std::optional<std::string> Read(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open '" + path + "'";
+    ReadResult file = ReadUserFile(path, kReadCap);
+    if (!file) {
+        if (error) *error = file.error;
         return std::nullopt;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    return std::move(file.data);
 }
 
 bool Write(const std::string& path, const std::string& data, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write '" + path + "'";
+    if (auto failure = WriteUserFileAtomically(path, data)) {
+        if (error) *error = *failure;
         return false;
     }
     return true;
