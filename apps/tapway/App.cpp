@@ -50,8 +50,7 @@ int RunApp(const Options& options, const char* executablePath) {
     InputService& input = engine.AddService<InputService>();
     if (!options.inputScript.empty()) {
         std::string error;
-        auto text = files::Read(options.inputScript, &error);
-        auto script = text ? ScriptedInput::Parse(*text, &error) : std::nullopt;
+        auto script = ScriptedInput::Load(options.inputScript, &error);
         if (!script) {
             std::fprintf(stderr, "tapway: %s\n", error.c_str());
             return 2;

@@ -1,28 +1,33 @@
 #include "apps/tapway/Options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 
 namespace tapway {
 namespace {
+// Plain decimal digits: no sign, space, leading zero or other base.
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
+    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && out >= min && out <= max;
 }
 
+// Plain decimal digits with an optional fraction ("0.016", "1"), nothing else.
 bool ParseDouble(const std::string& text, double min, double max, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(v >= min && v <= max)) return false;
-    out = v;
-    return true;
+    const auto dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    if (whole.empty() || (whole.size() > 1 && whole[0] == '0')) return false;
+    for (char c : text.substr(0, dot == std::string::npos ? text.size() : dot))
+        if (c < '0' || c > '9') return false;
+    if (dot != std::string::npos) {
+        if (dot + 1 == text.size()) return false;
+        for (char c : text.substr(dot + 1))
+            if (c < '0' || c > '9') return false;
+    }
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return ec == std::errc{} && end == text.data() + text.size() && out >= min && out <= max;
 }
 }  // namespace
 

@@ -1,7 +1,9 @@
 #pragma once
 // Input fed from a script: events at given frame numbers. Text form, one event a line:
 //   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped; a '#' after an event starts a comment.
+// Frames are plain decimal numbers up to kMaxFrame, coordinates plain decimals within kMaxCoordinate.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,11 @@ namespace engine {
 
 class ScriptedInput {
   public:
+    static constexpr long long kMaxFrame = 1LL << 40;
+    static constexpr float kMaxCoordinate = 100000.0f;
+    // A script of every frame of an hour at 60 frames a second fits with room to spare.
+    static constexpr std::size_t kMaxScriptBytes = std::size_t(8) << 20;
+
     struct Entry {
         long long frame;
         InputEvent event;
@@ -25,6 +32,8 @@ class ScriptedInput {
     }
     // Parses the text form; on a bad line returns nullopt with `error` naming the line.
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string* error);
+    // Reads a script file through the file layer: a regular file of at most kMaxScriptBytes.
+    static std::optional<ScriptedInput> Load(const std::string& path, std::string* error);
     // Feeds the events of each frame into `input`.
     void Attach(InputService& input);
     const std::vector<Entry>& entries() const { return entries_; }

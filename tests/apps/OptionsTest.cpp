@@ -30,6 +30,11 @@ TEST(Options, GoodCommandLines) {
     EXPECT_FALSE(o->vsync);
     EXPECT_EQ(o->screenshotEvery, 30);
     EXPECT_EQ(o->screenshotDir, "/tmp/shots");
+
+    o = ParseOptions({"--frames", "0", "--fixed-dt", "1", "--seed", "0"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 0);
+    EXPECT_DOUBLE_EQ(o->fixedDt, 1.0);
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -49,6 +54,23 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--headless", "--screenshot", "a.png"}, "--offscreen"},
         {{"--screenshot-every", "5"}, "directory"},
         {{"--headless", "--offscreen"}, "exclude"},
+        // Numbers are read strictly: no space, sign, leading zero, hexadecimal or exponent.
+        {{"--frames", " 5"}, "--frames"},
+        {{"--frames", "5 "}, "--frames"},
+        {{"--frames", "+5"}, "--frames"},
+        {{"--frames", "0005"}, "--frames"},
+        {{"--frames", "0x10"}, "--frames"},
+        {{"--seed", "99999999999999999999"}, "--seed"},
+        {{"--world", "02"}, "1 to 3"},
+        {{"--window", "0540x960"}, "--window"},
+        {{"--window", "540x+960"}, "--window"},
+        {{"--fixed-dt", "0x1p-4"}, "--fixed-dt"},
+        {{"--fixed-dt", "1e-2"}, "--fixed-dt"},
+        {{"--fixed-dt", " 0.02"}, "--fixed-dt"},
+        {{"--fixed-dt", ".02"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.02."}, "--fixed-dt"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
     };
     for (const Case& c : cases) {
         std::string error;

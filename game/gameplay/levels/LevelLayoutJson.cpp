@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
 
 namespace tapway {
 namespace {
@@ -228,6 +229,29 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// The byte offset where arrays and objects nest deeper than `limit`, or npos. Checked before parsing
+// because the JSON library copies nested values recursively and a deep file would overflow the stack.
+size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue) {
@@ -244,6 +268,11 @@ std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue) {
 
 std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, std::string_view source,
                                                          std::string* error) {
+    if (const size_t at = TooDeepAt(text, kMaxCatalogueDepth); at != std::string_view::npos) {
+        SetError(error, std::string(source) + ": nested deeper than " + std::to_string(kMaxCatalogueDepth) +
+                            " levels at byte " + std::to_string(at) + ": not a chapter catalogue");
+        return std::nullopt;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -279,17 +308,12 @@ bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& c
 }
 
 std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, path + ": not found");
+    engine::files::ReadResult file = engine::files::ReadUserFile(path, kMaxCatalogueBytes);
+    if (!file) {
+        SetError(error, file.error);
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        SetError(error, path + ": could not be read");
-        return std::nullopt;
-    }
-    return ReadChapterCatalogueJson(text, path, error);
+    return ReadChapterCatalogueJson(file.data, path, error);
 }
 
 std::string ChapterAssetName(int chapterIndex) {
@@ -304,7 +328,8 @@ std::string ChapterCatalogueAssetPath(int worldIndex, std::string_view chapterAs
 std::optional<ChapterCatalogue> LoadChapterCatalogueAsset(std::string_view assetPath, std::string* error) {
     const std::string file = std::string(assetPath) + ".json";
     std::string loadError;
-    const std::optional<std::string> text = engine::Resources::LoadText(file, &loadError);
+    const std::optional<std::string> text =
+        engine::Resources::LoadBytes(file, kMaxCatalogueBytes, &loadError);
     if (!text) {
         SetError(error, "level catalogue " + std::string(assetPath) + ": " + loadError);
         return std::nullopt;

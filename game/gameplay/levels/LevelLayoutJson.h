@@ -7,6 +7,7 @@
 //    "waypoints": [{"direction": "Forward" | "Right" | "Left" | "Jump", "position": [x, y, z], "yaw":
 //    degrees}], "jewels": [[x, y, z]], "decorations": [[x, y, z]], "finish": [x, y, z]}, ... 24 levels]}
 // Numbers are written in the shortest form that reads back as the identical float.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace tapway {
 
 inline constexpr int kChapterLevelCount = 24;
 inline constexpr int kCatalogueFormatVersion = 1;
+// The format nests 6 deep (document, levels, level, pieces, piece, position); deeper input is refused.
+inline constexpr int kMaxCatalogueDepth = 8;
+// Our catalogues are a few hundred kilobytes; a bigger file is refused, not read.
+inline constexpr size_t kMaxCatalogueBytes = size_t(16) << 20;
 
 std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue);
 // Strict: a wrong type, a missing member, an unknown name or a level count other than 24 is an error
