@@ -18,8 +18,10 @@ add_library(tapway_bullet INTERFACE)
 target_include_directories(tapway_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(tapway_bullet INTERFACE ${BULLET_LIBRARIES})
 
+# stb is headers only; Debian puts them in include/stb, other systems straight in include.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(tapway_stb INTERFACE)
-target_include_directories(tapway_stb SYSTEM INTERFACE /usr/include/stb)
+target_include_directories(tapway_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
 if(TAPWAY_BUILD_TESTS)
   find_package(GTest REQUIRED)

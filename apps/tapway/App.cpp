@@ -221,8 +221,7 @@ int RunApp(const Options& given, const char* executablePath) {
     }
     if (!options.inputScript.empty()) {
         std::string error;
-        auto text = files::Read(options.inputScript, &error);
-        auto script = text ? ScriptedInput::Parse(*text, &error) : std::nullopt;
+        auto script = ScriptedInput::Load(options.inputScript, &error);
         if (!script) {
             std::fprintf(stderr, "tapway: %s\n", error.c_str());
             return 2;

@@ -1,4 +1,7 @@
 // tapway: the game's executable.
+// SDL's main header renames main where the platform starts the program itself (Android, iOS, Windows).
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,7 +9,7 @@
 #include "apps/tapway/App.h"
 #include "apps/tapway/Options.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = tapway::ParseOptions(args, &error);

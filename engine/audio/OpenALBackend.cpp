@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/OneShotPool.h"
+#include "engine/audio/SoundFile.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -37,9 +40,43 @@ void MakeFlat(ALuint source) {
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
 }
 
+// A streamed clip plays from a short queue of buffers refilled once a frame: 4 x 8192 frames is
+// 0.74 s at 44.1 kHz, far more than a frame's hitch.
+constexpr int kStreamBuffers = 4;
+constexpr std::size_t kStreamFrames = 8192;
+
+// Decodes a streamed clip whole, for the rare one-shot of one.
+std::vector<std::int16_t> DecodeStream(const AudioClip& clip) {
+    std::vector<std::int16_t> pcm;
+    std::string error;
+    auto file = clip.OpenStream(&error);
+    if (!file) {
+        log::Error("Audio clip \"", clip.name(), "\" not played: ", error);
+        return pcm;
+    }
+    pcm.resize(static_cast<std::size_t>(file->frames()) * static_cast<std::size_t>(file->channels()));
+    pcm.resize(file->Read(pcm.data(), static_cast<std::size_t>(file->frames())) *
+               static_cast<std::size_t>(file->channels()));
+    return pcm;
+}
+
 }  // namespace
 
 struct OpenALBackend::Impl {
+    // The decoder and queue of a source playing a streamed clip.
+    struct Stream {
+        struct Queued {
+            ALuint buffer = 0;
+            std::int64_t startFrame = 0;
+            std::int64_t frames = 0;
+        };
+        std::unique_ptr<SoundFile> file;
+        std::vector<ALuint> freeBuffers;
+        std::deque<Queued> queued;
+        std::vector<std::int16_t> scratch;
+        std::int64_t nextFrame = 0;  // where the decoder stands
+        bool ended = false;          // the last frame is queued and the clip does not loop
+    };
     struct Buffer {
         std::weak_ptr<const void> lifetime;
         ALuint id = 0;
@@ -59,6 +96,7 @@ struct OpenALBackend::Impl {
         bool mute = false;
         float startAt = 0.0f;
         std::vector<OneShot> oneShots;
+        std::unique_ptr<Stream> stream;
     };
 
     ALCdevice* device = nullptr;
@@ -92,23 +130,135 @@ struct OpenALBackend::Impl {
             alDeleteBuffers(1, &it->second.id);
             buffers.erase(it);
         }
-        const std::span<const float> data = clip.data();
-        std::vector<std::int16_t> pcm(data.size());
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
+        std::vector<std::int16_t> decoded;
+        std::span<const std::int16_t> pcm = clip.pcm();
+        if (clip.streamed()) {
+            decoded = DecodeStream(clip);
+            pcm = decoded;
         }
+        if (pcm.empty()) return 0;
         alGetError();
         ALuint id = 0;
         alGenBuffers(1, &id);
         if (alGetError() != AL_NO_ERROR) return 0;
-        alBufferData(id, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.sampleRate());
+        alBufferData(id, Format(clip), pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                     clip.sampleRate());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             return 0;
         }
         buffers.emplace(clip.key(), Buffer{clip.lifetime(), id});
         return id;
+    }
+
+    static ALenum Format(const AudioClip& clip) {
+        return clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    }
+
+    // Takes every buffer off the voice and stops it; the decoder stays open.
+    void StopStream(Source& s) {
+        alSourceStop(s.voice);
+        alSourcei(s.voice, AL_BUFFER, 0);
+        if (!s.stream) return;
+        for (const Stream::Queued& q : s.stream->queued) s.stream->freeBuffers.push_back(q.buffer);
+        s.stream->queued.clear();
+    }
+
+    void DropStream(Source& s) {
+        if (!s.stream) return;
+        StopStream(s);
+        for (ALuint b : s.stream->freeBuffers) alDeleteBuffers(1, &b);
+        s.stream.reset();
+    }
+
+    // Decodes into free buffers and queues them; at the end a looping clip starts over.
+    void FillStream(Source& s) {
+        Stream& st = *s.stream;
+        const std::size_t channels = static_cast<std::size_t>(s.clip.channels());
+        const std::int64_t length = st.file->frames();
+        while (!st.ended && !st.freeBuffers.empty()) {
+            st.scratch.resize(kStreamFrames * channels);
+            const std::int64_t start = st.nextFrame;
+            std::size_t filled = 0;
+            while (filled < kStreamFrames) {
+                const std::size_t got =
+                    st.file->Read(st.scratch.data() + filled * channels, kStreamFrames - filled);
+                filled += got;
+                st.nextFrame += static_cast<std::int64_t>(got);
+                if (got > 0 && st.nextFrame < length) continue;
+                // The end (or a file shorter than it claimed).
+                if (!s.loop || (got == 0 && st.nextFrame == 0) || !st.file->Seek(0)) {
+                    st.ended = true;
+                    break;
+                }
+                st.nextFrame = 0;
+            }
+            if (filled == 0) break;
+            const ALuint buffer = st.freeBuffers.back();
+            st.freeBuffers.pop_back();
+            alBufferData(buffer, Format(s.clip), st.scratch.data(),
+                         static_cast<ALsizei>(filled * channels * sizeof(std::int16_t)), s.clip.sampleRate());
+            alSourceQueueBuffers(s.voice, 1, &buffer);
+            st.queued.push_back({buffer, start, static_cast<std::int64_t>(filled)});
+        }
+    }
+
+    // Starts the streamed clip at `seconds`; false when its file cannot be opened.
+    bool StartStream(Source& s, float seconds) {
+        if (!s.stream) {
+            std::string error;
+            auto file = s.clip.OpenStream(&error);
+            if (!file) {
+                log::Error("Audio clip \"", s.clip.name(), "\" not played: ", error);
+                return false;
+            }
+            auto st = std::make_unique<Stream>();
+            st->file = std::move(file);
+            st->freeBuffers.resize(kStreamBuffers);
+            alGenBuffers(kStreamBuffers, st->freeBuffers.data());
+            s.stream = std::move(st);
+        }
+        StopStream(s);
+        const std::int64_t frame = std::clamp<std::int64_t>(
+            std::llround(double(seconds) * s.clip.sampleRate()), 0, s.stream->file->frames() - 1);
+        s.stream->ended = false;
+        s.stream->nextFrame = s.stream->file->Seek(frame) ? frame : 0;
+        if (s.stream->nextFrame == 0) s.stream->file->Seek(0);
+        FillStream(s);
+        alSourcePlay(s.voice);
+        return true;
+    }
+
+    // Once a frame: recycles played buffers, refills them and restarts a voice that ran dry.
+    void PumpStream(Source& s) {
+        if (!s.stream || s.stream->queued.empty()) return;
+        ALint processed = 0;
+        alGetSourcei(s.voice, AL_BUFFERS_PROCESSED, &processed);
+        const ALint state = State(s.voice);
+        for (; processed > 0 && !s.stream->queued.empty(); --processed) {
+            ALuint buffer = s.stream->queued.front().buffer;
+            alSourceUnqueueBuffers(s.voice, 1, &buffer);
+            s.stream->queued.pop_front();
+            s.stream->freeBuffers.push_back(buffer);
+        }
+        FillStream(s);
+        if (state == AL_STOPPED && !s.stream->queued.empty()) alSourcePlay(s.voice);
+    }
+
+    float StreamTime(const Source& s) const {
+        if (!s.stream || s.stream->queued.empty()) return s.startAt;
+        ALint offset = 0;
+        alGetSourcei(s.voice, AL_SAMPLE_OFFSET, &offset);
+        std::int64_t left = offset;
+        for (const Stream::Queued& q : s.stream->queued) {
+            if (left < q.frames) {
+                const std::int64_t frame =
+                    (q.startFrame + left) % std::max<std::int64_t>(1, s.stream->file->frames());
+                return static_cast<float>(double(frame) / s.clip.sampleRate());
+            }
+            left -= q.frames;
+        }
+        return s.clip.length();
     }
 
     void PurgeBuffers() {
@@ -173,6 +323,7 @@ struct OpenALBackend::Impl {
         MakeCurrent();
         for (auto& [id, s] : sources) {
             DropOneShots(s);
+            DropStream(s);
             alSourceStop(s.voice);
             alDeleteSources(1, &s.voice);
         }
@@ -236,6 +387,7 @@ void OpenALBackend::DestroySource(SourceHandle source) {
     auto it = impl_->sources.find(static_cast<std::uint32_t>(source));
     if (it == impl_->sources.end()) return;
     impl_->DropOneShots(it->second);
+    impl_->DropStream(it->second);
     alSourceStop(it->second.voice);
     alSourcei(it->second.voice, AL_BUFFER, 0);
     alDeleteSources(1, &it->second.voice);
@@ -248,11 +400,15 @@ void OpenALBackend::SetClip(SourceHandle source, const AudioClip& clip) {
     impl_->MakeCurrent();
     Impl::Source* s = impl_->Find(source);
     if (!s) return;
+    impl_->DropStream(*s);
     alSourceStop(s->voice);
     alSourcei(s->voice, AL_BUFFER, 0);
     s->clip = clip;
     s->startAt = 0.0f;
-    if (!clip.empty()) alSourcei(s->voice, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
+    // A streamed clip loops by starting its decoder over, never by looping the queue.
+    alSourcei(s->voice, AL_LOOPING, s->loop && !clip.streamed() ? AL_TRUE : AL_FALSE);
+    if (!clip.empty() && !clip.streamed())
+        alSourcei(s->voice, AL_BUFFER, static_cast<ALint>(impl_->BufferFor(clip)));
 }
 
 AudioClip OpenALBackend::clip(SourceHandle source) const {
@@ -290,7 +446,17 @@ void OpenALBackend::SetLoop(SourceHandle source, bool loop) {
     impl_->MakeCurrent();
     if (Impl::Source* s = impl_->Find(source)) {
         s->loop = loop;
-        alSourcei(s->voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcei(s->voice, AL_LOOPING, loop && !s->clip.streamed() ? AL_TRUE : AL_FALSE);
+        if (s->stream && loop && s->stream->ended && !s->stream->queued.empty()) {
+            // Looping switched on near the end: carry on decoding from the start.
+            s->stream->ended = false;
+            s->stream->nextFrame = 0;
+            s->stream->file->Seek(0);
+        } else if (s->stream && !loop && !s->stream->queued.empty() && Sounding(s->voice)) {
+            // The queue may hold passes beyond this one: queue again from here without them.
+            const bool paused = State(s->voice) == AL_PAUSED;
+            if (impl_->StartStream(*s, impl_->StreamTime(*s)) && paused) alSourcePause(s->voice);
+        }
     }
 }
 
@@ -316,10 +482,14 @@ void OpenALBackend::Play(SourceHandle source) {
     impl_->MakeCurrent();
     Impl::Source* s = impl_->Find(source);
     if (!s || s->clip.empty()) return;
-    alSourceRewind(s->voice);
-    if (s->startAt > 0.0f) alSourcef(s->voice, AL_SEC_OFFSET, s->startAt);
+    if (s->clip.streamed()) {
+        impl_->StartStream(*s, s->startAt);
+    } else {
+        alSourceRewind(s->voice);
+        if (s->startAt > 0.0f) alSourcef(s->voice, AL_SEC_OFFSET, s->startAt);
+        alSourcePlay(s->voice);
+    }
     s->startAt = 0.0f;
-    alSourcePlay(s->voice);
     for (const Impl::OneShot& o : s->oneShots) {
         if (State(o.voice) == AL_PAUSED) alSourcePlay(o.voice);
     }
@@ -329,6 +499,7 @@ void OpenALBackend::Stop(SourceHandle source) {
     impl_->MakeCurrent();
     Impl::Source* s = impl_->Find(source);
     if (!s) return;
+    if (s->clip.streamed()) impl_->StopStream(*s);
     alSourceStop(s->voice);
     alSourceRewind(s->voice);
     s->startAt = 0.0f;
@@ -406,6 +577,7 @@ float OpenALBackend::time(SourceHandle source) const {
     const Impl::Source* s = impl_->Find(source);
     if (!s) return 0.0f;
     if (!Sounding(s->voice)) return s->startAt;
+    if (s->clip.streamed()) return impl_->StreamTime(*s);
     ALfloat offset = 0.0f;
     alGetSourcef(s->voice, AL_SEC_OFFSET, &offset);
     return offset;
@@ -417,7 +589,10 @@ void OpenALBackend::SetTime(SourceHandle source, float seconds) {
     if (!s || s->clip.empty() || !std::isfinite(seconds)) return;
     // A little short of the end so that OpenAL accepts the offset.
     const float t = std::clamp(seconds, 0.0f, std::max(0.0f, s->clip.length() - 1e-4f));
-    if (Sounding(s->voice)) {
+    if (Sounding(s->voice) && s->clip.streamed()) {
+        const bool paused = State(s->voice) == AL_PAUSED;
+        if (impl_->StartStream(*s, t) && paused) alSourcePause(s->voice);
+    } else if (Sounding(s->voice)) {
         alSourcef(s->voice, AL_SEC_OFFSET, t);
     } else {
         s->startAt = t;
@@ -442,6 +617,7 @@ void OpenALBackend::Update(float) {
         });
         impl_->oneShotCount -= static_cast<int>(s.oneShots.end() - done);
         s.oneShots.erase(done, s.oneShots.end());
+        impl_->PumpStream(s);
     }
     impl_->PurgeBuffers();
 }

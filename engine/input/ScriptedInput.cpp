@@ -2,12 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,18 @@ bool ReadFrame(const std::string& text, long long& out) {
     return ec == std::errc{} && end == text.data() + text.size() && out <= ScriptedInput::kMaxFrame;
 }
 
+// A plain decimal coordinate: no hexadecimal, no infinity or NaN, within +-kMaxCoordinate.
+bool ReadCoordinate(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+            return false;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out) &&
+           std::fabs(out) <= ScriptedInput::kMaxCoordinate;
+}
+
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string* error) {
@@ -71,7 +85,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         std::string verb;
         if (!(ls >> verb)) return fail("missing event");
         using T = InputEvent::Type;
+        const auto rest = [&ls] {
+            std::string extra;
+            return (ls >> extra) && extra[0] != '#';
+        };
         if (verb == "back") {
+            if (rest()) return fail("'back' takes nothing after it");
             script.Add(frame, {T::KeyDown, {}, 0, Key::Back});
             script.Add(frame + 1, {T::KeyUp, {}, 0, Key::Back});
             continue;
@@ -81,6 +100,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             ls >> name;
             const Key key = KeyNamed(name);
             if (key == Key::Other) return fail("unknown key '" + name + "'");
+            if (rest()) return fail("'" + verb + "' takes one name");
             if (verb != "keyup") script.Add(frame, {T::KeyDown, {}, 0, key});
             if (verb == "key") script.Add(frame + 1, {T::KeyUp, {}, 0, key});
             if (verb == "keyup") script.Add(frame, {T::KeyUp, {}, 0, key});
@@ -95,11 +115,19 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             script.Add(frame, std::move(e));
             continue;
         }
-        int finger = 0;
         const bool touch = verb == "touchdown" || verb == "touchmove" || verb == "touchup";
-        if (touch && !(ls >> finger)) return fail("'" + verb + "' needs a finger id");
-        float x, y;
-        if (!(ls >> x >> y)) return fail("'" + verb + "' needs x and y");
+        if (!touch && verb != "tap" && verb != "down" && verb != "up" && verb != "move")
+            return fail("unknown event '" + verb + "'");
+        int finger = 0;
+        if (touch && (!(ls >> finger) || finger < 0 || finger > kMaxFinger))
+            return fail("'" + verb + "' needs a finger id from 0 to " + std::to_string(kMaxFinger));
+        std::string xs, ys;
+        float x = 0, y = 0;
+        if (!(ls >> xs >> ys)) return fail("'" + verb + "' needs x and y");
+        if (!ReadCoordinate(xs, x) || !ReadCoordinate(ys, y))
+            return fail("'" + verb + "' needs x and y as plain numbers within " +
+                        std::to_string(int(kMaxCoordinate)) + ", not '" + xs + " " + ys + "'");
+        if (rest()) return fail("'" + verb + "' takes only " + (touch ? "a finger, x and y" : "x and y"));
         const Vec2 p{x, y};
         if (touch)
             script.Add(frame, {verb == "touchdown"   ? T::TouchDown
@@ -112,10 +140,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             script.Add(frame, {T::PointerDown, p});
         else if (verb == "up")
             script.Add(frame, {T::PointerUp, p});
-        else if (verb == "move")
-            script.Add(frame, {T::PointerMove, p});
         else
-            return fail("unknown event '" + verb + "'");
+            script.Add(frame, {T::PointerMove, p});
     }
     return script;
 }
@@ -160,6 +186,15 @@ std::string ScriptedInput::Format(long long frame, const InputEvent& e) {
             return std::to_string(frame) + " text " + e.text;
     }
     return {};
+}
+
+std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string* error) {
+    files::ReadResult file = files::ReadUserFile(path, kMaxScriptBytes);
+    if (!file) {
+        if (error) *error = file.error;
+        return std::nullopt;
+    }
+    return Parse(file.data, error);
 }
 
 void ScriptedInput::Attach(InputService& input) {

@@ -30,9 +30,9 @@ bool HexRouteIsDefault(const std::string& destination, const std::string& mask) 
 Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     if (!options_.dataDirectory.empty()) {
         std::error_code ec;
-        fs::create_directories(options_.dataDirectory, ec);
-        if (ec) {
-            log::Error("Cannot create data directory '", options_.dataDirectory, "': ", ec.message());
+        std::string error;
+        if (!files::MakeUserDirectory(options_.dataDirectory, &error)) {
+            log::Error("Cannot create data directory '", options_.dataDirectory, "': ", error);
         } else {
             dataDirectory_ = fs::absolute(options_.dataDirectory, ec).string();
         }
@@ -127,33 +127,17 @@ void Platform::Quit() {
 
 namespace files {
 std::optional<std::string> Read(const std::string& path, std::string* error) {
-    // Checked before opening: a FIFO would block, a device or folder never reads as a file.
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular) {
-        if (error) *error = "'" + path + "' is not a regular file";
+    ReadResult file = ReadUserFile(path, kReadCap);
+    if (!file) {
+        if (error) *error = file.error;
         return std::nullopt;
     }
-    if (status.type() == fs::file_type::regular && fs::file_size(path, ec) > kReadCap) {
-        if (error) *error = "'" + path + "' is larger than " + std::to_string(kReadCap >> 20) + " MB";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open '" + path + "'";
-        return std::nullopt;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    return std::move(file.data);
 }
 
 bool Write(const std::string& path, const std::string& data, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write '" + path + "'";
+    if (auto failure = WriteUserFileAtomically(path, data)) {
+        if (error) *error = *failure;
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Service.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -53,11 +54,12 @@ class Platform : public Service {
     UrlOpener urlOpener_;
 };
 
-// Whole-file helpers.
+// Whole-file helpers over the file layer's user files (see Files.h).
 namespace files {
 inline constexpr std::size_t kReadCap = std::size_t(16) << 20;
-// A regular file of at most kReadCap bytes; a FIFO, device or folder is refused without opening it.
+// A regular file of at most kReadCap bytes; a FIFO, device or folder is refused without blocking.
 std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+// Atomic replace through a fresh temporary file; never follows a symlink.
 bool Write(const std::string& path, const std::string& data, std::string* error = nullptr);
 bool Delete(const std::string& path, std::string* error = nullptr);  // a missing file is not an error
 bool Exists(const std::string& path);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 
+#include "engine/platform/Files.h"
 #include "engine/text/detail/FontImpl.h"
 
 namespace engine::text {
@@ -37,26 +37,27 @@ void Font::Impl::UseSize(int pixels) {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        SetError(error, "font file not found: " + path);
-        return nullptr;
-    }
+std::unique_ptr<Font> Font::FromBytes(std::shared_ptr<const std::string> bytes, std::string name,
+                                      std::string* error) {
+    if (!bytes) bytes = std::make_shared<const std::string>();
     auto impl = std::make_unique<Impl>();
-    impl->path = path;
+    impl->path = std::move(name);
+    impl->bytes = std::move(bytes);
     if (FT_Init_FreeType(&impl->library) != 0) {
         impl->library = nullptr;
-        SetError(error, "FreeType could not start for font: " + path);
+        SetError(error, "FreeType could not start for font: " + impl->path);
         return nullptr;
     }
-    if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+    // FreeType reads the face from the buffer for as long as it is open; the font holds the buffer.
+    const auto* data = reinterpret_cast<const FT_Byte*>(impl->bytes->data());
+    if (FT_New_Memory_Face(impl->library, data, static_cast<FT_Long>(impl->bytes->size()), 0, &impl->face) !=
+        0) {
         impl->face = nullptr;
-        SetError(error, "not a readable font file: " + path);
+        SetError(error, "not a readable font file: " + impl->path);
         return nullptr;
     }
     if (!FT_IS_SCALABLE(impl->face) && impl->face->num_fixed_sizes == 0) {
-        SetError(error, "font has no outlines and no bitmap sizes: " + path);
+        SetError(error, "font has no outlines and no bitmap sizes: " + impl->path);
         return nullptr;
     }
     FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
@@ -67,6 +68,41 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     impl->id = nextFontId.fetch_add(1);
     impl->UseSize(32);
     return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+std::unique_ptr<Font> Font::Load(files::ResourceBackend& resources, std::string_view resourcePath,
+                                 std::string* error) {
+    const std::string shownAs = resources.Describe(resourcePath);
+    std::string why;
+    std::unique_ptr<files::Stream> stream =
+        files::IsResourcePath(resourcePath) ? resources.Open(resourcePath, &why) : nullptr;
+    if (!stream) {
+        SetError(error, why.empty() ? "font file not found: " + shownAs : "cannot open font: " + why);
+        return nullptr;
+    }
+    auto bytes = files::ReadAll(*stream, kMaxFileBytes, &why);
+    if (!bytes) {
+        SetError(error, "cannot read font file " + shownAs + ": " + why);
+        return nullptr;
+    }
+    return FromBytes(std::make_shared<const std::string>(std::move(*bytes)), shownAs, error);
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+    files::ReadResult file = files::ReadUserFile(path, kMaxFileBytes);
+    switch (file.status) {
+        case files::ReadStatus::Ok:
+            return FromBytes(std::make_shared<const std::string>(std::move(file.data)), path, error);
+        case files::ReadStatus::Missing:
+        case files::ReadStatus::NotRegular:
+            SetError(error, "font file not found: " + path);
+            return nullptr;
+        case files::ReadStatus::TooLarge:
+        case files::ReadStatus::Failed:
+            break;
+    }
+    SetError(error, "cannot read font file: " + file.error);
+    return nullptr;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const { return GlyphIndex(codepoint) != 0; }

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+namespace engine::files {
+class ResourceBackend;
+}
 
 namespace engine::text {
 
@@ -13,10 +18,21 @@ struct FontMetrics {
     float lineHeight = 0;
 };
 
-// One font face read from a file. Not thread-safe: use it from the thread that draws text.
+// One font face, read whole into memory and opened by FreeType from there (a phone's packaged fonts
+// have no path on disk). Not thread-safe: use it from the thread that draws text.
 class Font {
   public:
-    // Returns null and fills *error (when given) for a missing, unreadable or broken file.
+    // A font is a few megabytes at most; a larger file is refused, not read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+
+    // The face in `bytes`, which the font keeps alive; `name` is how Path() and messages show it.
+    // Returns null and fills *error (when given) for bytes that are not a usable font.
+    static std::unique_ptr<Font> FromBytes(std::shared_ptr<const std::string> bytes, std::string name,
+                                           std::string* error = nullptr);
+    // A resource by resource path ("fonts/DejaVuSans.ttf") through the file layer.
+    static std::unique_ptr<Font> Load(files::ResourceBackend& resources, std::string_view resourcePath,
+                                      std::string* error = nullptr);
+    // A font file on disk (tools and tests). Null with *error set for a missing, unreadable or broken file.
     static std::unique_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
     ~Font();
     Font(const Font&) = delete;

@@ -298,11 +298,8 @@ void UiService::ClearFocus(InputField* field) {
 const text::FontSet* UiService::Fonts() {
     if (!fontsTried_) {
         fontsTried_ = true;
-        std::string root = Resources::Root();
-        if (root.empty())
-            if (const char* env = std::getenv("TAPWAY_RESOURCES")) root = env;
         std::string error;
-        fonts_ = text::FontLibrary::Load(root, &error);
+        fonts_ = text::FontLibrary::Load(Resources::Backend(), &error);
         if (!fonts_) log::Error("UI texts will not show: ", error);
     }
     return fonts_ ? &fonts_->Fonts() : nullptr;

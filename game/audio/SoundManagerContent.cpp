@@ -29,15 +29,29 @@ std::vector<engine::AudioClip> Clips(std::initializer_list<std::string_view> fil
 
 }  // namespace
 
-engine::AudioClip SoundClip(std::string_view file) {
+namespace {
+// Read once per process; a missing file is logged by the loader and tried again next time.
+engine::AudioClip CachedClip(std::string_view file, bool stream) {
     static std::map<std::string, engine::AudioClip, std::less<>> cache;
-    const std::string path = engine::Resources::PathOf(std::string("sounds/") + std::string(file));
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    engine::AudioClip clip = engine::AudioClip::Load(path);
-    // A missing file is logged by Load and tried again next time.
-    if (!clip.empty()) cache.emplace(path, clip);
+    const std::string path = std::string("sounds/") + std::string(file);
+    const std::string key = engine::Resources::PathOf(path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    engine::AudioClip clip =
+        stream ? engine::AudioClip::StreamResource(path) : engine::AudioClip::LoadResource(path);
+    if (!clip.empty()) cache.emplace(key, clip);
     return clip;
 }
+
+std::vector<engine::AudioClip> Tracks(std::initializer_list<std::string_view> files) {
+    std::vector<engine::AudioClip> clips;
+    for (std::string_view f : files) clips.push_back(MusicClip(f));
+    return clips;
+}
+}  // namespace
+
+engine::AudioClip SoundClip(std::string_view file) { return CachedClip(file, false); }
+
+engine::AudioClip MusicClip(std::string_view file) { return CachedClip(file, true); }
 
 SoundManager& BuildSoundManager(engine::Transform* parent) {
     if (SoundManager* live = SoundManager::Instance()) return *live;
@@ -57,8 +71,8 @@ SoundManager& BuildSoundManager(engine::Transform* parent) {
     manager.characterJumpSound = SoundClip("jump.wav");
     manager.diamondPickupSound = SoundClip("diamond.wav");
     manager.artefactPickupSound = SoundClip("artefact.wav");
-    manager.mainMenuMusics = Clips({"music_menu_1.wav", "music_menu_2.wav"});
-    manager.gameplayMusics = Clips({"music_gameplay_1.wav", "music_gameplay_2.wav"});
+    manager.mainMenuMusics = Tracks({"music_menu_1.wav", "music_menu_2.wav"});
+    manager.gameplayMusics = Tracks({"music_gameplay_1.wav", "music_gameplay_2.wav"});
     return manager;
 }
 

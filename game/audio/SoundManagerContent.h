@@ -22,7 +22,9 @@ CharacterFootstepSounds& AddFootstepSounds(engine::Object& character);
 // The footstep sets: 0 light feet, 1 heavy metal feet.
 std::vector<CharacterFootstepSounds::AllCharacterConfig> FootstepSets();
 
-// A clip of <resources>/sounds, read once per process; empty (and logged) when missing.
+// A clip of <resources>/sounds, read once per process as 16-bit samples; empty (and logged) when missing.
 engine::AudioClip SoundClip(std::string_view file);
+// A music track of <resources>/sounds, checked once and streamed from the file while it plays.
+engine::AudioClip MusicClip(std::string_view file);
 
 }  // namespace tapway

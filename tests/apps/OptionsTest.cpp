@@ -80,6 +80,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--fixed-dt", "0.016."}, "--fixed-dt"},
         {{"--fixed-dt", "nan"}, "--fixed-dt"},
         {{"--fixed-dt", "inf"}, "--fixed-dt"},
+        {{"--seed", "99999999999999999999"}, "--seed"},
+        {{"--window", "0540x960"}, "--window"},
+        {{"--window", "540x+960"}, "--window"},
     };
     for (const Case& c : cases) {
         std::string error;

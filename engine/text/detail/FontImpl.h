@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/text/Font.h"
@@ -16,6 +17,7 @@ struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_font_t* hbFont = nullptr;
+    std::shared_ptr<const std::string> bytes;  // the face reads from here until it is closed
     std::string path;
     std::string family;
     bool bold = false;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
 
 namespace tapway {
 namespace {
@@ -307,30 +308,12 @@ bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& c
 }
 
 std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path, std::string* error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        SetError(error, path + (fs::is_directory(status) ? ": is a directory" : ": not a regular file") +
-                            ", not a chapter catalogue");
+    engine::files::ReadResult file = engine::files::ReadUserFile(path, kMaxCatalogueBytes);
+    if (!file) {
+        SetError(error, file.error);
         return std::nullopt;
     }
-    if (fs::exists(status) && fs::file_size(path, ec) > kMaxCatalogueBytes) {
-        SetError(error, path + ": larger than " + std::to_string(kMaxCatalogueBytes >> 20) +
-                            " MB, not a chapter catalogue");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, path + ": not found");
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        SetError(error, path + ": could not be read");
-        return std::nullopt;
-    }
-    return ReadChapterCatalogueJson(text, path, error);
+    return ReadChapterCatalogueJson(file.data, path, error);
 }
 
 std::string ChapterAssetName(int chapterIndex) {
@@ -345,7 +328,8 @@ std::string ChapterCatalogueAssetPath(int worldIndex, std::string_view chapterAs
 std::optional<ChapterCatalogue> LoadChapterCatalogueAsset(std::string_view assetPath, std::string* error) {
     const std::string file = std::string(assetPath) + ".json";
     std::string loadError;
-    const std::optional<std::string> text = engine::Resources::LoadText(file, &loadError);
+    const std::optional<std::string> text =
+        engine::Resources::LoadBytes(file, kMaxCatalogueBytes, &loadError);
     if (!text) {
         SetError(error, "level catalogue " + std::string(assetPath) + ": " + loadError);
         return std::nullopt;

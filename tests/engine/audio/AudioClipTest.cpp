@@ -132,7 +132,7 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndOneClearError) {
         {"empty.wav", ""},
         {"three_channels.wav", "3 channels"},
         {"no_frames.wav", "no audio data"},
-        {"a_folder.wav", "file not found"},
+        {"a_folder.wav", "is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

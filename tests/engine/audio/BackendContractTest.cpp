@@ -1,15 +1,20 @@
 // Both backends keep the same promises; the OpenAL one runs on the null driver in real time.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -20,6 +25,24 @@ using engine::AudioBackend;
 using engine::AudioClip;
 using engine::SourceHandle;
 
+// Streamed clips come from WAV files in an in-memory resource backend.
+engine::files::MemoryBackend* g_streamedSounds = nullptr;
+
+std::string WavBytes(const std::vector<float>& samples, int channels, int rate) {
+    const std::string path = testing::TempDir() + "/contract_" + std::to_string(::getpid()) + ".wav";
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    sf_writef_float(f, samples.data(), sf_count_t(samples.size() / std::size_t(channels)));
+    sf_close(f);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    return bytes;
+}
+
 AudioClip Tone(float seconds, int channels = 1) {
     const int rate = 22050;
     const int frames = int(seconds * float(rate));
@@ -28,15 +51,24 @@ AudioClip Tone(float seconds, int channels = 1) {
         for (int c = 0; c < channels; ++c)
             s[std::size_t(i * channels + c)] = 0.3f * std::sin(0.1f * float(i));
     }
-    return AudioClip::FromSamples("tone", std::move(s), channels, rate);
+    if (!g_streamedSounds) return AudioClip::FromSamples("tone", std::move(s), channels, rate);
+    static int serial = 0;
+    const std::string path = "sounds/tone_" + std::to_string(++serial) + ".wav";
+    g_streamedSounds->Add(path, WavBytes(s, channels, rate));
+    return AudioClip::StreamResource(path);
 }
 
-enum class Kind { Silent, OpenAL };
+enum class Kind { Silent, OpenAL, SilentStreamed, OpenALStreamed };
 
 class BackendContract : public testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
-        if (GetParam() == Kind::Silent) {
+        if (GetParam() == Kind::SilentStreamed || GetParam() == Kind::OpenALStreamed) {
+            auto memory = std::make_unique<engine::files::MemoryBackend>();
+            g_streamedSounds = memory.get();
+            engine::Resources::SetBackend(std::move(memory));
+        }
+        if (GetParam() == Kind::Silent || GetParam() == Kind::SilentStreamed) {
             backend_ = std::make_unique<engine::SilentBackend>();
         } else {
             std::string error;
@@ -45,6 +77,11 @@ class BackendContract : public testing::TestWithParam<Kind> {
         }
         source_ = backend_->CreateSource();
         ASSERT_TRUE(backend_->IsValid(source_));
+    }
+    void TearDown() override {
+        backend_.reset();
+        g_streamedSounds = nullptr;
+        engine::Resources::SetRoot({});
     }
 
     // Lets `seconds` of playback pass; returns the time that really passed.
@@ -272,9 +309,46 @@ TEST_P(BackendContract, ClipsOutliveTheCallerWhileTheyPlay) {
     EXPECT_EQ(b().voiceCount(source_), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BackendContract, testing::Values(Kind::Silent, Kind::OpenAL),
+// A streamed clip of 2.5 s outlasts its queue of buffers three times over: it is refilled as it plays.
+TEST_P(BackendContract, ALongClipPlaysToItsEndAndLoopsWithoutAGap) {
+    const AudioClip clip = Tone(2.5f);
+    b().SetClip(source_, clip);
+    b().Play(source_);
+    double played = 0;
+    float last = 0;
+    bool monotonic = true;
+    while (played < 2.0) {
+        played += Advance(0.05);
+        const float t = b().time(source_);
+        monotonic = monotonic && t >= last;
+        last = t;
+        ASSERT_TRUE(b().IsPlaying(source_)) << "stopped after " << played << " s";
+    }
+    EXPECT_TRUE(monotonic);
+    EXPECT_NEAR(last, float(played), 0.15f);
+    b().SetLoop(source_, true);
+    while (played < 3.0) played += Advance(0.05);
+    EXPECT_TRUE(b().IsPlaying(source_)) << "a looping clip goes on past its end";
+    EXPECT_LT(b().time(source_), 1.0f);
+    b().SetLoop(source_, false);
+    while (played < 5.5) played += Advance(0.05);
+    EXPECT_FALSE(b().IsPlaying(source_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendContract,
+                         testing::Values(Kind::Silent, Kind::OpenAL, Kind::SilentStreamed,
+                                         Kind::OpenALStreamed),
                          [](const auto& param_info) {
-                             return param_info.param == Kind::Silent ? "Silent" : "OpenAL";
+                             switch (param_info.param) {
+                                 case Kind::Silent:
+                                     return "Silent";
+                                 case Kind::OpenAL:
+                                     return "OpenAL";
+                                 case Kind::SilentStreamed:
+                                     return "SilentStreamed";
+                                 default:
+                                     return "OpenALStreamed";
+                             }
                          });
 
 }  // namespace

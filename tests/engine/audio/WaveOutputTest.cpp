@@ -13,12 +13,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
+// Points OpenAL's wave driver at a file of this process; returns the file.
+fs::path WaveOutputFile() {
     const fs::path dir = fs::path(testing::TempDir()) / ("audio_wave_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path out = dir / "out.wav";
@@ -26,8 +28,45 @@ TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
     std::ofstream(conf)
         << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n\n[wave]\nfile = "
         << out.string() << "\n";
-    ASSERT_EQ(::setenv("ALSOFT_DRIVERS", "wave", 1), 0);
-    ASSERT_EQ(::setenv("ALSOFT_CONF", conf.c_str(), 1), 0);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    return out;
+}
+
+// A 16-bit mono WAV file's bytes.
+std::string WavFile(std::span<const std::int16_t> pcm, int rate) {
+    auto le = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t dataBytes = std::uint32_t(pcm.size() * 2);
+    std::string out = "RIFF";
+    le(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, 1, 2);
+    le(out, std::uint32_t(rate), 4);
+    le(out, std::uint32_t(rate * 2), 4);
+    le(out, 2, 2);
+    le(out, 16, 2);
+    out += "data";
+    le(out, dataBytes, 4);
+    for (std::int16_t s : pcm) le(out, std::uint16_t(s), 2);
+    return out;
+}
+
+void PlayUntilDone(engine::AudioBackend& backend, engine::SourceHandle source) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (backend.IsPlaying(source) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        backend.Update(0.02f);
+    }
+    EXPECT_FALSE(backend.IsPlaying(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
+    const fs::path out = WaveOutputFile();
 
     const int rate = 44100;
     std::vector<float> tone(std::size_t(rate / 2));
@@ -45,13 +84,7 @@ TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
         backend->SetVolume(source, 0.5f);
         backend->Play(source);
         backend->PlayOneShot(source, clip, 0.5f);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (backend->IsPlaying(source) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            backend->Update(0.02f);
-        }
-        EXPECT_FALSE(backend->IsPlaying(source));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PlayUntilDone(*backend, source);
     }
 
     std::string error;
@@ -72,6 +105,50 @@ TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
     EXPECT_GT(peak, 0.2f);
     EXPECT_LT(peak, 0.99f);
     EXPECT_GT(rms, 0.02);
+}
+
+// Music streamed from a file in the resources comes out whole: no gap where a buffer was refilled.
+TEST(WaveOutput, AStreamedTrackComesOutWithoutGaps) {
+    const fs::path out = WaveOutputFile();
+    const int rate = 44100;
+    const fs::path track = out.parent_path() / "track.wav";
+    {
+        std::vector<float> tone(std::size_t(rate * 2));  // 2 s: the queue of buffers refills twice
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 330.0f * float(i) / float(rate));
+        const engine::AudioClip source = engine::AudioClip::FromSamples("track", tone, 1, rate);
+        auto memory = std::make_unique<engine::files::MemoryBackend>();
+        memory->Add("sounds/track.wav", WavFile(source.pcm(), rate));
+        engine::Resources::SetBackend(std::move(memory));
+    }
+    std::string error;
+    const engine::AudioClip track_clip = engine::AudioClip::StreamResource("sounds/track.wav", &error);
+    ASSERT_TRUE(track_clip.streamed()) << error;
+    {
+        auto backend = engine::OpenALBackend::Open("", &error);
+        ASSERT_NE(backend, nullptr) << error;
+        const engine::SourceHandle source = backend->CreateSource();
+        backend->SetClip(source, track_clip);
+        backend->Play(source);
+        PlayUntilDone(*backend, source);
+    }
+    engine::Resources::SetRoot({});
+
+    const engine::AudioClip heard = engine::AudioClip::Load(out, &error);
+    ASSERT_FALSE(heard.empty()) << error;
+    const std::vector<float> data = heard.data();
+    // Find the start, then every 10 ms window of the 2 s that follow must carry the tone.
+    std::size_t start = 0;
+    while (start < data.size() && std::fabs(data[start]) < 0.05f) ++start;
+    const std::size_t window = std::size_t(rate / 100) * 2, length = std::size_t(rate) * 2 * 2;
+    ASSERT_GE(data.size(), start + length - window) << "the track was cut short";
+    int silent = 0;
+    for (std::size_t w = start; w + window <= start + length - window; w += window) {
+        double energy = 0;
+        for (std::size_t i = w; i < w + window; ++i) energy += double(data[i]) * data[i];
+        if (std::sqrt(energy / double(window)) < 0.05) ++silent;
+    }
+    EXPECT_EQ(silent, 0) << "windows of silence inside the track";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TextTestSupport.h"
+#include "engine/platform/Files.h"
 #include "engine/text/Bidi.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
@@ -84,6 +85,62 @@ TEST(Font, MissingOrBrokenFileGivesAnError) {
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
     }
     EXPECT_EQ(Font::Load((dir.path() / "absent.ttf").string(), nullptr), nullptr);
+}
+
+// Bytes of a font the build copied into the resources.
+std::string FontBytes(const std::string& name) {
+    files::ReadResult file = files::ReadUserFile(FontPath(name), Font::kMaxFileBytes);
+    EXPECT_TRUE(file) << file.error;
+    return file.data;
+}
+
+TEST(Font, ReadsItsFaceFromMemoryAndKeepsTheBytes) {
+    auto bytes = std::make_shared<const std::string>(FontBytes("DejaVuSans.ttf"));
+    std::weak_ptr<const std::string> watch = bytes;
+    std::string error;
+    auto font = Font::FromBytes(std::move(bytes), "memory:DejaVuSans.ttf", &error);
+    ASSERT_TRUE(font) << error;
+    // FreeType reads glyphs from the buffer long after opening: the font must be what holds it.
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(font->Path(), "memory:DejaVuSans.ttf");
+    EXPECT_TRUE(font->HasGlyph(U'\uFBFF'));
+    EXPECT_GT(font->Advance(U'W', 40), 10);
+    font.reset();
+    EXPECT_TRUE(watch.expired());
+
+    for (const std::string& junk :
+         {std::string(), std::string(4096, '\x5a'), FontBytes("DejaVuSans.ttf").substr(0, 12)}) {
+        EXPECT_EQ(Font::FromBytes(std::make_shared<const std::string>(junk), "memory:junk.ttf", &error),
+                  nullptr);
+        EXPECT_NE(error.find("not a readable font file: memory:junk.ttf"), std::string::npos) << error;
+    }
+}
+
+TEST(FontLibrary, ReadsEveryFaceThroughTheResourceBackend) {
+    files::MemoryBackend resources;
+    for (const char* name : FontLibrary::kRegularFiles)
+        resources.Add(std::string(FontLibrary::kFolder) + name, FontBytes(name));
+    std::string error;
+    // No bold face in the package: the regular chain serves bold text too.
+    auto library = FontLibrary::Load(resources, &error);
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(library->Fonts().regular.size(), 2u);
+    EXPECT_TRUE(library->Fonts().bold.empty());
+    EXPECT_EQ(library->Fonts().FontFor(U'A', true), library->Fonts().regular[0]);
+    EXPECT_EQ(resources.opened(),
+              (std::vector<std::string>{"fonts/DejaVuSans.ttf", "fonts/NotoSansArabic-Regular.ttf"}));
+    EXPECT_EQ(library->Fonts().regular[0]->Path(), "memory:fonts/DejaVuSans.ttf");
+
+    // A package that lacks the Arabic face, or holds junk in its place, loads nothing.
+    files::MemoryBackend latinOnly;
+    latinOnly.Add("fonts/DejaVuSans.ttf", FontBytes("DejaVuSans.ttf"));
+    EXPECT_EQ(FontLibrary::Load(latinOnly, &error), nullptr);
+    EXPECT_NE(error.find("memory:fonts/NotoSansArabic-Regular.ttf"), std::string::npos) << error;
+    latinOnly.Add("fonts/NotoSansArabic-Regular.ttf", "not a font");
+    EXPECT_EQ(FontLibrary::Load(latinOnly, &error), nullptr);
+    EXPECT_NE(error.find("not a readable font file: memory:fonts/NotoSansArabic-Regular.ttf"),
+              std::string::npos)
+        << error;
 }
 
 TEST(FontLibrary, LoadsTheStandardChain) {

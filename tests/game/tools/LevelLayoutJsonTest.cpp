@@ -251,7 +251,45 @@ TEST_F(CatalogueFiles, MissingAndBrokenAssetsGiveErrorsNotCrashes) {
     EXPECT_NE(error.find("not inside the resource folder"), std::string::npos) << error;
 
     EXPECT_FALSE(LoadChapterCatalogueFile((dir_ / "nothing.json").string(), &error));
-    EXPECT_NE(error.find("nothing.json: not found"), std::string::npos) << error;
+    EXPECT_NE(error.find("nothing.json not found"), std::string::npos) << error;
+}
+
+// Hostile resources: each is refused with an error naming the file and the real problem, and none
+// blocks, crashes or exhausts memory.
+TEST_F(CatalogueFiles, HostileCataloguesAreRefusedWithTheRealProblem) {
+    const fs::path levels = dir_ / "Levels/World_01";
+    fs::create_directories(levels);
+    const fs::path outside = dir_.string() + "-outside.json";
+    std::ofstream(outside) << WriteChapterCatalogueJson(Chapter());
+
+    std::ofstream(levels / "Chapter_01.json") << std::string(100000, '[') << std::string(100000, ']');
+    std::ofstream(levels / "Chapter_02.json")
+        << "{\"format\":\"tapway-chapter\",\"version\":1,\"levels\":[[[[[[[[1]]]]]]]]}";
+    fs::create_directories(levels / "Chapter_03.json");
+    ASSERT_EQ(::mkfifo((levels / "Chapter_04.json").c_str(), 0600), 0);
+    fs::create_symlink(outside, levels / "Chapter_05.json");
+    // Brackets inside a string are text, not nesting.
+    std::ofstream(levels / "Chapter_06.json") << "{\"format\":\"" << std::string(50, '[') << "\\\"\"}";
+
+    struct Case {
+        const char* chapter;
+        const char* problem;
+    } cases[] = {
+        {"Chapter_01", "nested deeper than 8 levels at byte 8"},
+        {"Chapter_02", "nested deeper than 8 levels"},
+        {"Chapter_03", "is a directory, not a file"},
+        {"Chapter_04", "is a FIFO, not a file"},
+        {"Chapter_05", "out of the resource folder"},
+        {"Chapter_06", "not a chapter catalogue (expected \"tapway-chapter\")"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string asset = "Levels/World_01/" + std::string(c.chapter);
+        EXPECT_FALSE(LoadChapterCatalogueAsset(asset, &error)) << c.chapter;
+        EXPECT_NE(error.find(c.chapter), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << c.chapter << ": " << error;
+    }
+    fs::remove(outside);
 }
 
 // A folder or a FIFO where a catalogue belongs says so, instead of reading as an empty document.
