@@ -11,8 +11,10 @@
 namespace engine {
 namespace {
 
-// The most samples one byte of the file can hold in each encoding; compressed ones get a wide margin.
+// The most samples one byte of the file can hold in each encoding; compressed ones get a wide margin
+// (FLAC whatever its sample width, since silence packs very tightly).
 double SamplesPerByte(int format) {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return 1024.0;
     switch (format & SF_FORMAT_SUBMASK) {
         case SF_FORMAT_PCM_S8:
         case SF_FORMAT_PCM_U8:
