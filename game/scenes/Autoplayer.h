@@ -1,6 +1,7 @@
 #pragma once
-// Plays the gameplay scene by itself: presses the start, retry and continue buttons, taps at each turn
-// waypoint and just before each jump waypoint, chapter after chapter, and writes a JSON summary.
+// Plays the game by itself: in the menu presses the world and level a player would; in play presses the
+// start, retry and continue buttons, taps at each turn waypoint and just before each jump waypoint, chapter
+// after chapter, and writes a JSON summary.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace tapway {
 
 class GameManager;
 class StartGameplayScreen;
+class MainMenuManager;
 
 class Autoplayer : public engine::Behaviour<Autoplayer> {
   public:
@@ -55,6 +57,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // A tap on the middle of a screen button, where a finger would land.
     void Press(engine::ui::Button* button);
     void PlayRun();
+    // In the menu: accepts the legal terms, opens the world being played and presses its highest open level.
+    void PlayMenu(MainMenuManager& menu);
 
     Report report_;
     engine::Ref<GameManager> manager_;
@@ -67,6 +71,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     std::vector<int> artefactsAtStart_;
     static constexpr int kScreenReactionFrames = 12;
     int screenFrames_ = 0;
+    int menuFrames_ = 0;
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;
