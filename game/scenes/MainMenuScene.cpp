@@ -107,26 +107,30 @@ void DrawWorld(Object& card, int world, Vec2 size) {
                                    {{w * 0.25f, -h * 0.3f}, {w * 0.25f, -h * 0.14f}},
                                    {{w * 0.25f, -h * 0.14f}, {-w * 0.2f, -h * 0.14f}},
                                    {{-w * 0.2f, -h * 0.14f}, {-w * 0.2f, h * 0.04f}}}};
-    for (size_t i = 0; i < legs.size(); ++i) {
-        const float width = 110.0f - float(i) * 16.0f;
-        const Vec2 a = legs[i].from, b = legs[i].to;
-        const Vec2 centre = (a + b) * 0.5f;
-        const Vec2 extent{std::abs(b.x - a.x) + width, std::abs(b.y - a.y) + width};
-        Rect(view, "RoadEdge", centre + Vec2(0, -8), extent + Vec2(8, 8), p.roadEdge);
-        Rect(view, "Road", centre, extent, i == 0 ? p.start : p.road);
-        if (i + 1 < legs.size()) {
-            const Vec2 turn = b;
-            const Vec2 next = legs[i + 1].to - b;
-            const SpriteShape arrow = std::abs(next.x) > std::abs(next.y)
-                                          ? (next.x > 0 ? SpriteShape::ArrowRight : SpriteShape::ArrowLeft)
-                                          : SpriteShape::ArrowUp;
-            Icon(view, arrow, turn, width * 0.7f, {1, 1, 1, 0.95f});
+    // Edges first, then the surface, then the arrows and jewels on it, so the stretches join cleanly.
+    for (int layer = 0; layer < 3; ++layer) {
+        for (size_t i = 0; i < legs.size(); ++i) {
+            const float width = 64.0f - float(i) * 8.0f;
+            const Vec2 a = legs[i].from, b = legs[i].to;
+            const Vec2 centre = (a + b) * 0.5f;
+            const Vec2 extent{std::abs(b.x - a.x) + width, std::abs(b.y - a.y) + width};
+            if (layer == 0) Rect(view, "RoadEdge", centre + Vec2(0, -10), extent + Vec2(6, 6), p.roadEdge);
+            if (layer == 1) Rect(view, "Road", centre, extent, i == 0 ? p.start : p.road);
+            if (layer < 2) continue;
+            Icon(view, SpriteShape::Diamond, centre, width * 0.55f, colour::kGold);
+            if (i + 1 < legs.size()) {
+                const Vec2 next = legs[i + 1].to - b;
+                const SpriteShape arrow =
+                    std::abs(next.x) > std::abs(next.y)
+                        ? (next.x > 0 ? SpriteShape::ArrowRight : SpriteShape::ArrowLeft)
+                        : SpriteShape::ArrowUp;
+                Icon(view, arrow, b, width * 0.8f, {1, 1, 1, 0.95f});
+            }
         }
-        Icon(view, SpriteShape::Diamond, centre, width * 0.45f, colour::kGold);
     }
     // The runner on the first stretch.
-    Icon(view, SpriteShape::Circle, {0, -h * 0.43f}, 54, colour::kRose);
-    Icon(view, SpriteShape::Circle, {0, -h * 0.43f + 40}, 34, {1, 0.87f, 0.75f, 1});
+    Icon(view, SpriteShape::Circle, {w * 0.12f, -h * 0.3f}, 54, colour::kRose);
+    Icon(view, SpriteShape::Circle, {w * 0.12f, -h * 0.3f + 40}, 34, {1, 0.87f, 0.75f, 1});
 }
 
 struct MenuParts {
@@ -163,7 +167,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 90}, cardSize,
                                 looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
     DrawWorld(button.gameObject(), world, cardSize - Vec2(36, 36));
-    Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -330}, {440, 130}, colour::kGreen);
+    Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -345}, {440, 120}, colour::kGreen);
     Icon(playBadge, SpriteShape::Play, {-150, 0}, 80);
     Label(playBadge, "Text", {40, 0}, {320, 120}, Tr("menu.choose_level"), 48, colour::kWhite, true);
     Object& lockedLook =
