@@ -34,6 +34,8 @@ using namespace engine::ui;
 using namespace widgets;
 
 constexpr Vec4 kLevelDisabled{1, 1, 1, 0.28f};
+// Popups hide the page under them completely.
+constexpr Vec4 kPopupPanel{colour::kPanel.x, colour::kPanel.y, colour::kPanel.z, 1};
 
 // A page of the menu: a canvas group over the whole canvas, shown or faded out by the manager.
 CanvasGroup& Page(Object& canvas, const std::string& name, bool shown) {
@@ -67,9 +69,9 @@ Object& Rect(Object& parent, const std::string& name, Vec2 position, Vec2 size, 
 
 // A small picture of a world: its sky, fog and ground, its decorations, and a road that turns at right
 // angles with arrows and jewels, as the levels run.
-void DrawWorld(Object& card, int world, Vec2 size) {
+void DrawWorld(Object& card, int world, Vec2 at, Vec2 size) {
     const looks::Palette& p = looks::WorldPalette(world);
-    Object& view = Box(card, "WorldView", {0, 0}, size);
+    Object& view = Box(card, "WorldView", at, size);
     view.AddComponent<RectMask>();
     const float w = size.x, h = size.y;
     Rect(view, "Sky", {0, 0}, size, p.skyTop);
@@ -143,7 +145,7 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     Label(screen, "Title", {0, 520}, {1000, 200}, "TAPWAY", 170, colour::kGold, true);
     Label(screen, "Tagline", {0, 380}, {1000, 80}, Tr("menu.tagline"), 52, colour::kSoft);
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
-    DrawWorld(art, 0, {720, 480});
+    DrawWorld(art, 0, {0, 0}, {720, 480});
     Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,
                               Tr("menu.play"), 72);
     const Ref<HorizontalScrollSnap> snap(pager);
@@ -166,8 +168,9 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     const Vec2 cardSize{900, 860};
     Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 90}, cardSize,
                                 looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
-    DrawWorld(button.gameObject(), world, cardSize - Vec2(36, 36));
-    Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -345}, {440, 120}, colour::kGreen);
+    // The picture above, the badge on the card's own strip below it.
+    DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
+    Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -350}, {440, 120}, colour::kGreen);
     Icon(playBadge, SpriteShape::Play, {-150, 0}, 80);
     Label(playBadge, "Text", {40, 0}, {320, 120}, Tr("menu.choose_level"), 48, colour::kWhite, true);
     Object& lockedLook =
@@ -376,7 +379,7 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
 void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "ResetGameDataPopup");
     Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, colour::kPanel);
+    Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, kPopupPanel);
     Label(panel, "Title", {0, 250}, {860, 120}, Tr("menu.reset_title"), 72, colour::kRose, true);
     Label(panel, "Body", {0, 60}, {820, 220}, Tr("menu.reset_body"), 44, colour::kSoft);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
@@ -390,7 +393,7 @@ void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
 void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "LegalTermsPanel");
     Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
-    Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, colour::kPanel);
+    Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, kPopupPanel);
     Label(panel, "Title", {0, 520}, {880, 120}, Tr("menu.legal_title"), 72, colour::kGold, true);
     Label(panel, "Body", {0, 280}, {820, 340}, Tr("menu.legal_body"), 44, colour::kSoft);
     auto& terms = root.AddComponent<LegalTermsPanelScript>();
@@ -430,6 +433,13 @@ void OverlayPage(Button& opener, Object& pageObject, Button& back, std::function
     });
 }
 
+// The character shop's page and first-character popup: BuildCharacterShop(canvas) from
+// game/characters/CharacterShopView.h goes first in here once the shop lands; the manager takes the page
+// from the canvas. With no shop built, the characters button opens nothing.
+void BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
+    manager.characterSelectionPageScript = canvas.GetComponentInChildren<CharacterSelectionPageScript>(true);
+}
+
 }  // namespace
 
 void BuildMainMenuScene() {
@@ -459,7 +469,7 @@ void BuildMainMenuScene() {
     OverlayPage(*parts.artefactsButton, artefacts.page->gameObject(), *artefacts.backButton, [artefactsPage] {
         if (ArtefactsPageScript* p = artefactsPage.get()) p->InitArtefactsPageInfo();
     });
-    // The character shop's page goes here; until then the button opens whatever page the menu has.
+    BuildCharacterPage(root, manager);
     const Ref<MainMenuManager> menu(manager);
     parts.charactersButton->onClick.AddListener([menu] {
         MainMenuManager* m = menu.get();

@@ -8,6 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "game/core/BuildSettings.h"
+#include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/localisation/PhraseText.h"
 #include "game/menu/ArtefactsPageScript.h"
 #include "game/scenes/Autoplayer.h"
@@ -274,6 +276,52 @@ TEST(MainMenu, ALockedLevelDoesNotStartAndAnOpenOneStartsThroughTheLoader) {
     EXPECT_EQ(world.manager().currentLevel(), world.manager().levels()[4].get());
 }
 
+// A player's way: a locked world 2 does nothing, world 1 opens its levels, level 5 plays, a lost run's
+// MENU button comes back to the main page on world 1's screen, and world 1 opens its levels again.
+TEST(MainMenu, APlayerGoesIntoALevelAndComesBackToTheWorldScreen) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    world.UnlockLevels(0, 5);
+    world.LoadMenu();
+    world.OpenWorld(1);
+    EXPECT_EQ(world.shownPage(), 0) << "world 2 is locked";
+    EXPECT_EQ(world.menu().mainMenuScrollSnap->CurrentPage(), 2);
+
+    world.menu().mainMenuScrollSnap->GoToScreen(1);
+    world.Frames(1);
+    world.Press(*world.menu().allWorldButtons[0]);
+    ASSERT_EQ(world.shownPage(), 1);
+    world.Press(*world.levels().allLevelButtons[4]->buttonImage);
+    world.Seconds(0.2);  // the press animation
+    ASSERT_TRUE(LevelLoader::Instance()->isLoading());
+    ASSERT_TRUE(world.WaitForLoad());
+    ASSERT_EQ(world.engine().scenes().ActiveSceneName(), "Gameplay");
+    EXPECT_EQ(world.store().CurrentGameplayLevelIndex, 4);
+    world.Seconds(0.5);  // the loading screen fades out
+
+    auto* start = world.engine().FindObjectOfType<StartGameplayScreen>(true);
+    ASSERT_NE(start, nullptr);
+    world.Tap(*start->tapToPlayButton);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 5));
+    // No tap at the turn: the character runs off the road.
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 10));
+    world.Tap(*world.manager().levelFailedPopupScript->menuButton);
+    world.Frames(1);
+    ASSERT_TRUE(LevelLoader::Instance()->isLoading());
+    ASSERT_TRUE(world.WaitForLoad());
+    ASSERT_EQ(world.engine().scenes().ActiveSceneName(), kMainMenuSceneName);
+    EXPECT_EQ(world.shownPage(), 0);
+    EXPECT_EQ(world.menu().mainMenuScrollSnap->CurrentPage(), 1) << "world 1's screen";
+    world.Seconds(0.5);
+
+    world.Press(*world.menu().allWorldButtons[0]);
+    EXPECT_EQ(world.shownPage(), 1);
+    EXPECT_EQ(world.levels().allLevelButtons[4]->state(), LevelButtonSelect::Highlighted);
+    world.PressBack();
+    EXPECT_EQ(world.shownPage(), 0);
+}
+
 TEST(MainMenu, ReturnFromGameplayOpensTheSecondScreen) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
@@ -426,6 +474,24 @@ TEST(MainMenu, ArtefactsPageShowsFoundTilesPointsAndShare) {
             EXPECT_NE(tile.ArtefactUnlocked->activeSelf(), tile.ArtefactLocked->activeSelf()) << "tile " << i;
         }
     }
+}
+
+// At a world's end the autoplayer comes back through the menu and goes on with the next world.
+TEST(MainMenu, AutoplayCrossesAWorldsEndThroughTheMenu) {
+    MenuWorld world;
+    world.UnlockLevels(0, 240);
+    world.Load(1, 10, 24, /*autoplay=*/true, /*chapters=*/2);
+    ASSERT_TRUE(world.RunUntil([&] { return world.engine().quitRequested(); }, 25 * 30));
+    const Autoplayer::Report& report = world.engine().FindObjectOfType<Autoplayer>()->report();
+    EXPECT_TRUE(report.finished);
+    ASSERT_EQ(report.completed.size(), 25u);
+    EXPECT_EQ(report.completed[0].world, 0);
+    EXPECT_EQ(report.completed[0].chapter, 9);
+    EXPECT_EQ(report.completed[0].level, 23);
+    EXPECT_EQ(report.completed[1].world, 1) << "world 2 opened from the menu";
+    EXPECT_EQ(report.completed[1].chapter, 0);
+    EXPECT_EQ(report.completed[1].level, 0);
+    EXPECT_EQ(world.store().MainMenuStartPage, 1) << "the world's end went by the menu";
 }
 
 TEST(MainMenu, AutoplayStartsFromTheMenuAndPlaysAChapter) {
