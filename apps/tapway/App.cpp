@@ -261,12 +261,12 @@ int RunApp(const Options& given, const char* executablePath) {
         demo::AddDemoOverlay();
     });
     RegisterGameScenes(engine);
-    RegisterStartupScene(engine, "Gameplay");
+    RegisterStartupScene(engine, "MainMenu");
     if (options.demo) {
         // The demo alone: the progress store is the one lasting manager it needs.
         engine.CreateObject("DataManager").AddComponent<DataManager>();
         engine.scenes().LoadScene("Demo");
-    } else if (options.autoplay || options.world || options.chapter || options.level) {
+    } else if (options.world || options.chapter || options.level) {
         CreateLastingManagers();
         if (recording && DataManager::Instance()) {
             recordHeader.record = WriteRecordJson(DataManager::Instance()->CurrentGlobalData);
@@ -283,6 +283,14 @@ int RunApp(const Options& given, const char* executablePath) {
         launch.chapters = options.chapters;
         launch.report = options.report;
         autoplayer = StartGameplay(engine, launch);
+    } else if (options.autoplay) {
+        // Plays on from the menu, pressing the world and the level a player would.
+        CreateLastingManagers();
+        GameplayLaunch launch;
+        launch.autoplay = true;
+        launch.chapters = options.chapters;
+        launch.report = options.report;
+        autoplayer = StartMainMenu(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);
     }

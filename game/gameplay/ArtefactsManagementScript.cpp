@@ -1,5 +1,6 @@
 #include "game/gameplay/ArtefactsManagementScript.h"
 
+#include "engine/core/Transform.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameplayAnalytics.h"
 
@@ -25,7 +26,11 @@ engine::Object* ArtefactsManagementScript::RetrunRequiredArtefact() const {
 
 void ArtefactsManagementScript::OnArtefactPickup(int artefactIndex) {
     const size_t index = size_t(artefactIndex);
-    if (index < artefactsPopupInfo.size()) artefactPopupImage = artefactsPopupInfo[index].ArtefactSprite;
+    if (index < artefactsPopupInfo.size() && artefactPopupImage) {
+        engine::Object* picture = artefactsPopupInfo[index].ArtefactSprite.get();
+        for (engine::Transform* child : artefactPopupImage->transform().children())
+            child->gameObject().SetActive(&child->gameObject() == picture);
+    }
     for (auto& text : artefactNameTextsStatic)
         if (text) text->SetActive(false);
     if (index < artefactNameTextsStatic.size() && artefactNameTextsStatic[index])

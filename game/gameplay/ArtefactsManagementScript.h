@@ -14,7 +14,7 @@ class ArtefactsManagementScript : public engine::Behaviour<ArtefactsManagementSc
   public:
     struct ArtefactPopupInfoClass {
         std::string ArtefactName;
-        std::string ArtefactSprite;  // the picture's resource name
+        engine::Ref<engine::Object> ArtefactSprite;  // the picture, a child of artefactPopupImage
     };
     struct ArtefactPrefabsClass {
         std::string WorldName;
@@ -24,7 +24,7 @@ class ArtefactsManagementScript : public engine::Behaviour<ArtefactsManagementSc
     std::vector<ArtefactPopupInfoClass> artefactsPopupInfo;
     std::vector<ArtefactPrefabsClass> artefactsPrefabsToReturn;
     engine::Ref<engine::Object> artefactPopupWindow;
-    std::string artefactPopupImage;  // the picture shown in the popup
+    engine::Ref<engine::Object> artefactPopupImage;  // the popup's picture frame: one picture shown
     std::vector<engine::Ref<engine::Object>> artefactNameTextsStatic;
     std::array<engine::Ref<engine::Object>, 2> artefactStatusStaticTexts;
 

@@ -405,16 +405,7 @@ void GameManager::GoToMainMenu() {
     OnGamePauseToggle(false);
     if (PlayerController* player = PlayerController::Instance()) player->PlayerPlayState(false);
     if (DataManager* data = DataManager::Instance()) data->MainMenuStartPage = 1;
-    if (engine::Engine::Get().scenes().Has("MainMenu")) {
-        LoadScene("MainMenu");
-        return;
-    }
-    // Until the menu exists, a world's end goes on to the next world's first chapter, picked as the menu
-    // would pick it (the index within the world counts from that world's first level).
-    if (DataManager* data = DataManager::Instance())
-        data->CurrentGameplayLevelIndex =
-            data->CurrentGameplayChapter * data->MaxLevels + data->CurrentGameplayLevelLocalIndex;
-    LoadScene("Gameplay");
+    LoadScene("MainMenu");
 }
 
 void GameManager::OnGamePaused(bool toggle) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/CharacterShopView.h"
+#include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/menu/ArtefactsPageScript.h"
+#include "game/menu/ArtefactsPageView.h"
 
 namespace tapway {
 namespace {
@@ -27,128 +29,7 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-namespace colour {
-constexpr Vec4 kInk{0.07f, 0.09f, 0.16f, 1};
-constexpr Vec4 kDim{0.03f, 0.04f, 0.09f, 0.72f};
-constexpr Vec4 kPanel{0.13f, 0.16f, 0.27f, 0.96f};
-constexpr Vec4 kHud{0.07f, 0.09f, 0.16f, 0.55f};
-constexpr Vec4 kGold{0.98f, 0.75f, 0.3f, 1};
-constexpr Vec4 kGreen{0.35f, 0.78f, 0.45f, 1};
-constexpr Vec4 kBlue{0.3f, 0.62f, 0.95f, 1};
-constexpr Vec4 kViolet{0.62f, 0.45f, 0.92f, 1};
-constexpr Vec4 kRose{0.93f, 0.42f, 0.45f, 1};
-constexpr Vec4 kSlate{0.26f, 0.3f, 0.45f, 1};
-constexpr Vec4 kWhite{1, 1, 1, 1};
-constexpr Vec4 kSoft{0.78f, 0.82f, 0.92f, 1};
-constexpr Vec4 kTrack{0, 0, 0, 0.45f};
-constexpr Vec4 kHudText{1.0f, 0.93f, 0.78f, 1};
-}  // namespace colour
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-
-// A screen that covers the whole canvas; its content is placed from the centre, inside the 1080x1920 area.
-Object& Screen(Object& canvas, const std::string& name) {
-    Object& screen = CreateUiObject(name, canvas);
-    screen.SetActive(false);  // woken once wired
-    RectOf(screen).FillParent();
-    return screen;
-}
-
-Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-    return AddBox(parent, name, kCentre, position, size);
-}
-
-Image& Backdrop(Object& screen, Vec4 tint) {
-    Object& backdrop = CreateUiObject("Backdrop", screen);
-    RectOf(backdrop).FillParent();
-    Image& image = backdrop.AddComponent<Image>();
-    image.color = tint;  // catches taps, so nothing below the screen reacts
-    return image;
-}
-
-Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
-    Object& panel = Box(parent, name, position, size);
-    AddPanel(panel, SpriteShape::RoundedRect, tint).raycastTarget = false;
-    return panel;
-}
-
-Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-            int fontSize, Vec4 tint = colour::kWhite, bool bold = false) {
-    Text& label = AddLabel(Box(parent, name, position, size), "Text", text, fontSize, tint);
-    label.bold = bold;
-    return label;
-}
-
-// A phrase with one inserted value, on its own text.
-PhraseText& Phrase(Text& text, const std::string& phrase) {
-    PhraseText& p = text.gameObject().AddComponent<PhraseText>();
-    p.phrase = phrase;
-    p.ApplyAllLanguageChanges();
-    return p;
-}
-
-Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint = colour::kWhite) {
-    Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),
-                           shape, tint);
-    icon.raycastTarget = false;
-    return icon;
-}
-
-// A rounded button with an optional icon and a label under or beside it.
-Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-                   SpriteShape icon, const std::string& label, int fontSize = 44) {
-    Object& o = Box(parent, name, position, size);
-    AddPanel(o, SpriteShape::RoundedRect, tint);
-    Button& button = o.AddComponent<Button>();
-    const bool wide = size.x > size.y * 1.6f;
-    const float iconSize = std::min(size.y * 0.5f, 110.0f);
-    const bool hasIcon = icon != SpriteShape::Count;
-    if (hasIcon) {
-        if (wide)
-            Icon(o, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
-        else
-            Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
-    }
-    if (!label.empty()) {
-        Text* text = nullptr;
-        if (wide) {
-            // The label takes the room right of the icon.
-            const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
-            const float right = size.x / 2 - 20;
-            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize,
-                          colour::kWhite, true);
-        } else {
-            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
-                          colour::kWhite, true);
-        }
-        text->wordWrap = false;
-    }
-    return button;
-}
-
-// The small "AD" badge that marks an offer paid by watching an advertisement.
-Object& AdBadge(Object& button, Vec2 position) {
-    Object& badge = Box(button, "AdLabel", position, {96, 60});
-    AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
-    AddLabel(badge, "Text", "AD", 36, colour::kWhite).bold = true;
-    return badge;
-}
-
-Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
-    Object& track = Box(parent, name, position, size);
-    AddPanel(track, SpriteShape::RoundedRect, colour::kTrack).raycastTarget = false;
-    track.AddComponent<RectMask>();  // the fill may run a little past full
-    Object& fillObject = CreateUiObject("Fill", track);
-    RectOf(fillObject).FillParent({6, 6});
-    Image& fill = fillObject.AddComponent<Image>();
-    fill.color = tint;
-    fill.type = Image::Type::Filled;
-    fill.fillMethod = Image::FillMethod::Horizontal;
-    fill.fillOrigin = Image::FillOrigin::Left;
-    fill.fillAmount = 0;
-    fill.raycastTarget = false;
-    return fill;
-}
+using namespace widgets;
 
 void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelCompleteInfo");
@@ -351,28 +232,10 @@ void BuildCurrency(Object& canvas, GameplayScreens& out) {
     out.currencyText = amount;
 }
 
-Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back) {
-    Object& root = Screen(canvas, name);
-    Backdrop(root, colour::kInk);
-    Label(root, "Title", {0, 760}, {900, 140}, title, 96, colour::kGold, true);
-    back =
-        &MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
-    return root;
-}
-
 void BuildArtefactsPage(Object& canvas, GameplayScreens& out) {
-    Button* back = nullptr;
-    Object& root = PageFrame(canvas, "ArtefactsPage", "ARTEFACTS", back);
-    auto& page = root.AddComponent<ArtefactsPageScript>();
-    page.foundCountText = Label(root, "FoundCount", {0, 600}, {900, 90}, "", 56, colour::kSoft, true);
-    for (int i = 0; i < ArtefactsPageScript::kArtefacts; ++i) {
-        const Vec2 at{float(i % 3 - 1) * 300, 300 - float(i / 3) * 300};
-        Panel(root, "Slot" + std::to_string(i + 1), at, {250, 250}, colour::kPanel);
-        page.artefactSlots[size_t(i)] = Icon(root, SpriteShape::Trophy, at, 150, page.missingColor);
-    }
-    Label(root, "Hint", {0, -600}, {900, 140}, "One artefact hides in every chapter.", 44, colour::kSoft);
-    out.artefactsPageScript = page;
-    out.artefactsPageBackButton = *back;
+    const ArtefactsPageView page = tapway::BuildArtefactsPage(canvas);
+    out.artefactsPageScript = page.page;
+    out.artefactsPageBackButton = page.backButton;
 }
 
 void BuildCharactersPage(Object& canvas, GameplayScreens& out) {

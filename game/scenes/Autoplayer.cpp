@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
+#include "game/app/LevelLoader.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
@@ -19,6 +20,10 @@
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/menu/LevelButtonSelect.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/OptionsPopups.h"
+#include "game/menu/SelectLevelPageScript.h"
 
 namespace tapway {
 namespace {
@@ -96,6 +101,12 @@ void Autoplayer::Update() {
         Finish(true);
         return;
     }
+    if (LevelLoader* loader = LevelLoader::Instance(); loader && loader->isLoading()) return;
+    // Only the menu scene is asked for its manager: a search of the gameplay scene every frame costs.
+    if (engine::Engine::Get().scenes().ActiveSceneName() == kMainMenuSceneName) {
+        if (MainMenuManager* menu = MainMenuManager::Instance(); menu && !observeOnly) PlayMenu(*menu);
+        return;
+    }
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     if (manager != manager_.get()) Attach(*manager);
@@ -144,6 +155,46 @@ void Autoplayer::Update() {
         return;
     }
     PlayRun();
+}
+
+void Autoplayer::PlayMenu(MainMenuManager& menu) {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    if (++menuFrames_ < kScreenReactionFrames) return;
+    menuFrames_ = 0;
+    if (engine::Object* terms = menu.legalTermsCanvasObject.get(); terms && terms->activeInHierarchy()) {
+        if (auto* panel = terms->GetComponent<LegalTermsPanelScript>())
+            Press(panel->acceptLegalTermsButton.get());
+        return;
+    }
+    // The world being played, or the furthest one open before it.
+    int world = std::clamp(data->CurrentGameplayWorld, 0, int(menu.allWorldButtons.size()) - 1);
+    while (world > 0 &&
+           !(menu.allWorldButtons[size_t(world)] && menu.allWorldButtons[size_t(world)]->interactable))
+        --world;
+    SelectLevelPageScript* levels = menu.SelectLevelPagesScript.get();
+    const bool levelPageShown =
+        menu.allMenuPages.size() > 1 && menu.allMenuPages[1] && menu.allMenuPages[1]->alpha == 1.0f;
+    if (levelPageShown && levels && menu.SelectedGameplayWorld == world) {
+        const int highest = data->ReturnHighestLevelUnlocked(world);
+        engine::ui::HorizontalScrollSnap* pager = levels->levelsPageScrollSnap.get();
+        if (!pager || pager->isMoving() ||
+            pager->CurrentPage() != highest / SelectLevelPageScript::kLevelsPerTab)
+            return;
+        if (size_t(highest) < levels->allLevelButtons.size() && levels->allLevelButtons[size_t(highest)])
+            Press(levels->allLevelButtons[size_t(highest)]->buttonImage.get());
+        return;
+    }
+    engine::ui::HorizontalScrollSnap* pager = menu.mainMenuScrollSnap.get();
+    if (!pager || pager->isMoving()) return;
+    // World w sits on screen w + 1, after the home screen; page over to it as a finger would.
+    const int screen = world + 1;
+    if (pager->CurrentPage() < screen)
+        Press(pager->nextButton ? pager->nextButton->GetComponent<engine::ui::Button>() : nullptr);
+    else if (pager->CurrentPage() > screen)
+        Press(pager->prevButton ? pager->prevButton->GetComponent<engine::ui::Button>() : nullptr);
+    else
+        Press(menu.allWorldButtons[size_t(world)].get());
 }
 
 void Autoplayer::PlayRun() {

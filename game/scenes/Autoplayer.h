@@ -1,6 +1,7 @@
 #pragma once
-// Plays the gameplay scene by itself: presses the start, retry and continue buttons, taps at each turn
-// waypoint and just before each jump waypoint, chapter after chapter, and writes a JSON summary.
+// Plays the game by itself: in the menu presses the world and level a player would; in play presses the
+// start, retry and continue buttons, taps at each turn waypoint and just before each jump waypoint, chapter
+// after chapter, and writes a JSON summary.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace tapway {
 class GameManager;
 class PlayerController;
 class StartGameplayScreen;
+class MainMenuManager;
 
 class Autoplayer : public engine::Behaviour<Autoplayer> {
   public:
@@ -70,6 +72,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     void PlayRun();
     void TapJumpAtEdge(const PlayerController& player, const engine::Vec3& waypoint,
                        const engine::Vec3& heading);
+    // In the menu: accepts the legal terms, opens the world being played and presses its highest open level.
+    void PlayMenu(MainMenuManager& menu);
 
     Report report_;
     engine::Ref<GameManager> manager_;
@@ -82,6 +86,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     std::vector<int> artefactsAtStart_;
     static constexpr int kScreenReactionFrames = 12;
     int screenFrames_ = 0;
+    int menuFrames_ = 0;
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;

@@ -5,13 +5,27 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/MainMenuScene.h"
 
 namespace tapway {
+namespace {
+
+Autoplayer& AddAutoplayer(engine::Engine& engine, const GameplayLaunch& launch) {
+    Autoplayer& autoplayer = engine.CreateObject("Autoplayer").AddComponent<Autoplayer>();
+    autoplayer.chaptersToPlay = std::max(1, launch.chapters);
+    autoplayer.reportPath = launch.report;
+    autoplayer.observeOnly = launch.observeOnly;
+    return autoplayer;
+}
+
+}  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.scenes().Register(kGameplaySceneName, BuildGameplayScene);
+    engine.scenes().Register(kMainMenuSceneName, BuildMainMenuScene);
 }
 
 Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) {
@@ -28,14 +42,14 @@ Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) 
         data->CurrentGameplayLevelLocalIndex = l;
         data->CurrentGameplayLevelIndex = c * data->MaxLevels + l;
     }
-    Autoplayer* autoplayer = nullptr;
-    if (launch.autoplay) {
-        autoplayer = &engine.CreateObject("Autoplayer").AddComponent<Autoplayer>();
-        autoplayer->chaptersToPlay = std::max(1, launch.chapters);
-        autoplayer->reportPath = launch.report;
-        autoplayer->observeOnly = launch.observeOnly;
-    }
+    Autoplayer* autoplayer = launch.autoplay ? &AddAutoplayer(engine, launch) : nullptr;
     engine.scenes().LoadScene(kGameplaySceneName);
+    return autoplayer;
+}
+
+Autoplayer* StartMainMenu(engine::Engine& engine, const GameplayLaunch& launch) {
+    Autoplayer* autoplayer = launch.autoplay ? &AddAutoplayer(engine, launch) : nullptr;
+    engine.scenes().LoadScene(kMainMenuSceneName);
     return autoplayer;
 }
 

@@ -24,4 +24,8 @@ void RegisterGameScenes(engine::Engine& engine);
 // asked, and loads "Gameplay". Returns the autoplayer, if any.
 Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch);
 
+// Needs the progress store. Adds the autoplayer when asked (it plays on from the menu as a player would)
+// and loads "MainMenu" at once. Returns the autoplayer, if any.
+Autoplayer* StartMainMenu(engine::Engine& engine, const GameplayLaunch& launch);
+
 }  // namespace tapway

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Ui.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/content/looks/CharacterLooks.h"
@@ -29,6 +30,7 @@
 #include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/GameplayScreensLink.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/menu/ArtefactFoundPopupView.h"
 
 namespace tapway {
 namespace {
@@ -145,12 +147,14 @@ void BuildGameplayScene() {
     }
 
     auto& artefacts = Make("ArtefactsManager").AddComponent<ArtefactsManagementScript>();
-    Object& popup = Make("ArtefactPopup", &artefacts.transform());
-    popup.SetActive(false);
-    artefacts.artefactPopupWindow = &popup;
-    for (int i = 0; i < 2; ++i)
-        artefacts.artefactStatusStaticTexts[size_t(i)] =
-            &Make(i == 0 ? "NewlyFound" : "FoundBefore", &popup.transform());
+    // The found popup draws above the gameplay screens and lets the taps through to the road.
+    Object& popupCanvas = engine::ui::CreateCanvas("ArtefactPopupCanvas", 12).gameObject();
+    popupCanvas.transform().SetParent(&artefacts.transform(), false);
+    const ArtefactFoundPopupView popup = BuildArtefactFoundPopup(popupCanvas);
+    artefacts.artefactPopupWindow = popup.window;
+    artefacts.artefactPopupImage = popup.pictureFrame;
+    artefacts.artefactStatusStaticTexts = popup.status;
+    artefacts.artefactNameTextsStatic = popup.names;
     for (int w = 0; w < kMaxWorlds; ++w) {
         ArtefactsManagementScript::ArtefactPrefabsClass prefabs;
         prefabs.WorldName = "World_0" + std::to_string(w + 1);
@@ -166,9 +170,7 @@ void BuildGameplayScene() {
             looks::AddArtefactLook(artefact, index);
             prefabs.artefactPrefabs.emplace_back(&artefact);
             artefacts.artefactsPopupInfo.push_back(
-                {"Artefact " + std::to_string(index + 1), "artefact_" + std::to_string(index + 1)});
-            artefacts.artefactNameTextsStatic.emplace_back(
-                &Make("ArtefactName_" + std::to_string(index + 1), &popup.transform()));
+                {"Artefact " + std::to_string(index + 1), popup.pictures[size_t(index)]});
         }
         artefacts.artefactsPrefabsToReturn.push_back(prefabs);
     }

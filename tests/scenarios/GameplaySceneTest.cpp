@@ -45,13 +45,15 @@ TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {
     GameplayLaunch launch;
     launch.world = 1, launch.chapter = 10, launch.level = 24;
     launch.autoplay = true, launch.chapters = 2, launch.report = reportPath;
+    // World 1 all open, so the menu the world portal leads to opens world 2 by the unlock rule.
+    for (int i = 0; i < 240; ++i) world.store().CurrentGlobalData.LevelsLockState[size_t(i)] = 1;
     StartGameplay(world.engine(), launch);
     ASSERT_TRUE(world.RunUntil([&] { return world.engine().quitRequested(); }, 25 * 30));
     const Autoplayer::Report& report = world.engine().FindObjectOfType<Autoplayer>()->report();
     EXPECT_TRUE(report.finished);
     EXPECT_EQ(report.chaptersCompleted, 2);
     ASSERT_EQ(report.completed.size(), 25u);
-    // World 1's last level, through the world portal, then all of world 2's first chapter.
+    // World 1's last level, through the world portal and the menu, then all of world 2's first chapter.
     EXPECT_EQ(report.completed[0].world, 0);
     EXPECT_EQ(report.completed[0].level, 23);
     EXPECT_EQ(report.completed[1].world, 1);

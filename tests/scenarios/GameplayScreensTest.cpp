@@ -23,6 +23,7 @@
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/menu/ArtefactsPageScript.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/services/OstrelStudiosManager.h"
 #include "tests/scenarios/ScreensFixture.h"
@@ -465,7 +466,7 @@ TEST(GameplayScreens, RateButtonOpensTheStorePageAQuarterSecondLaterWhilePaused)
     EXPECT_TRUE(world.manager().levelFailedPopupScript->gameObject().activeSelf()) << "the screen stays";
 }
 
-// Until the main menu exists, the menu button goes back to the level's own start screen, behind the loader.
+// The menu button leaves for the main menu behind the loader; the menu opens on its second screen.
 TEST(GameplayScreens, MenuButtonLeavesThroughTheLoadingScreenWithTheClockRunning) {
     ScreensWorld world(JewelLevel());
     world.Load(1, 1, 3);
@@ -478,7 +479,10 @@ TEST(GameplayScreens, MenuButtonLeavesThroughTheLoadingScreenWithTheClockRunning
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the loading screen waits on the game clock";
     EXPECT_EQ(world.store().MainMenuStartPage, 1);
     ASSERT_TRUE(world.RunUntil([&] { return !LevelLoader::Instance()->isLoading(); }, 10));
-    EXPECT_TRUE(StartScreen().gameObject().activeSelf());
+    EXPECT_EQ(world.engine().scenes().ActiveSceneName(), kMainMenuSceneName);
+    MainMenuManager* menu = MainMenuManager::Instance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mainMenuScrollSnap->CurrentPage(), 1);
     EXPECT_EQ(world.store().CurrentGameplayLevelLocalIndex, 2);
 }
 

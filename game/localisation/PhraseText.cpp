@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/PhraseText.h"
+#include "game/localisation/PhraseText.h"
 
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"

@@ -1,0 +1,123 @@
+#include "game/content/ui/ScreenWidgets.h"
+
+#include <algorithm>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widgets.h"
+#include "game/localisation/PhraseText.h"
+
+namespace tapway::widgets {
+
+using namespace engine::ui;
+
+Object& Screen(Object& canvas, const std::string& name) {
+    Object& screen = CreateUiObject(name, canvas);
+    screen.SetActive(false);  // woken once wired
+    RectOf(screen).FillParent();
+    return screen;
+}
+
+Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
+    return AddBox(parent, name, kCentre, position, size);
+}
+
+Image& Backdrop(Object& screen, Vec4 tint) {
+    Object& backdrop = CreateUiObject("Backdrop", screen);
+    RectOf(backdrop).FillParent();
+    Image& image = backdrop.AddComponent<Image>();
+    image.color = tint;
+    return image;
+}
+
+Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
+    Object& panel = Box(parent, name, position, size);
+    AddPanel(panel, SpriteShape::RoundedRect, tint).raycastTarget = false;
+    return panel;
+}
+
+Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+            int fontSize, Vec4 tint, bool bold) {
+    Text& label = AddLabel(Box(parent, name, position, size), "Text", text, fontSize, tint);
+    label.bold = bold;
+    return label;
+}
+
+PhraseText& Phrase(Text& text, const std::string& phrase) {
+    PhraseText& p = text.gameObject().AddComponent<PhraseText>();
+    p.phrase = phrase;
+    p.ApplyAllLanguageChanges();
+    return p;
+}
+
+Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint) {
+    Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),
+                           shape, tint);
+    icon.raycastTarget = false;
+    return icon;
+}
+
+Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                   SpriteShape icon, const std::string& label, int fontSize) {
+    Object& o = Box(parent, name, position, size);
+    AddPanel(o, SpriteShape::RoundedRect, tint);
+    Button& button = o.AddComponent<Button>();
+    const bool wide = size.x > size.y * 1.6f;
+    const float iconSize = std::min(size.y * 0.5f, 110.0f);
+    const bool hasIcon = icon != SpriteShape::Count;
+    if (hasIcon) {
+        if (wide)
+            Icon(o, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
+        else
+            Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
+    }
+    if (!label.empty()) {
+        Text* text = nullptr;
+        if (wide) {
+            // The label takes the room right of the icon.
+            const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
+            const float right = size.x / 2 - 20;
+            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize,
+                          colour::kWhite, true);
+        } else {
+            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
+                          colour::kWhite, true);
+        }
+        text->wordWrap = false;
+    }
+    return button;
+}
+
+Object& AdBadge(Object& button, Vec2 position) {
+    Object& badge = Box(button, "AdLabel", position, {96, 60});
+    AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
+    AddLabel(badge, "Text", "AD", 36, colour::kWhite).bold = true;
+    return badge;
+}
+
+Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
+    Object& track = Box(parent, name, position, size);
+    AddPanel(track, SpriteShape::RoundedRect, colour::kTrack).raycastTarget = false;
+    track.AddComponent<RectMask>();  // the fill may run a little past full
+    Object& fillObject = CreateUiObject("Fill", track);
+    RectOf(fillObject).FillParent({6, 6});
+    Image& fill = fillObject.AddComponent<Image>();
+    fill.color = tint;
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.fillOrigin = Image::FillOrigin::Left;
+    fill.fillAmount = 0;
+    fill.raycastTarget = false;
+    return fill;
+}
+
+Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back) {
+    Object& root = Screen(canvas, name);
+    Backdrop(root, colour::kInk);
+    Label(root, "Title", {0, 760}, {900, 140}, title, 96, colour::kGold, true);
+    back =
+        &MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    return root;
+}
+
+}  // namespace tapway::widgets

@@ -1,0 +1,67 @@
+#pragma once
+// The game's UI pieces on a 1080x1920 canvas, in one palette: screens, rounded panels, labels, icons,
+// icon buttons, fill bars and page frames. Gameplay screens and menu pages are laid out with these.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+
+namespace tapway {
+
+class PhraseText;
+
+namespace colour {
+constexpr engine::Vec4 kInk{0.07f, 0.09f, 0.16f, 1};
+constexpr engine::Vec4 kDim{0.03f, 0.04f, 0.09f, 0.72f};
+constexpr engine::Vec4 kPanel{0.13f, 0.16f, 0.27f, 0.96f};
+constexpr engine::Vec4 kHud{0.07f, 0.09f, 0.16f, 0.55f};
+constexpr engine::Vec4 kGold{0.98f, 0.75f, 0.3f, 1};
+constexpr engine::Vec4 kGreen{0.35f, 0.78f, 0.45f, 1};
+constexpr engine::Vec4 kBlue{0.3f, 0.62f, 0.95f, 1};
+constexpr engine::Vec4 kViolet{0.62f, 0.45f, 0.92f, 1};
+constexpr engine::Vec4 kRose{0.93f, 0.42f, 0.45f, 1};
+constexpr engine::Vec4 kSlate{0.26f, 0.3f, 0.45f, 1};
+constexpr engine::Vec4 kWhite{1, 1, 1, 1};
+constexpr engine::Vec4 kSoft{0.78f, 0.82f, 0.92f, 1};
+constexpr engine::Vec4 kTrack{0, 0, 0, 0.45f};
+constexpr engine::Vec4 kHudText{1.0f, 0.93f, 0.78f, 1};
+}  // namespace colour
+
+namespace widgets {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec4;
+
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// A screen that covers the whole canvas, inactive until wired; its content is placed from the centre.
+Object& Screen(Object& canvas, const std::string& name);
+// A child placed from the parent's centre.
+Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size);
+// A full-size tint that catches taps, so nothing below the screen reacts.
+engine::ui::Image& Backdrop(Object& screen, Vec4 tint);
+Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size,
+                        const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+// A phrase with one inserted value, on its own text.
+PhraseText& Phrase(engine::ui::Text& text, const std::string& phrase);
+engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, Vec2 position, float size,
+                        Vec4 tint = colour::kWhite);
+// A rounded button with an optional icon (SpriteShape::Count for none) and a label under or beside it.
+engine::ui::Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44);
+// The small "AD" badge that marks an offer paid by watching an advertisement.
+Object& AdBadge(Object& button, Vec2 position);
+// A rounded track with a horizontal fill, returned empty.
+engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// A full page over the scene with its title and a back button in the top-left corner.
+Object& PageFrame(Object& canvas, const std::string& name, const std::string& title,
+                  engine::ui::Button*& back);
+
+}  // namespace widgets
+}  // namespace tapway

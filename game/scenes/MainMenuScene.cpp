@@ -1,0 +1,490 @@
+#include "game/scenes/MainMenuScene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widgets.h"
+#include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/app/ClickSound.h"
+#include "game/app/LoadingScreen.h"
+#include "game/audio/SoundManagerContent.h"
+#include "game/characters/CharacterSelectionPageScript.h"
+#include "game/content/looks/Looks.h"
+#include "game/content/ui/ScreenWidgets.h"
+#include "game/core/GlobalData.h"
+#include "game/localisation/LocalText.h"
+#include "game/localisation/PhraseText.h"
+#include "game/menu/ArtefactsPageView.h"
+#include "game/menu/InteractableLook.h"
+#include "game/menu/LevelButtonSelect.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/OptionsPopups.h"
+#include "game/menu/PageIndicators.h"
+#include "game/menu/SelectLevelPageScript.h"
+
+namespace tapway {
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace widgets;
+
+constexpr Vec4 kLevelDisabled{1, 1, 1, 0.28f};
+// Popups hide the page under them completely.
+constexpr Vec4 kPopupPanel{colour::kPanel.x, colour::kPanel.y, colour::kPanel.z, 1};
+
+// A page of the menu: a canvas group over the whole canvas, shown or faded out by the manager.
+CanvasGroup& Page(Object& canvas, const std::string& name, bool shown) {
+    Object& page = CreateUiObject(name, canvas);
+    RectOf(page).FillParent();
+    CanvasGroup& group = page.AddComponent<CanvasGroup>();
+    group.alpha = shown ? 1.0f : 0.0f;
+    group.interactable = shown;
+    group.blocksRaycasts = shown;
+    return group;
+}
+
+// A horizontal pager on `parent`: a transparent rect that takes drags, clipping its screens.
+HorizontalScrollSnap& Pager(Object& parent, const std::string& name, Vec2 position, Vec2 size,
+                            Object*& screens) {
+    Object& o = Box(parent, name, position, size);
+    o.AddComponent<Image>().color = {0, 0, 0, 0};
+    o.AddComponent<RectMask>();
+    screens = &CreateUiObject("Screens", o);
+    RectOf(*screens).FillParent();
+    return o.AddComponent<HorizontalScrollSnap>();
+}
+
+Object& Rect(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
+    Object& o = Box(parent, name, position, size);
+    Image& image = o.AddComponent<Image>();
+    image.color = tint;
+    image.raycastTarget = false;
+    return o;
+}
+
+// A small picture of a world: its sky, fog and ground, its decorations, and a road that turns at right
+// angles with arrows and jewels, as the levels run.
+void DrawWorld(Object& card, int world, Vec2 at, Vec2 size) {
+    const looks::Palette& p = looks::WorldPalette(world);
+    Object& view = Box(card, "WorldView", at, size);
+    view.AddComponent<RectMask>();
+    const float w = size.x, h = size.y;
+    Rect(view, "Sky", {0, 0}, size, p.skyTop);
+    Rect(view, "Haze", {0, -h * 0.12f}, {w, h * 0.5f}, {p.fog.r, p.fog.g, p.fog.b, 0.85f});
+    Rect(view, "Ground", {0, -h * 0.3f}, {w, h * 0.42f}, p.ground);
+    const Vec4 light = world == 2   ? Vec4{0.92f, 0.94f, 1, 1}
+                       : world == 1 ? Vec4{1, 0.62f, 0.3f, 1}
+                                    : Vec4{1, 0.9f, 0.45f, 1};
+    Icon(view, SpriteShape::Circle, {w * 0.3f, h * 0.3f}, world == 1 ? 190.0f : 140.0f, light);
+    if (world == 2)
+        for (int i = 0; i < 7; ++i)
+            Icon(view, SpriteShape::Star,
+                 {-w * 0.42f + float(i) * w * 0.12f, h * (0.4f - 0.06f * float(i % 3))}, 26, {1, 1, 1, 0.8f});
+    // Decorations on the horizon: trees, cacti or crystals.
+    for (int i = 0; i < 6; ++i) {
+        const float x = -w * 0.45f + float(i) * w * 0.18f;
+        const float y = h * 0.1f - float(i % 2) * 24;
+        if (world == 0) {
+            Rect(view, "Trunk", {x, y - 30}, {18, 50}, {0.45f, 0.3f, 0.2f, 1});
+            Icon(view, SpriteShape::Circle, {x, y + 20}, 90, i % 2 ? p.decoration : p.decorationTop);
+        } else if (world == 1) {
+            Panel(view, "Cactus", {x, y}, {34, 120}, p.decoration);
+            Panel(view, "Arm", {x + 24, y + 10}, {40, 24}, p.decoration);
+            Icon(view, SpriteShape::Circle, {x, y + 66}, 26, p.decorationTop);
+        } else {
+            Icon(view, SpriteShape::Diamond, {x, y + 10}, 110, i % 2 ? p.decoration : p.decorationTop);
+        }
+    }
+    // The road, nearest piece at the bottom, narrowing into the distance.
+    struct Leg {
+        Vec2 from, to;
+    };
+    const std::array<Leg, 5> legs{{{{0, -h * 0.5f}, {0, -h * 0.3f}},
+                                   {{0, -h * 0.3f}, {w * 0.25f, -h * 0.3f}},
+                                   {{w * 0.25f, -h * 0.3f}, {w * 0.25f, -h * 0.14f}},
+                                   {{w * 0.25f, -h * 0.14f}, {-w * 0.2f, -h * 0.14f}},
+                                   {{-w * 0.2f, -h * 0.14f}, {-w * 0.2f, h * 0.04f}}}};
+    // Edges first, then the surface, then the arrows and jewels on it, so the stretches join cleanly.
+    for (int layer = 0; layer < 3; ++layer) {
+        for (size_t i = 0; i < legs.size(); ++i) {
+            const float width = 64.0f - float(i) * 8.0f;
+            const Vec2 a = legs[i].from, b = legs[i].to;
+            const Vec2 centre = (a + b) * 0.5f;
+            const Vec2 extent{std::abs(b.x - a.x) + width, std::abs(b.y - a.y) + width};
+            if (layer == 0) Rect(view, "RoadEdge", centre + Vec2(0, -10), extent + Vec2(6, 6), p.roadEdge);
+            if (layer == 1) Rect(view, "Road", centre, extent, i == 0 ? p.start : p.road);
+            if (layer < 2) continue;
+            Icon(view, SpriteShape::Diamond, centre, width * 0.55f, colour::kGold);
+            if (i + 1 < legs.size()) {
+                const Vec2 next = legs[i + 1].to - b;
+                const SpriteShape arrow =
+                    std::abs(next.x) > std::abs(next.y)
+                        ? (next.x > 0 ? SpriteShape::ArrowRight : SpriteShape::ArrowLeft)
+                        : SpriteShape::ArrowUp;
+                Icon(view, arrow, b, width * 0.8f, {1, 1, 1, 0.95f});
+            }
+        }
+    }
+    // The runner on the first stretch.
+    Icon(view, SpriteShape::Circle, {w * 0.12f, -h * 0.3f}, 54, colour::kRose);
+    Icon(view, SpriteShape::Circle, {w * 0.12f, -h * 0.3f + 40}, 34, {1, 0.87f, 0.75f, 1});
+}
+
+struct MenuParts {
+    MainMenuManager* manager = nullptr;
+    Button* artefactsButton = nullptr;
+    Button* charactersButton = nullptr;
+};
+
+void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
+    Label(screen, "Title", {0, 520}, {1000, 200}, "TAPWAY", 170, colour::kGold, true);
+    Label(screen, "Tagline", {0, 380}, {1000, 80}, Tr("menu.tagline"), 52, colour::kSoft);
+    Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
+    DrawWorld(art, 0, {0, 0}, {720, 480});
+    Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,
+                              Tr("menu.play"), 72);
+    const Ref<HorizontalScrollSnap> snap(pager);
+    play.onClick.AddListener([snap] {
+        if (HorizontalScrollSnap* s = snap.get()) s->GoToScreen(1, true);
+        PlayClickSound();
+    });
+    parts.artefactsButton = &MakeButton(screen, "ArtefactsButton", {-170, -590}, {300, 200}, colour::kViolet,
+                                        SpriteShape::Trophy, Tr("menu.artefacts"), 38);
+    parts.charactersButton = &MakeButton(screen, "CharactersButton", {170, -590}, {300, 200}, colour::kBlue,
+                                         SpriteShape::Cart, Tr("menu.characters"), 38);
+}
+
+void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
+    Text& title = Label(screen, "WorldTitle", {0, 690}, {1000, 120}, "", 96, colour::kGold, true);
+    Phrase(title, Tr("menu.world_title")).ApplyValueString(std::to_string(world + 1));
+    Label(screen, "WorldName", {0, 590}, {1000, 70}, Tr("menu.world_name_" + std::to_string(world + 1)), 52,
+          colour::kSoft, true);
+
+    const Vec2 cardSize{900, 860};
+    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 90}, cardSize,
+                                looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
+    // The picture above, the badge on the card's own strip below it.
+    DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
+    Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -350}, {440, 120}, colour::kGreen);
+    Icon(playBadge, SpriteShape::Play, {-150, 0}, 80);
+    Label(playBadge, "Text", {40, 0}, {320, 120}, Tr("menu.choose_level"), 48, colour::kWhite, true);
+    Object& lockedLook =
+        Rect(button.gameObject(), "Locked", {0, 0}, cardSize - Vec2(36, 36), {0.03f, 0.04f, 0.09f, 0.62f});
+    Icon(lockedLook, SpriteShape::Lock, {0, 40}, 220, colour::kSoft);
+    Label(lockedLook, "Text", {0, -140}, {800, 90}, Tr("menu.locked"), 64, colour::kSoft, true);
+    auto& look = button.gameObject().AddComponent<InteractableLook>();
+    look.button = button;
+    look.whenUsable = playBadge;
+    look.whenLocked = lockedLook;
+    manager.allWorldButtons.emplace_back(button);
+
+    Text& chapter = Label(screen, "ChapterText", {0, -410}, {900, 80}, "", 60, colour::kWhite, true);
+    manager.allChapterTexts.emplace_back(Phrase(chapter, Tr("menu.chapter_progress")));
+
+    if (world == 0) {
+        Label(screen, "Hint", {0, -560}, {900, 80}, Tr("menu.world_hint"), 44, colour::kSoft);
+        return;
+    }
+    // The regular panel, and the panel that offers the world for rewarded advertisements.
+    Object& regular = Box(screen, "WorldSection", {0, -570}, {900, 200});
+    Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
+    Phrase(unlockHint, Tr("menu.world_unlock_hint")).ApplyValueString(std::to_string(world));
+    Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, Tr("menu.world_hint"), 44, colour::kSoft);
+    auto& hints = regular.AddComponent<InteractableLook>();
+    hints.button = button;
+    hints.whenUsable = usableHint.gameObject();
+    hints.whenLocked = unlockHint.gameObject();
+    manager.worldSections.emplace_back(regular);
+
+    const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
+    Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
+    Text& offerText = Label(offer, "OfferText", {-170, 30}, {520, 80}, "", 40, colour::kWhite, true);
+    Phrase(offerText, Tr("menu.watch_to_unlock")).ApplyValueString(std::to_string(ads));
+    Text& counter = Label(offer, "AdsRewardCount", {-170, -45}, {520, 80}, "0/" + std::to_string(ads), 56,
+                          colour::kGold, true);
+    Button& watch = MakeButton(offer, "WatchAdButton", {260, 0}, {320, 150}, colour::kRose, SpriteShape::Film,
+                               Tr("menu.watch"), 44);
+    AdBadge(watch.gameObject(), {130, 60});
+    watch.interactable = false;  // until the availability check finds the device online
+    offer.SetActive(false);
+    manager.worldSectionsAds.emplace_back(offer);
+    manager.worldSectionsAdsButtons.emplace_back(watch);
+    (world == 1 ? manager.adsButtonWorld_02 : manager.adsButtonWorld_03) = watch;
+    (world == 1 ? manager.adsRewardCountWorld_02 : manager.adsRewardCountWorld_03) = counter;
+}
+
+// Dim dots for every screen with a bright one over the current, and a small bobbing arrow at each end.
+PageIndicatorTextManager& Indicators(HorizontalScrollSnap& pager, Object& parent, Vec2 position, int count,
+                                     float spacing, float arrowX) {
+    Object& row = Box(parent, "PageIndicators", position, {spacing * float(count) + 2 * arrowX, 80});
+    auto& indicators = pager.gameObject().AddComponent<PageIndicatorTextManager>();
+    for (int i = 0; i < count; ++i) {
+        const float x = (float(i) - float(count - 1) / 2) * spacing;
+        Icon(row, SpriteShape::Circle, {x, 0}, spacing * 0.45f, {1, 1, 1, 0.25f});
+        Image& dot = Icon(row, SpriteShape::Circle, {x, 0}, spacing * 0.7f, colour::kGold);
+        dot.gameObject().SetName("Indicator_" + std::to_string(i + 1));
+        indicators.allPageIndicatorTexts.emplace_back(dot.gameObject());
+    }
+    Object& arrows = Box(row, "Arrows", {0, 0}, {2 * arrowX, 80});
+    indicators.pageArrows[0] =
+        Icon(arrows, SpriteShape::ArrowLeft, {-arrowX, 0}, 56, colour::kGold).gameObject();
+    indicators.pageArrows[1] =
+        Icon(arrows, SpriteShape::ArrowRight, {arrowX, 0}, 56, colour::kGold).gameObject();
+    return indicators;
+}
+
+void NavigationButtons(HorizontalScrollSnap& pager, Object& parent, float y, float x, Vec2 size) {
+    pager.prevButton =
+        MakeButton(parent, "PreviousButton", {-x, y}, size, colour::kSlate, SpriteShape::ArrowLeft, "")
+            .gameObject();
+    pager.nextButton =
+        MakeButton(parent, "NextButton", {x, y}, size, colour::kSlate, SpriteShape::ArrowRight, "")
+            .gameObject();
+    pager.gameObject().AddComponent<ToggleNavigationButtons>();
+}
+
+void BuildMainPage(Object& canvas, MenuParts& parts) {
+    MainMenuManager& manager = *parts.manager;
+    CanvasGroup& page = Page(canvas, "MainPage", true);
+    manager.allMenuPages.emplace_back(page);
+    Backdrop(page.gameObject(), colour::kInk);
+    Object* screens = nullptr;
+    HorizontalScrollSnap& pager =
+        Pager(page.gameObject(), "MainMenuScrollSnap", {0, 60}, {1080, 1560}, screens);
+    manager.mainMenuScrollSnap = pager;
+    Object& home = CreateUiObject("HomeScreen", *screens);
+    BuildHomeScreen(home, pager, parts);
+    for (int w = 0; w < kMaxWorlds; ++w) {
+        Object& screen = CreateUiObject("WorldScreen_" + std::to_string(w + 1), *screens);
+        BuildWorldScreen(screen, w, manager);
+    }
+    auto& indicators = Indicators(pager, page.gameObject(), {0, -830}, kMaxWorlds + 1, 70, 220);
+    const Ref<PageIndicatorTextManager> ref(indicators);
+    pager.onPageChange.AddListener([ref](int) {
+        if (PageIndicatorTextManager* i = ref.get()) i->OnIndicatorUpdate();
+    });
+    NavigationButtons(pager, page.gameObject(), -830, 420, {180, 150});
+}
+
+Button& LevelButton(Object& tab, int slot, SelectLevelPageScript& page) {
+    const Vec2 at{float(slot % 3 - 1) * 300, 405 - float(slot / 3) * 270};
+    Object& o = Box(tab, "Level", at, {250, 240});
+    Image& frame = AddPanel(o, SpriteShape::RoundedRect, colour::kWhite);
+    Button& button = o.AddComponent<Button>();
+    button.targetGraphic = frame;
+    button.colors.disabledColor = {0.5f, 0.55f, 0.7f, 0.35f};
+    Panel(o, "Face", {0, 0}, {234, 224}, colour::kPanel);
+    auto& level = o.AddComponent<LevelButtonSelect>();
+    level.buttonImage = button;
+    level.levelNumberText = Label(o, "LevelNumber", {0, 28}, {230, 130}, "", 100, colour::kWhite, true);
+    Object& stars = Box(o, "Stars", {0, -72}, {230, 70});
+    for (int s = 0; s < 3; ++s)
+        level.allStarsImage.emplace_back(
+            Icon(stars, SpriteShape::Star, {float(s - 1) * 66, 0}, 64, kLevelDisabled));
+    Image& lock = Icon(o, SpriteShape::Lock, {0, -72}, 64, colour::kSoft);
+    auto& look = o.AddComponent<InteractableLook>();
+    look.button = button;
+    look.whenUsable = stars;
+    look.whenLocked = lock.gameObject();
+    page.allLevelButtons.emplace_back(level);
+    return button;
+}
+
+void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
+    CanvasGroup& group = Page(canvas, "LevelSelectPage", false);
+    manager.allMenuPages.emplace_back(group);
+    Object& root = group.gameObject();
+    Backdrop(root, colour::kInk);
+    auto& page = root.AddComponent<SelectLevelPageScript>();
+    page.disabledColor = kLevelDisabled;
+    page.highlightedColor = colour::kGold;
+    manager.SelectLevelPagesScript = page;
+    manager.selectLevelsBackButton =
+        MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    page.selectedWorldText = Phrase(
+        Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), Tr("menu.world_title"));
+    page.selectedChapterText = Phrase(
+        Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), Tr("menu.chapter"));
+    page.levelsProgressFillBar = FillBar(root, "LevelsProgress", {0, 665}, {800, 46}, colour::kGold);
+
+    Object* screens = nullptr;
+    HorizontalScrollSnap& pager = Pager(root, "LevelsScrollSnap", {0, -40}, {1080, 1180}, screens);
+    page.levelsPageScrollSnap = pager;
+    const int tabs = kMaxChapters * kMaxLevels / SelectLevelPageScript::kLevelsPerTab;
+    for (int t = 0; t < tabs; ++t) {
+        Object& tab = CreateUiObject("LevelsTab_" + std::to_string(t + 1), *screens);
+        auto& script = tab.AddComponent<LevelsTabScript>();
+        script.SelectedChapter = t / 2 + 1;
+        script.SelectedPage = t % 2 + 1;
+        page.allLevelsTab.emplace_back(script);
+        for (int slot = 0; slot < SelectLevelPageScript::kLevelsPerTab; ++slot) LevelButton(tab, slot, page);
+    }
+    Object& arrows = Box(root, "PageArrows", {0, -40}, {1080, 100});
+    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, {-500, 0}, 72, colour::kGold).gameObject();
+    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, {500, 0}, 72, colour::kGold).gameObject();
+
+    auto& indicators = Indicators(pager, root, {0, -690}, tabs, 40, 460);
+    const Ref<SelectLevelPageScript> pageRef(page);
+    const Ref<PageIndicatorTextManager> indicatorsRef(indicators);
+    pager.onPageChange.AddListener([pageRef, indicatorsRef](int) {
+        if (SelectLevelPageScript* p = pageRef.get()) p->UpdateChapterText();
+        if (PageIndicatorTextManager* i = indicatorsRef.get()) i->OnIndicatorUpdate();
+    });
+    NavigationButtons(pager, root, -840, 330, {320, 150});
+}
+
+void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
+    CanvasGroup& group = Page(canvas, "OptionsPage", false);
+    manager.allMenuPages.emplace_back(group);
+    Object& root = group.gameObject();
+    Backdrop(root, colour::kInk);
+    Label(root, "Title", {0, 760}, {900, 140}, Tr("menu.options"), 96, colour::kGold, true);
+    manager.optionBackButton =
+        MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    Object& panel = Panel(root, "Panel", {0, 0}, {900, 1260}, colour::kPanel);
+
+    Object& sound = Panel(panel, "SoundToggle", {0, 470}, {780, 170}, colour::kTrack);
+    Icon(sound, SpriteShape::SoundOn, {-300, 0}, 100, colour::kSoft);
+    Label(sound, "SoundTitle", {-140, 0}, {220, 120}, Tr("menu.sound"), 48, colour::kSoft, true);
+    auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
+        Object& o = Box(sound, name, {x, 0}, {200, 150});
+        Text& text = o.AddComponent<Text>();
+        text.text = label;
+        text.fontSize = 60;
+        text.bold = true;
+        return o.AddComponent<Button>();
+    };
+    manager.optionsSoundOnButton = soundButton("SoundOnButton", 90, Tr("menu.sound_on"));
+    manager.optionsSoundOffButton = soundButton("SoundOffButton", 280, Tr("menu.sound_off"));
+    const Vec2 wide{780, 160};
+    manager.rateUsButton = MakeButton(panel, "RateUsButton", {0, 260}, wide, colour::kGold, SpriteShape::Star,
+                                      Tr("menu.rate_us"), 52);
+    manager.optionsPrivacyPolicyButton =
+        MakeButton(panel, "PrivacyPolicyButton", {0, 70}, wide, colour::kSlate, SpriteShape::Check,
+                   Tr("menu.privacy_policy"), 48);
+    manager.optionsTermsOfServiceButton =
+        MakeButton(panel, "TermsOfServiceButton", {0, -120}, wide, colour::kSlate, SpriteShape::Check,
+                   Tr("menu.terms_of_service"), 48);
+    manager.resetGameData = MakeButton(panel, "ResetButton", {0, -310}, wide, colour::kRose,
+                                       SpriteShape::Retry, Tr("menu.reset_progress"), 48);
+    // The language selector takes this place.
+    Box(panel, "LanguageSelectorSlot", {0, -500}, wide);
+}
+
+void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
+    Object& root = Screen(canvas, "ResetGameDataPopup");
+    Backdrop(root, colour::kDim);
+    Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, kPopupPanel);
+    Label(panel, "Title", {0, 250}, {860, 120}, Tr("menu.reset_title"), 72, colour::kRose, true);
+    Label(panel, "Body", {0, 60}, {820, 220}, Tr("menu.reset_body"), 44, colour::kSoft);
+    auto& popup = root.AddComponent<ResetGameDataPopup>();
+    popup.declineButton = MakeButton(panel, "DeclineButton", {-215, -230}, {390, 170}, colour::kSlate,
+                                     SpriteShape::ArrowLeft, Tr("menu.reset_keep"), 48);
+    popup.confirmButton = MakeButton(panel, "ConfirmButton", {215, -230}, {390, 170}, colour::kRose,
+                                     SpriteShape::Retry, Tr("menu.reset_confirm"), 48);
+    manager.resetDataPopupObject = root;
+}
+
+void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
+    Object& root = Screen(canvas, "LegalTermsPanel");
+    Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
+    Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, kPopupPanel);
+    Label(panel, "Title", {0, 520}, {880, 120}, Tr("menu.legal_title"), 72, colour::kGold, true);
+    Label(panel, "Body", {0, 280}, {820, 340}, Tr("menu.legal_body"), 44, colour::kSoft);
+    auto& terms = root.AddComponent<LegalTermsPanelScript>();
+    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 20}, {760, 150}, colour::kSlate,
+                                            SpriteShape::Check, Tr("menu.privacy_policy"), 46);
+    terms._termsOfServiceButton =
+        MakeButton(panel, "TermsOfServiceButton", {0, -160}, {760, 150}, colour::kSlate, SpriteShape::Check,
+                   Tr("menu.terms_of_service"), 46);
+    terms.declineLegalTermsButton =
+        MakeButton(panel, "DeclineButton", {-215, -440}, {390, 180}, colour::kRose, SpriteShape::Count,
+                   Tr("menu.legal_decline"), 52);
+    terms.acceptLegalTermsButton = MakeButton(panel, "AcceptButton", {215, -440}, {390, 180}, colour::kGreen,
+                                              SpriteShape::Count, Tr("menu.legal_accept"), 52);
+    manager.legalTermsCanvasObject = root;
+}
+
+// A page over the menu opened by a button, closed by its back button or the back key.
+void OverlayPage(Button& opener, Object& pageObject, Button& back, std::function<void()> refresh) {
+    const Ref<Object> page(pageObject);
+    opener.onClick.AddListener([page, refresh] {
+        Object* p = page.get();
+        if (!p) return;
+        p->SetActive(true);
+        if (refresh) refresh();
+        PlayClickSound();
+        if (auto* router = AndroidBackButtonSubscriptionHolder::Instance())
+            router->SubscribeOnBackButton(BackAction(
+                [page] {
+                    if (Object* o = page.get()) o->SetActive(false);
+                },
+                *p));
+    });
+    back.onClick.AddListener([page] {
+        if (Object* p = page.get()) p->SetActive(false);
+        if (auto* router = AndroidBackButtonSubscriptionHolder::Instance()) router->UnsubscribeOnBackButton();
+        PlayClickSound();
+    });
+}
+
+// The character shop's page and first-character popup: BuildCharacterShop(canvas) from
+// game/characters/CharacterShopView.h goes first in here once the shop lands; the manager takes the page
+// from the canvas. With no shop built, the characters button opens nothing.
+void BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
+    manager.characterSelectionPageScript = canvas.GetComponentInChildren<CharacterSelectionPageScript>(true);
+}
+
+}  // namespace
+
+void BuildMainMenuScene() {
+    // Both come over from earlier scenes when they live; a second copy removes itself.
+    CreateLevelLoader(false);
+    BuildSoundManager();
+
+    Object& managerObject = CreateObject("MainMenuManager");
+    managerObject.SetActive(false);  // wakes once the scene is wired
+    MenuParts parts;
+    parts.manager = &managerObject.AddComponent<MainMenuManager>();
+    MainMenuManager& manager = *parts.manager;
+
+    Canvas& canvas = CreateCanvas("MainMenuCanvas", 0);
+    Object& root = canvas.gameObject();
+    root.SetActive(false);
+    // Sibling order is drawing order: the options button sits over the main and level pages, under the
+    // options page and the popups.
+    BuildMainPage(root, parts);
+    BuildLevelSelectPage(root, manager);
+    manager.optionsButton =
+        MakeButton(root, "OptionsButton", {430, 860}, {150, 150}, colour::kSlate, SpriteShape::Gear, "");
+    BuildOptionsPage(root, manager);
+
+    const ArtefactsPageView artefacts = BuildArtefactsPage(root);
+    const Ref<ArtefactsPageScript> artefactsPage = artefacts.page;
+    OverlayPage(*parts.artefactsButton, artefacts.page->gameObject(), *artefacts.backButton, [artefactsPage] {
+        if (ArtefactsPageScript* p = artefactsPage.get()) p->InitArtefactsPageInfo();
+    });
+    BuildCharacterPage(root, manager);
+    const Ref<MainMenuManager> menu(manager);
+    parts.charactersButton->onClick.AddListener([menu] {
+        MainMenuManager* m = menu.get();
+        if (CharacterSelectionPageScript* shop = m ? m->GetCharacterSelectionPageScript() : nullptr) {
+            shop->gameObject().SetActive(true);
+            shop->InitCharacterPageInfo();
+        }
+        PlayClickSound();
+    });
+
+    BuildResetPopup(root, manager);
+    BuildLegalTerms(root, manager);
+
+    root.SetActive(true);
+    managerObject.SetActive(true);
+}
+
+}  // namespace tapway
