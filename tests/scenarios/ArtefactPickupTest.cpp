@@ -49,7 +49,9 @@ TEST(ArtefactPickup, AFirstFindIsReportedAndAFindBeforeIsShownAsSuch) {
         EXPECT_EQ(artefacts.artefactStatusStaticTexts[size_t(c.statusShown)]->activeSelf(), true);
         EXPECT_EQ(artefacts.artefactStatusStaticTexts[size_t(1 - c.statusShown)]->activeSelf(), false);
         EXPECT_TRUE(artefacts.artefactPopupWindow->activeSelf());
-        EXPECT_EQ(artefacts.artefactPopupImage, "artefact_1");
+        ASSERT_TRUE(artefacts.artefactsPopupInfo.at(0).ArtefactSprite);
+        EXPECT_TRUE(artefacts.artefactsPopupInfo[0].ArtefactSprite->activeSelf())
+            << "the first picture is shown";
         EXPECT_EQ(std::count(events.begin(), events.end(), "ContentUnlocked Artefact Number 1 Unlocked"),
                   c.reports);
         EXPECT_EQ(pickSounds, 1);

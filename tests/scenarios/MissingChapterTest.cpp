@@ -58,7 +58,7 @@ std::string TextOf(const std::string& path) {
     return out.str();
 }
 
-TEST(MissingChapter, StartScreenSaysSoIgnoresTapsAndLeavesTheGame) {
+TEST(MissingChapter, StartScreenSaysSoIgnoresTapsAndGoesBack) {
     LogWatch log;
     ScreensWorld world(&NoChapter);
     world.Load(1, 4, 1);
@@ -71,9 +71,12 @@ TEST(MissingChapter, StartScreenSaysSoIgnoresTapsAndLeavesTheGame) {
     world.Frames(2);
     EXPECT_TRUE(screen->gameObject().activeSelf()) << "the tap started nothing, so the screen stays";
     EXPECT_EQ(log.Count(Level::Error, "No level to start"), 0);
-    // With no menu to go back to, a launch straight into the level ends.
-    EXPECT_TRUE(world.RunUntil([&] { return world.engine().quitRequested(); },
-                               StartGameplayScreen::kLevelMissingSeconds + 1));
+    // The player goes back to the menu, through its loading screen (a launch with no menu scene would
+    // end instead).
+    ASSERT_TRUE(world.engine().scenes().Has("MainMenu"));
+    EXPECT_TRUE(world.RunUntil([&] { return world.engine().scenes().ActiveSceneName() == "MainMenu"; },
+                               StartGameplayScreen::kLevelMissingSeconds + 20));
+    EXPECT_FALSE(world.engine().quitRequested());
 }
 
 TEST(MissingChapter, GoesBackToTheMainMenuWhenThereIsOne) {
