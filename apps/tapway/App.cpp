@@ -18,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
+#include "game/localisation/LocalTables.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 
@@ -85,6 +86,7 @@ int RunApp(const Options& options, const char* executablePath) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
     });
+    if (options.language >= 0) localisation::SetLanguageForRun(options.language);
     RegisterGameScenes(engine);
     RegisterStartupScene(engine, "Gameplay");
     if (options.demo) {

@@ -32,6 +32,7 @@ struct Options {
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
     int chapters = 1;
     std::string report;
+    int language = -1;  // --language: 0 en, 1 ar, 2 fa, 3 hi; -1: the record's
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.

@@ -14,9 +14,9 @@
 #include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/localisation/Localise.h"
 #include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
@@ -77,14 +77,6 @@ Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, c
     return label;
 }
 
-// A phrase with one inserted value, on its own text.
-PhraseText& Phrase(Text& text, const std::string& phrase) {
-    PhraseText& p = text.gameObject().AddComponent<PhraseText>();
-    p.phrase = phrase;
-    p.ApplyAllLanguageChanges();
-    return p;
-}
-
 Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint = colour::kWhite) {
     Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),
                            shape, tint);
@@ -92,7 +84,7 @@ Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 t
     return icon;
 }
 
-// A rounded button with an optional icon and a label under or beside it.
+// A rounded button with an optional icon and a label (a text key) under or beside it.
 Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
                    SpriteShape icon, const std::string& label, int fontSize = 44) {
     Object& o = Box(parent, name, position, size);
@@ -113,13 +105,14 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
             // The label takes the room right of the icon.
             const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
             const float right = size.x / 2 - 20;
-            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize,
+            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, "", fontSize,
                           colour::kWhite, true);
         } else {
-            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
+            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, "", std::min(fontSize, 38),
                           colour::kWhite, true);
         }
         text->wordWrap = false;
+        Localise(*text, label);
     }
     return button;
 }
@@ -128,7 +121,10 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
 Object& AdBadge(Object& button, Vec2 position) {
     Object& badge = Box(button, "AdLabel", position, {96, 60});
     AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
-    AddLabel(badge, "Text", "AD", 36, colour::kWhite).bold = true;
+    Text& text = AddLabel(badge, "Text", "", 36, colour::kWhite);
+    text.bold = true;
+    text.wordWrap = false;
+    Localise(text, "offer.ad");
     return badge;
 }
 
@@ -153,7 +149,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     root.AddComponent<CanvasGroup>().blocksRaycasts = false;
     Object& panel = Panel(root, "Panel", {0, 330}, {760, 330}, colour::kHud);
     Text& title = Label(panel, "LevelCompleteText", {0, 95}, {720, 90}, "", 60, colour::kWhite, true);
-    PhraseText& titlePhrase = Phrase(title, "LEVEL {0} COMPLETE");
+    LanguageChangerText& titlePhrase = Localise(title, "level.complete");
     Object& row = Box(panel, "Diamonds", {0, -10}, {720, 100});
     Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 100}, "+", 72, colour::kGold, true);
     diamonds.horizontalAlign = text::HorizontalAlign::Left;
@@ -162,7 +158,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     mover.imageTransform = RectOf(diamondIcon.gameObject());
     mover.addImageSpace = 46;
     Text& score = Label(panel, "ScoreText", {0, -110}, {720, 80}, "", 48, colour::kSoft, true);
-    PhraseText& scorePhrase = Phrase(score, "SCORE{0}");
+    LanguageChangerText& scorePhrase = Localise(score, "level.score");
     panel.SetActive(false);
 
     auto& info = root.AddComponent<OnLevelCompleteInfo>();
@@ -190,8 +186,9 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
     Text& chapter = Label(bar, "ChapterText", {250, 72}, {440, 70}, "", 44, colour::kHudText, true);
     chapter.horizontalAlign = text::HorizontalAlign::Right;
     Text& counter = Label(bar, "LevelCounter", {0, 72}, {240, 70}, "1/24", 48, colour::kHudText, true);
-    stats.currentWorldText = Phrase(world, "WORLD {0}");
-    stats.currentChapterText = Phrase(chapter, "CHAPTER {0}");
+    // The bar's row mirrors in right-to-left languages: the world on the right, the chapter on the left.
+    stats.currentWorldText = LocaliseMirrored(world, "hud.world");
+    stats.currentChapterText = LocaliseMirrored(chapter, "hud.chapter");
     stats.currentChapterSecondText = counter;
     const float barWidth = 760;
     stats.fillImageBar = FillBar(bar, "FillBar", {0, -40}, {barWidth, 56}, colour::kGold);
@@ -220,7 +217,8 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     RectOf(tapArea).FillParent();
     tapArea.AddComponent<Image>().color = {0, 0, 0, 0};
     screen.tapToPlayButton = tapArea.AddComponent<Button>();
-    Text& tap = Label(root, "TapToPlayText", {0, -120}, {900, 140}, "TAP TO PLAY", 96, colour::kWhite, true);
+    Text& tap = Label(root, "TapToPlayText", {0, -120}, {900, 140}, "", 96, colour::kWhite, true);
+    Localise(tap, "start.tap_to_play");
     screen.tapToPlayText = tap;
     // A finger tapping: a dot and a ring taking turns.
     Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
@@ -229,11 +227,11 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     loop.switchSpeed = 0.4f;
 
     screen.artefactsWindowButton = MakeButton(root, "ArtefactsButton", {-335, -640}, {300, 240},
-                                              colour::kViolet, SpriteShape::Trophy, "ARTEFACTS", 38);
+                                              colour::kViolet, SpriteShape::Trophy, "common.artefacts", 38);
     screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
-                                                 colour::kBlue, SpriteShape::Cart, "CHARACTERS", 38);
+                                                 colour::kBlue, SpriteShape::Cart, "common.characters", 38);
     Button& slow = MakeButton(root, "SlowMoButton", {335, -640}, {300, 240}, colour::kGreen,
-                              SpriteShape::Film, "SLOW", 38);
+                              SpriteShape::Film, "start.slow", 38);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {110, 100}));
     slow.gameObject().SetActive(false);  // shown once the device is online
     screen.slowMoButton = slow;
@@ -262,9 +260,9 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "GamePaused");
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, 0}, {820, 640}, colour::kPanel);
-    Label(panel, "Title", {0, 170}, {760, 140}, "PAUSED", 104, colour::kWhite, true);
+    Localise(Label(panel, "Title", {0, 170}, {760, 140}, "", 104, colour::kWhite, true), "pause.title");
     out.resumeButton = MakeButton(panel, "ResumeButton", {0, -110}, {560, 170}, colour::kGreen,
-                                  SpriteShape::Play, "RESUME", 56);
+                                  SpriteShape::Play, "pause.resume", 56);
     out.gamePausedObj = root;
 }
 
@@ -273,25 +271,25 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     auto& failed = root.AddComponent<LevelFailedPopupScript>();
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, -150}, {940, 1240}, colour::kPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, "LEVEL FAILED", 88, colour::kRose, true);
+    Localise(Label(panel, "Title", {0, 520}, {880, 120}, "", 88, colour::kRose, true), "failed.title");
     failed.retryButton = MakeButton(panel, "RetryButton", {0, 340}, {600, 190}, colour::kGreen,
-                                    SpriteShape::Retry, "RETRY", 64);
+                                    SpriteShape::Retry, "failed.retry", 64);
     Button& slow = MakeButton(panel, "SlowMoButton", {0, 130}, {600, 160}, colour::kBlue, SpriteShape::Film,
-                              "SLOW MOTION", 48);
+                              "failed.slow_motion", 48);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {250, 55}));
     slow.gameObject().SetActive(false);
     failed.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
 
     const Vec2 small{410, 150};
-    failed.menuButton =
-        MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home, "MENU", 40);
-    failed.rateUsButton =
-        MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold, SpriteShape::Star, "RATE US", 40);
+    failed.menuButton = MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home,
+                                   "failed.menu", 40);
+    failed.rateUsButton = MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold,
+                                     SpriteShape::Star, "failed.rate_us", 40);
     failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-215, -245}, small, colour::kViolet,
-                                        SpriteShape::Trophy, "ARTEFACTS", 38);
+                                        SpriteShape::Trophy, "common.artefacts", 38);
     failed.characterButton = MakeButton(panel, "CharactersButton", {215, -245}, small, colour::kBlue,
-                                        SpriteShape::Cart, "CHARACTERS", 38);
+                                        SpriteShape::Cart, "common.characters", 38);
 
     // Sound on / off: each button's own text shows which state is current.
     Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);
@@ -299,13 +297,14 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
         Object& o = Box(sound, name, {x, 0}, {250, 130});
         Text& text = o.AddComponent<Text>();
-        text.text = label;
         text.fontSize = 52;
         text.bold = true;
+        text.wordWrap = false;
+        Localise(text, label);
         return o.AddComponent<Button>();
     };
-    out.soundOnButton = soundButton("SoundOnButton", -40, "ON");
-    out.soundOffButton = soundButton("SoundOffButton", 200, "OFF");
+    out.soundOnButton = soundButton("SoundOnButton", -40, "sound.on");
+    out.soundOffButton = soundButton("SoundOffButton", 200, "sound.off");
     out.failedPopup = failed;
 }
 
@@ -317,8 +316,8 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
     Text& chapterTitle =
         Label(panel, "ChapterFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
     Text& worldTitle = Label(panel, "WorldFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
-    popup.chapterFinishedText = Phrase(chapterTitle, "CHAPTER {0} COMPLETE");
-    popup.worldFinishedText = Phrase(worldTitle, "WORLD {0} COMPLETE");
+    popup.chapterFinishedText = Localise(chapterTitle, "chapter.complete");
+    popup.worldFinishedText = Localise(worldTitle, "world.complete");
     chapterTitle.gameObject().SetActive(false);
     worldTitle.gameObject().SetActive(false);
     Icon(panel, SpriteShape::Trophy, {0, 260}, 150, colour::kSoft);
@@ -331,10 +330,11 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
         lit.gameObject().SetActive(false);
         popup.allActiveStarsObjs[size_t(k)] = lit.gameObject();
     }
-    Label(panel, "ShareTitle", {0, -150}, {800, 70}, "STARS EARNED", 44, colour::kSoft, true);
+    Localise(Label(panel, "ShareTitle", {0, -150}, {800, 70}, "", 44, colour::kSoft, true),
+             "chapter.stars_earned");
     popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {0, -230}, {760, 60}, colour::kGold);
     popup.continueButton = MakeButton(panel, "ContinueButton", {0, -420}, {600, 180}, colour::kGreen,
-                                      SpriteShape::Play, "CONTINUE", 60);
+                                      SpriteShape::Play, "chapter.continue", 60);
     out.chapterFinished = popup;
 }
 

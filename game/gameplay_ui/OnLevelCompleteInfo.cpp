@@ -7,7 +7,7 @@
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
-#include "game/gameplay_ui/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/gameplay_ui/ScreenMath.h"
 
 namespace tapway {

@@ -25,6 +25,7 @@
 #include "game/gameplay/levels/LevelLayoutJson.h"
 #include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/localisation/LanguageSubscriptionHolder.h"
 
 namespace tapway {
 namespace {
@@ -227,6 +228,7 @@ void BuildGameplayScene() {
     }
 
     // Screens and the tap area; scene changes go through a lasting loader's loading screen.
+    Make("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     CreateLevelLoader(false);
     const GameplayScreens screens = BuildGameplayScreens();
     Make("Tutorial").AddComponent<TutorialTapScript>();

@@ -1,0 +1,99 @@
+#include "game/localisation/Localise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/FontSet.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+#include "game/localisation/LocalTables.h"
+
+namespace tapway {
+
+LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key) {
+    LanguageChangerText& changer = text.gameObject().AddComponent<LanguageChangerText>();
+    changer.Awake();  // records the scene's size and place even when the object sleeps
+    changer.SetKey(key);
+    return changer;
+}
+
+LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key) {
+    LanguageChangerText& changer = Localise(text, key);
+    for (size_t i = 0; i < changer.allLanguageStrings.size(); ++i) {
+        auto& entry = changer.allLanguageStrings[i];
+        const bool untouched = entry.TextOffset.x == 0 && entry.TextOffset.y == 0;
+        if (localisation::Table(int(i)).meta.rightToLeft && untouched)
+            entry.TextOffset = {-changer.initialPosition.x, changer.initialPosition.y};
+    }
+    changer.ApplyAllLanguageChanges();
+    return changer;
+}
+
+engine::ui::Sprite WordsPicture(int languageIndex, const std::string& key, int pixelSize, bool bold) {
+    engine::ui::Sprite sprite;
+    engine::Engine* engine = engine::Engine::TryGet();
+    engine::Renderer* renderer = engine ? engine->GetService<engine::Renderer>() : nullptr;
+    const auto fonts = localisation::LanguageFonts(languageIndex);
+    const localisation::LocalPhrase* phrase = localisation::Table(languageIndex).Find(key);
+    if (!phrase) phrase = localisation::Table(0).Find(key);
+    if (!renderer || !fonts || !phrase) return sprite;
+
+    const std::string text =
+        localisation::BuildLocalText(languageIndex, phrase->words, phrase->insertAt, {}).text;
+    engine::text::GlyphAtlas atlas(1024);
+    engine::text::TextLayoutOptions options;
+    options.fontSize = pixelSize;
+    options.bold = bold;
+    options.wordWrap = false;
+    const engine::text::TextLayoutResult layout = engine::text::LayoutText(text, options, *fonts, atlas);
+    const int pad = std::max(2, pixelSize / 16);
+    const int width = int(std::ceil(layout.width)) + 2 * pad;
+    const int height = int(std::ceil(layout.height)) + 2 * pad;
+    if (layout.quads.empty() || width <= 0 || height <= 0) return sprite;
+
+    // White everywhere, coverage in alpha: the image's colour tints it.
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 255);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+    for (const engine::text::GlyphQuad& q : layout.quads) {
+        const engine::text::AtlasPage& page = atlas.Page(q.page);
+        const int sx = int(std::lround(q.u0 * float(page.width)));
+        const int sy = int(std::lround(q.v0 * float(page.height)));
+        const int w = int(std::lround((q.u1 - q.u0) * float(page.width)));
+        const int h = int(std::lround((q.v1 - q.v0) * float(page.height)));
+        const int dx = int(std::lround(q.x0)) + pad;
+        const int dy = int(std::lround(q.y0)) + pad;
+        for (int y = 0; y < h; ++y) {
+            const int ty = dy + y;
+            if (ty < 0 || ty >= height || sy + y >= page.height) continue;
+            for (int x = 0; x < w; ++x) {
+                const int tx = dx + x;
+                if (tx < 0 || tx >= width || sx + x >= page.width) continue;
+                uint8_t& alpha = pixels[(size_t(ty) * size_t(width) + size_t(tx)) * 4 + 3];
+                alpha = std::max(alpha, page.pixels[size_t(sy + y) * size_t(page.width) + size_t(sx + x)]);
+            }
+        }
+    }
+    sprite.texture = renderer->CreateTexture(width, height, engine::TextureFormat::RGBA8, pixels.data());
+    sprite.size = {float(width), float(height)};
+    return sprite;
+}
+
+LanguageImageChanger& LocalisePicture(engine::ui::Image& image, const std::string& key, int pixelSize) {
+    LanguageImageChanger& changer = image.gameObject().AddComponent<LanguageImageChanger>();
+    changer.Awake();
+    for (int i = 0; i < localisation::kLanguageCount; ++i) {
+        LanguageImageChanger::AllLanguageImagesClass entry;
+        entry.languageType = LanguageImageChanger::LanguageType(i);
+        entry.CurrentLangageImage = WordsPicture(i, key, pixelSize);
+        changer.allLanguageImages.push_back(entry);
+    }
+    image.preserveAspect = true;
+    changer.ApplyAllLanguageChanges();
+    return changer;
+}
+
+}  // namespace tapway
