@@ -125,6 +125,7 @@ LocalPhrase ParsePhrase(std::string_view text) {
         at = end;
     }
     if (!marked) phrase.insertAt = int32_t(phrase.words.size());
+    phrase.marked = marked;
     return phrase;
 }
 
@@ -273,7 +274,12 @@ ShapedText BuildLocalText(int languageIndex, const std::vector<std::string>& wor
     if (languageIndex == kFarsi) {
         const bool valueFirst = !value.empty() && insertAt == int(words.size());
         out.text = engine::text::ToVisual(s);
-        if (valueFirst) out.text = LocalDigits(value, digits) + out.text;
+        // The value reads last, so it is drawn first; one space keeps it off the last word.
+        if (valueFirst) {
+            std::string front = LocalDigits(value, digits);
+            if (front.back() != ' ') front += ' ';
+            out.text = front + out.text;
+        }
         out.lineSpacing = -1;
     } else if (languageIndex == kArabic) {
         out.text = engine::text::ToVisual(s);

@@ -44,6 +44,7 @@ struct LanguageMeta {
 struct LocalPhrase {
     std::vector<std::string> words;  // reading order
     int32_t insertAt = 0;            // number of words before the value
+    bool marked = false;             // the text had a "{0}"
     int32_t fontSize = 0;            // 0: the scene's
     engine::Vec2 offset{0, 0};       // (0, 0): the scene's position
 };
@@ -92,8 +93,8 @@ struct ShapedText {
     std::string text;  // drawing order for right-to-left languages
     float lineSpacing = 1;
 };
-// The whole build: join, digits, then right-to-left shaping for Arabic and the Farsi conversion (the value
-// in front when it follows the last word).
+// The whole build: join, digits, then right-to-left shaping for Arabic and the Farsi conversion. A Farsi
+// value after the last word is put in front of the converted words (it reads last), one space apart.
 ShapedText BuildLocalText(int languageIndex, const std::vector<std::string>& words, int insertAt,
                           std::string_view value);
 

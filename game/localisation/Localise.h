@@ -12,7 +12,8 @@ namespace tapway {
 // Adds a LanguageChangerText filled from the tables' phrases for `key` and shows it at once.
 LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key);
 // The same for a label whose row mirrors in right-to-left languages: there it sits at the mirrored x of
-// its position (a centre-anchored label), with its alignment mirrored.
+// its position (a centre-anchored label; one that fills its box moves the box), with its alignment
+// mirrored.
 LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key);
 
 // A picture of the table text for `key` in a language, drawn with the language's fonts in white (tinted by

@@ -30,6 +30,14 @@ TEST(Options, GoodCommandLines) {
     EXPECT_FALSE(o->vsync);
     EXPECT_EQ(o->screenshotEvery, 30);
     EXPECT_EQ(o->screenshotDir, "/tmp/shots");
+    EXPECT_EQ(o->language, -1) << "without --language the record's language stays";
+
+    const char* codes[] = {"en", "ar", "fa", "hi"};
+    for (int k = 0; k < 4; ++k) {
+        o = ParseOptions({"--language", codes[k]}, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->language, k) << codes[k];
+    }
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -49,6 +57,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--headless", "--screenshot", "a.png"}, "--offscreen"},
         {{"--screenshot-every", "5"}, "directory"},
         {{"--headless", "--offscreen"}, "exclude"},
+        {{"--language"}, "--language"},
+        {{"--language", "de"}, "en, ar, fa, hi"},
+        {{"--language", "AR"}, "--language"},
     };
     for (const Case& c : cases) {
         std::string error;
