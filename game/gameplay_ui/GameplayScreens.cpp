@@ -350,7 +350,7 @@ void BuildCurrency(Object& canvas, GameplayScreens& out) {
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back) {
     Object& root = Screen(canvas, name);
     Backdrop(root, colour::kInk);
-    Label(root, "Title", {0, 760}, {900, 140}, title, 96, colour::kGold, true);
+    Localise(Label(root, "Title", {0, 760}, {900, 140}, "", 96, colour::kGold, true), title);
     back =
         &MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
     return root;
@@ -358,7 +358,7 @@ Object& PageFrame(Object& canvas, const std::string& name, const std::string& ti
 
 void BuildArtefactsPage(Object& canvas, GameplayScreens& out) {
     Button* back = nullptr;
-    Object& root = PageFrame(canvas, "ArtefactsPage", "ARTEFACTS", back);
+    Object& root = PageFrame(canvas, "ArtefactsPage", "common.artefacts", back);
     auto& page = root.AddComponent<ArtefactsPageScript>();
     page.foundCountText = Label(root, "FoundCount", {0, 600}, {900, 90}, "", 56, colour::kSoft, true);
     for (int i = 0; i < ArtefactsPageScript::kArtefacts; ++i) {
@@ -366,14 +366,14 @@ void BuildArtefactsPage(Object& canvas, GameplayScreens& out) {
         Panel(root, "Slot" + std::to_string(i + 1), at, {250, 250}, colour::kPanel);
         page.artefactSlots[size_t(i)] = Icon(root, SpriteShape::Trophy, at, 150, page.missingColor);
     }
-    Label(root, "Hint", {0, -600}, {900, 140}, "One artefact hides in every chapter.", 44, colour::kSoft);
+    Localise(Label(root, "Hint", {0, -600}, {900, 140}, "", 44, colour::kSoft), "artefacts.hint");
     out.artefactsPage = page;
     out.artefactsPageBackButton = *back;
 }
 
 void BuildCharactersPage(Object& canvas, GameplayScreens& out) {
     Button* back = nullptr;
-    Object& root = PageFrame(canvas, "CharactersPage", "CHARACTERS", back);
+    Object& root = PageFrame(canvas, "CharactersPage", "common.characters", back);
     auto& page = root.AddComponent<CharacterSelectionPageScript>();
     page.ownedCountText = Label(root, "OwnedCount", {0, 600}, {900, 90}, "", 56, colour::kSoft, true);
     page.selectedText = Label(root, "SelectedText", {0, -600}, {900, 90}, "", 52, colour::kWhite, true);
