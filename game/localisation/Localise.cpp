@@ -87,8 +87,26 @@ engine::ui::Sprite WordsPicture(int languageIndex, const std::string& key, int p
             }
         }
     }
-    sprite.texture = renderer->CreateTexture(width, height, engine::TextureFormat::RGBA8, pixels.data());
-    sprite.size = {float(width), float(height)};
+    // Cropped to the ink: scripts with tall line boxes (Arabic) would otherwise show smaller in the same box.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return sprite;
+    left = std::max(0, left - pad), top = std::max(0, top - pad);
+    right = std::min(width - 1, right + pad), bottom = std::min(height - 1, bottom + pad);
+    const int croppedWidth = right - left + 1;
+    const int croppedHeight = bottom - top + 1;
+    std::vector<uint8_t> cropped(size_t(croppedWidth) * size_t(croppedHeight) * 4);
+    for (int y = 0; y < croppedHeight; ++y)
+        std::copy_n(&pixels[(size_t(top + y) * size_t(width) + size_t(left)) * 4], size_t(croppedWidth) * 4,
+                    &cropped[size_t(y) * size_t(croppedWidth) * 4]);
+    sprite.texture =
+        renderer->CreateTexture(croppedWidth, croppedHeight, engine::TextureFormat::RGBA8, cropped.data());
+    sprite.size = {float(croppedWidth), float(croppedHeight)};
     return sprite;
 }
 
