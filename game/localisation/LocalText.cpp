@@ -47,9 +47,20 @@ const std::string& Tr(std::string_view key) {
     if (auto it = built.find(key); it != built.end()) return it->second;
     int language = current;
     const localisation::LocalPhrase* phrase = Lookup(key, language);
-    std::string text = phrase
-                           ? localisation::BuildLocalText(language, phrase->words, phrase->insertAt, {}).text
-                           : std::string(key);
+    std::string text;
+    if (!phrase) {
+        text = std::string(key);
+    } else if (!phrase->marked) {
+        text = localisation::BuildLocalText(language, phrase->words, phrase->insertAt, {}).text;
+    } else {
+        // The mark stays where the value goes, in drawing order, for labels that insert it themselves.
+        // A private-use stand-in takes its place through the shaping: it has no digits to localise and
+        // no brackets to mirror.
+        constexpr std::string_view standIn = "\xEE\x80\x80";  // U+E000
+        text = localisation::BuildLocalText(language, phrase->words, phrase->insertAt, standIn).text;
+        if (const size_t at = text.find(standIn); at != std::string::npos)
+            text.replace(at, standIn.size(), "{0}");
+    }
     return built.emplace(std::string(key), std::move(text)).first->second;
 }
 

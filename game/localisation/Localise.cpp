@@ -11,6 +11,9 @@
 #include "engine/text/FontSet.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widgets.h"
 #include "game/localisation/LocalTables.h"
 
 namespace tapway {
@@ -41,6 +44,41 @@ LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string&
     }
     changer.ApplyAllLanguageChanges();
     return changer;
+}
+
+LanguageChangerText* LocaliseLabelIn(engine::Object& holder, const std::string& key) {
+    engine::ui::Text* text = holder.GetComponent<engine::ui::Text>();
+    if (!text) text = holder.GetComponentInChildren<engine::ui::Text>(true);
+    return text ? &Localise(*text, key) : nullptr;
+}
+
+LanguageSelectorScript& AddLanguageSelector(engine::Object& slot, int fontSize) {
+    using namespace engine::ui;
+    engine::Object& row = AddBox(slot, "LanguageSelector", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectOf(row).FillParent();
+    AddPanel(row, SpriteShape::RoundedRect, {0, 0, 0, 0.45f}).raycastTarget = false;
+    const engine::Vec2 size = RectOf(slot).size();
+    const float buttonWidth = std::max(180.0f, size.x * 0.3f);
+    const float buttonHeight = std::max(0.0f, size.y - 30);
+
+    engine::Object& caption = AddBox(row, "Caption", {0, 0.5f}, {30, 0}, {size.x - buttonWidth - 75, size.y});
+    Text& captionText = AddLabel(caption, "Text", "", fontSize, {0.78f, 0.82f, 0.92f, 1});
+    captionText.bold = true;
+    captionText.wordWrap = false;
+    captionText.horizontalAlign = engine::text::HorizontalAlign::Left;
+    Localise(captionText, "language.title");
+
+    engine::Object& button = AddBox(row, "LanguageButton", {1, 0.5f}, {-15, 0}, {buttonWidth, buttonHeight});
+    AddPanel(button, SpriteShape::RoundedRect, {0.98f, 0.75f, 0.3f, 1});
+    button.AddComponent<Button>();
+    // Hindi has no code of its own in the cycle: its label is the table's until a tap moves on.
+    const int language = localisation::CurrentLanguageIndex();
+    std::string label = LanguageSelectorScript::LabelFor(language);
+    if (label.empty()) label = localisation::Table(language).meta.label;
+    Text& code = AddLabel(button, "Label", label, fontSize + 8, {0.07f, 0.09f, 0.16f, 1});
+    code.bold = true;
+    code.wordWrap = false;
+    return button.AddComponent<LanguageSelectorScript>();
 }
 
 engine::ui::Sprite WordsPicture(int languageIndex, const std::string& key, int pixelSize, bool bold) {

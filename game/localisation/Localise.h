@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LanguageImageChanger.h"
+#include "game/localisation/LanguageSelectorScript.h"
 
 namespace tapway {
 
@@ -15,6 +16,15 @@ LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key);
 // its position (a centre-anchored label; one that fills its box moves the box), with its alignment
 // mirrored.
 LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key);
+
+// The same for the label a widget built inside `holder` (a button's caption): the first text on it or
+// under it. Null when there is none.
+LanguageChangerText* LocaliseLabelIn(engine::Object& holder, const std::string& key);
+
+// A language row filling `slot`: the localised caption "language.title" and a button whose label shows
+// the current language's two-letter code and moves to the next language when tapped. The scene needs a
+// LanguageSubscriptionHolder for the tap to relabel everything.
+LanguageSelectorScript& AddLanguageSelector(engine::Object& slot, int fontSize = 48);
 
 // A picture of the table text for `key` in a language, drawn with the language's fonts in white (tinted by
 // the image colour); a texture of the running renderer. Plain white without a renderer or fonts.

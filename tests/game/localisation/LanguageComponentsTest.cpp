@@ -191,6 +191,34 @@ TEST_F(Localised, TrFollowsTheRecordsLanguage) {
     EXPECT_EQ(Tr("no.such.key"), "no.such.key") << "a missing key shows itself, never a blank";
 }
 
+// Labels that insert their value themselves take the phrase with its mark where the value shows.
+TEST_F(Localised, TrKeepsTheValueMarkWhereTheValueShows) {
+    struct Case {
+        int language;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {0, "menu.world_title", "2"},          {0, "menu.chapter_progress", "09/10"},
+        {0, "menu.world_unlock_hint", "1"},    {1, "menu.world_title", "2"},
+        {1, "menu.artefact_points", "1200"},   {1, "menu.world_unlock_hint", "1"},
+        {3, "menu.chapter_progress", "09/10"}, {3, "menu.world_unlock_hint", "1"},
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        std::string composed = Tr(c.key);
+        const size_t at = composed.find("{0}");
+        ASSERT_NE(at, std::string::npos) << c.key << " in " << c.language;
+        composed.replace(at, 3, c.value);
+        EXPECT_EQ(composed, Tr(c.key, c.value)) << c.key << " in " << c.language;
+    }
+    SetLanguage(0);
+    EXPECT_EQ(Tr("menu.world_title"), "WORLD {0}") << "cached per language";
+    SetLanguage(2);
+    EXPECT_EQ(Tr("menu.world_title"), "{0} " + ToVisual("دنیای"))
+        << "a Farsi value after the words goes first";
+    EXPECT_EQ(Tr("menu.play"), ToVisual("بازی")) << "no mark where the phrase takes no value";
+}
+
 TEST_F(Localised, TableKeysFillEveryLanguageAndMirroredRowsSwapSides) {
     engine::ui::Text& label = NewText({-250, 72}, 44);
     label.horizontalAlign = HorizontalAlign::Left;
@@ -253,6 +281,57 @@ TEST_F(Localised, ThreeTapsGoArabicFarsiEnglishAndEverySelectorAgrees) {
     LanguageSelectorScript& late = NewSelector();
     Frames(1);
     EXPECT_EQ(late.languageText->text, "Ar") << "a selector appearing later shows the current code at once";
+}
+
+// The options page's row: its tap moves the language and relabels the caption with everything else.
+TEST_F(Localised, TheLanguageRowCyclesAndRelabelsItsCaption) {
+    NewHolder();
+    engine::Object& slot =
+        engine::ui::AddBox(*canvas, "LanguageSelectorSlot", {0.5f, 0.5f}, {0, 0}, {780, 160});
+    LanguageSelectorScript& selector = AddLanguageSelector(slot);
+    engine::Object& other = engine::ui::AddBox(*canvas, "Play", {0.5f, 0.5f}, {0, 300}, {400, 120});
+    engine::ui::AddLabel(other, "Label", "", 48);
+    LanguageChangerText* play = LocaliseLabelIn(other, "menu.play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(
+        LocaliseLabelIn(engine::ui::AddBox(*canvas, "Bare", {0.5f, 0.5f}, {0, 0}, {10, 10}), "menu.play"),
+        nullptr)
+        << "nothing to localise";
+    Frames(1);
+    const auto* caption = slot.GetComponentInChildren<LanguageChangerText>(true);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Shown(*caption), "LANGUAGE");
+    EXPECT_EQ(selector.languageText->text, "En");
+    const engine::ui::Rect button = engine::ui::RectOf(selector.gameObject()).CanvasRect();
+    const engine::ui::Rect row = engine::ui::RectOf(slot).CanvasRect();
+    EXPECT_TRUE(row.Contains(button.min) && row.Contains(button.max)) << "the button sits inside the slot";
+
+    struct Step {
+        int language;
+        const char* code;
+        std::string caption;
+        std::string play;
+    } steps[] = {{1, "Ar", ToVisual("اللغة"), ToVisual("العب")},
+                 {2, "Fa", ToVisual("زبان"), ToVisual("بازی")},
+                 {0, "En", "LANGUAGE", "PLAY"}};
+    for (const Step& s : steps) {
+        selector.languageButton->Press();
+        EXPECT_EQ(Language(), s.language);
+        EXPECT_EQ(selector.languageText->text, s.code);
+        EXPECT_EQ(Shown(*caption), s.caption);
+        EXPECT_EQ(Shown(*play), s.play);
+    }
+}
+
+TEST_F(Localised, TheLanguageRowShowsHindiFromASave) {
+    NewHolder();
+    SetLanguage(3);
+    engine::Object& slot =
+        engine::ui::AddBox(*canvas, "LanguageSelectorSlot", {0.5f, 0.5f}, {0, 0}, {780, 160});
+    LanguageSelectorScript& selector = AddLanguageSelector(slot);
+    Frames(1);
+    EXPECT_EQ(selector.languageText->text, "Hi");
+    EXPECT_EQ(Shown(*slot.GetComponentInChildren<LanguageChangerText>(true)), "भाषा");
 }
 
 TEST_F(Localised, HindiFromASaveStaysButATapStillReappliesEverything) {

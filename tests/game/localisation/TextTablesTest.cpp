@@ -125,6 +125,26 @@ TEST_F(TextTables, RightToLeftTextsComeOutJoined) {
     }
 }
 
+// Farsi writes yeh and kaf with its own letters (ی ک), Arabic with its own (ي ك): the other ones shape
+// with the wrong dots or stroke and look misspelt to a reader of the language.
+TEST_F(TextTables, FarsiAndArabicUseTheirOwnYehAndKaf) {
+    struct Case {
+        int language;
+        std::u32string foreign;
+    } cases[] = {{kFarsi, U"\u064A\u0643\u0649"}, {kArabic, U"\u06CC\u06A9\u06AF\u067E\u0686\u0698"}};
+    for (const Case& c : cases) {
+        for (const std::string& key : Table(c.language).keys) {
+            std::string text;
+            for (const std::string& word : Table(c.language).Find(key)->words) text += word;
+            std::u32string found;
+            for (char32_t ch : engine::text::DecodeUtf8(text))
+                if (c.foreign.find(ch) != std::u32string::npos) found.push_back(ch);
+            EXPECT_TRUE(found.empty())
+                << kLanguageCodes[size_t(c.language)] << " \"" << key << "\" has" << Hex(found);
+        }
+    }
+}
+
 TEST_F(TextTables, ABrokenOrIncompleteTableListsItsProblemsInsteadOfThrowing) {
     EXPECT_FALSE(ParseTable("{not json").problems.empty());
     EXPECT_FALSE(ParseTable("[]").problems.empty());
