@@ -2,16 +2,18 @@
 // language change at once, and no label is left in another language or blank.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "engine/text/Bidi.h"
 #include "engine/text/Utf8.h"
+#include "game/app/StartupScene.h"
+#include "game/core/DataManager.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/localisation/LanguageChangerText.h"
+#include "game/localisation/LanguageSelectorScript.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/LocalTables.h"
+#include "game/localisation/LocalText.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {
@@ -19,14 +21,79 @@ namespace {
 
 using engine::text::ToVisual;
 
-// Letters of any script (digits, signs and spaces aside).
-bool HasLetters(const std::string& text) {
-    for (char32_t c : engine::text::DecodeUtf8(text))
-        if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c >= 0x0600) {
-            const bool digit = (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
-            if (!digit) return true;
-        }
+// Letters of a script that only a localised text brings (Arabic, Farsi, Devanagari); digits aside.
+bool HasNonLatinLetters(const std::string& text) {
+    for (char32_t c : engine::text::DecodeUtf8(text)) {
+        const bool digit =
+            (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9) || (c >= 0x0966 && c <= 0x096F);
+        if (c >= 0x0600 && !digit) return true;
+    }
     return false;
+}
+
+// The key whose text, in any language, a label shows (a value where the phrase takes one); empty when
+// none. A plain label showing one was built in one language and would keep it through a change.
+std::string TableTextShown(const std::string& shown, DataManager& store) {
+    if (shown.empty()) return {};
+    const int kept = store.CurrentGlobalData.LanguageIndex;
+    std::string found;
+    for (int language = 0; language < localisation::kLanguageCount && found.empty(); ++language) {
+        store.CurrentGlobalData.LanguageIndex = language;
+        for (const std::string& key : localisation::Table(language).keys) {
+            const std::string& text = Tr(key);
+            const size_t mark = text.find("{0}");
+            const bool match = mark == std::string::npos ? shown == text
+                                                         : shown.size() > text.size() - 3 &&
+                                                               shown.starts_with(text.substr(0, mark)) &&
+                                                               shown.ends_with(text.substr(mark + 3));
+            if (match) {
+                found = key;
+                break;
+            }
+        }
+    }
+    store.CurrentGlobalData.LanguageIndex = kept;
+    return found;
+}
+
+// Where an object sits in the scene, for messages ("Canvas/GamePaused/Panel/Title/Text").
+std::string PathOf(const engine::Object& object) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+// Every label of the scene, shown or hidden, that depends on the language follows it: it carries a
+// LanguageChangerText (a selector's code and language-neutral texts such as names and numbers aside).
+void ExpectNoFixedLanguageLabels(DataManager& store) {
+    for (engine::ui::Text* text : engine::FindObjectsOfType<engine::ui::Text>(true)) {
+        if (text->GetComponent<LanguageChangerText>() ||
+            text->gameObject().GetComponentInParent<LanguageSelectorScript>())
+            continue;
+        const std::string key = TableTextShown(text->text, store);
+        EXPECT_TRUE(key.empty()) << PathOf(text->gameObject()) << " shows the text of \"" << key
+                                 << "\" but does not follow the language (Localise it)";
+        EXPECT_FALSE(HasNonLatinLetters(text->text))
+            << PathOf(text->gameObject()) << ": \"" << text->text << "\"";
+    }
+}
+
+// Every localised label on show reads its entry for `language`, built from its own words and value.
+void ExpectShownLabelsIn(int language, size_t atLeast) {
+    const auto labels = engine::FindObjectsOfType<LanguageChangerText>(false);
+    ASSERT_GE(labels.size(), atLeast);
+    for (LanguageChangerText* label : labels) {
+        const auto& entry = label->allLanguageStrings[size_t(
+            localisation::EntryFor(language, label->allLanguageStrings.size()))];
+        const std::string expected =
+            localisation::BuildLocalText(language, entry.CurrentWordStrings, entry.InsertValueAfterString,
+                                         label->valueString)
+                .text;
+        EXPECT_EQ(label->phraseText->text, expected) << label->key << " in language " << language;
+        EXPECT_FALSE(label->phraseText->text.empty()) << label->key;
+        EXPECT_EQ(label->phraseText->font, localisation::LanguageFonts(language)) << label->key;
+    }
 }
 
 struct LocalisedScene : ::testing::Test {
@@ -46,26 +113,9 @@ struct LocalisedScene : ::testing::Test {
             [&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
         world.Frames(1);  // the screen's labels start (and subscribe) in the frame after it shows
     }
-    // Every localised label on show shows its entry for `language`, built from its own words and value.
-    // (One on a hidden screen has not started yet; it applies the language when it is shown.)
     void ExpectEveryLabelIn(int language) {
-        const auto labels = engine::FindObjectsOfType<LanguageChangerText>(false);
-        ASSERT_GE(labels.size(), 10u) << "the bar and the failed screen";
-        for (LanguageChangerText* label : labels) {
-            const auto& entry = label->allLanguageStrings[size_t(language)];
-            const std::string expected =
-                localisation::BuildLocalText(language, entry.CurrentWordStrings, entry.InsertValueAfterString,
-                                             label->valueString)
-                    .text;
-            EXPECT_EQ(label->phraseText->text, expected) << label->key << " in language " << language;
-            EXPECT_FALSE(label->phraseText->text.empty()) << label->key;
-            EXPECT_EQ(label->phraseText->font, localisation::LanguageFonts(language)) << label->key;
-        }
-        // A label without a LanguageChangerText would keep the language it was built in.
-        for (engine::ui::Text* text : engine::FindObjectsOfType<engine::ui::Text>(true))
-            if (!text->GetComponent<LanguageChangerText>())
-                EXPECT_FALSE(HasLetters(text->text))
-                    << text->gameObject().name() << ": \"" << text->text << "\"";
+        ExpectShownLabelsIn(language, 10);  // the bar and the failed screen
+        ExpectNoFixedLanguageLabels(world.store());
     }
     // The pause screen, hidden during the change, reads in the new language once shown.
     void ExpectHiddenScreenShownIn(int language) {
@@ -129,6 +179,29 @@ TEST_F(LocalisedScene, HindiFromTheRecordShowsDevanagari) {
     LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
     EXPECT_EQ(bar.worldText(), "दुनिया 1");
     ExpectEveryLabelIn(3);
+}
+
+// The options page's language button changes every text of the main menu at once. (Skipped in a build
+// without the menu.)
+TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
+    ScreensWorld world{RoadBuilder(3.0f).Straight(6).Finish()};
+    if (!world.engine().scenes().Has("MainMenu")) GTEST_SKIP() << "this build has no main menu";
+    CreateLastingManagers();
+    world.Frames(1);
+    world.engine().scenes().LoadScene("MainMenu");
+    world.Frames(2);
+    ASSERT_NE(LanguageSubscriptionHolder::Instance(), nullptr) << "the menu needs a language broadcaster";
+    const auto selectors = engine::FindObjectsOfType<LanguageSelectorScript>(true);
+    ASSERT_FALSE(selectors.empty()) << "the options page has a language button";
+    ExpectNoFixedLanguageLabels(world.store());
+    for (int language : {1, 2, 0}) {
+        selectors[0]->languageButton->Press();
+        ASSERT_EQ(world.store().CurrentGlobalData.LanguageIndex, language);
+        ExpectShownLabelsIn(language, 10);
+        for (LanguageSelectorScript* selector : selectors)
+            EXPECT_EQ(selector->languageText->text, LanguageSelectorScript::LabelFor(language));
+    }
+    ExpectNoFixedLanguageLabels(world.store());
 }
 
 }  // namespace
