@@ -46,6 +46,12 @@ LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string&
     return changer;
 }
 
+LanguageChangerText* LocaliseIfKey(engine::ui::Text& text, const std::string& keyOrText) {
+    if (!keyOrText.empty() && localisation::Table(0).Find(keyOrText)) return &Localise(text, keyOrText);
+    text.text = keyOrText;
+    return nullptr;
+}
+
 LanguageChangerText* LocaliseLabelIn(engine::Object& holder, const std::string& key) {
     engine::ui::Text* text = holder.GetComponent<engine::ui::Text>();
     if (!text) text = holder.GetComponentInChildren<engine::ui::Text>(true);

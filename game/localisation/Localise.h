@@ -17,6 +17,10 @@ LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key);
 // mirrored.
 LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key);
 
+// For widgets that take either: a table key (one English has) localises the label as Localise does; any
+// other string (a name, a number, nothing) is shown as it stands, and null is returned.
+LanguageChangerText* LocaliseIfKey(engine::ui::Text& text, const std::string& keyOrText);
+
 // The same for the label a widget built inside `holder` (a button's caption): the first text on it or
 // under it. Null when there is none.
 LanguageChangerText* LocaliseLabelIn(engine::Object& holder, const std::string& key);

@@ -283,6 +283,34 @@ TEST_F(Localised, ThreeTapsGoArabicFarsiEnglishAndEverySelectorAgrees) {
     EXPECT_EQ(late.languageText->text, "Ar") << "a selector appearing later shows the current code at once";
 }
 
+TEST_F(Localised, WidgetsLocaliseKeysAndShowOtherTextsAsTheyStand) {
+    struct Case {
+        const char* given;
+        bool localised;
+        std::string english, farsi;
+    } cases[] = {
+        {"menu.play", true, "PLAY", ToVisual("بازی")},
+        {"characters.first.confirm", true, "START", ToVisual("شروع")},
+        {"KIRO", false, "KIRO", "KIRO"},
+        {"0/3", false, "0/3", "0/3"},
+        {"", false, "", ""},
+        {"menu.no_such_text", false, "menu.no_such_text", "menu.no_such_text"},
+    };
+    NewHolder();
+    std::vector<engine::ui::Text*> labels;
+    for (const Case& c : cases) {
+        engine::ui::Text& text = NewText();
+        EXPECT_EQ(LocaliseIfKey(text, c.given) != nullptr, c.localised) << c.given;
+        EXPECT_EQ(text.GetComponent<LanguageChangerText>() != nullptr, c.localised) << c.given;
+        EXPECT_EQ(text.text, c.english) << c.given;
+        labels.push_back(&text);
+    }
+    Frames(1);
+    SetLanguage(2);
+    LanguageSubscriptionHolder::Instance()->InvokeSelectorsToSync();
+    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->text, cases[i].farsi) << cases[i].given;
+}
+
 // The options page's row: its tap moves the language and relabels the caption with everything else.
 TEST_F(Localised, TheLanguageRowCyclesAndRelabelsItsCaption) {
     NewHolder();
