@@ -42,10 +42,12 @@ std::string TableTextShown(const std::string& shown, DataManager& store) {
         for (const std::string& key : localisation::Table(language).keys) {
             const std::string& text = Tr(key);
             const size_t mark = text.find("{0}");
-            const bool match = mark == std::string::npos ? shown == text
-                                                         : shown.size() > text.size() - 3 &&
-                                                               shown.starts_with(text.substr(0, mark)) &&
-                                                               shown.ends_with(text.substr(mark + 3));
+            // A phrase that is nothing but its value would match every label.
+            const bool match = mark == std::string::npos
+                                   ? shown == text
+                                   : text.size() > 3 && shown.size() > text.size() - 3 &&
+                                         shown.starts_with(text.substr(0, mark)) &&
+                                         shown.ends_with(text.substr(mark + 3));
             if (match) {
                 found = key;
                 break;
