@@ -30,6 +30,7 @@
 #include "game/core/RecordJson.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
+#include "game/localisation/LocalTables.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 
@@ -260,6 +261,7 @@ int RunApp(const Options& given, const char* executablePath) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
     });
+    if (options.language >= 0) localisation::SetLanguageForRun(options.language);
     RegisterGameScenes(engine);
     RegisterStartupScene(engine, "MainMenu");
     if (options.demo) {

@@ -60,6 +60,7 @@ std::string UsageText() {
   --record FILE          with --world/--chapter/--level: write the run's input to FILE as a replay
                          (the run uses a fixed frame time, see --fixed-dt)
   --replay FILE          play a recorded run back headless, on a copy of its starting record
+  --language en|ar|fa|hi play in that language (kept in the save like a choice in the options)
 )";
 }
 
@@ -141,6 +142,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--chapters") {
             if (!value(v) || !ParseInt(v, 1, 30, n)) return fail("--chapters needs a number from 1 to 30");
             o.chapters = int(n);
+        } else if (a == "--language") {
+            static const char* const codes[] = {"en", "ar", "fa", "hi"};
+            o.language = -1;
+            if (value(v))
+                for (int k = 0; k < 4; ++k)
+                    if (v == codes[k]) o.language = k;
+            if (o.language < 0) return fail("--language needs one of en, ar, fa, hi");
         } else if (a == "--report") {
             if (!value(o.report) || o.report.empty()) return fail("--report needs a file name");
         } else if (a == "--record") {

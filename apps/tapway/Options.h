@@ -35,6 +35,7 @@ struct Options {
     // Replays.
     std::string record;
     std::string replay;
+    int language = -1;  // --language: 0 en, 1 ar, 2 fa, 3 hi; -1: the record's
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,13 +14,15 @@ namespace engine::text {
 
 class Font;
 
-// The game's standard fonts from the resources' "fonts/" folder: DejaVu Sans, then Noto Sans Arabic,
-// each with its bold face when the file is there.
+// The game's standard fonts from the resources' "fonts/" folder: DejaVu Sans, then Noto Sans Arabic, then
+// Noto Sans Devanagari, each with its bold face when the file is there.
 class FontLibrary {
   public:
     static constexpr const char* kFolder = "fonts/";
-    static constexpr const char* kRegularFiles[] = {"DejaVuSans.ttf", "NotoSansArabic-Regular.ttf"};
-    static constexpr const char* kBoldFiles[] = {"DejaVuSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
+    static constexpr const char* kRegularFiles[] = {"DejaVuSans.ttf", "NotoSansArabic-Regular.ttf",
+                                                    "NotoSansDevanagari-Regular.ttf"};
+    static constexpr const char* kBoldFiles[] = {"DejaVuSans-Bold.ttf", "NotoSansArabic-Bold.ttf",
+                                                 "NotoSansDevanagari-Bold.ttf"};
 
     // Read through the file layer. Null with *error set when a regular font is missing or broken; a
     // missing bold face is no error.
@@ -32,7 +35,7 @@ class FontLibrary {
 
   private:
     FontLibrary();
-    std::unique_ptr<Font> owned_[4];
+    std::unique_ptr<Font> owned_[std::size(kRegularFiles) + std::size(kBoldFiles)];
     FontSet set_;
 };
 

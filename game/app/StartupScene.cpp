@@ -9,6 +9,8 @@
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/core/DataManager.h"
+#include "game/localisation/LanguageSubscriptionHolder.h"
+#include "game/localisation/Localise.h"
 #include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
@@ -53,15 +55,19 @@ Object& BuildLogo() {
              {0.1f, 0.1f, 0.18f, 1});
     AddPanel(AddBox(badge, "Right", {0.5f, 0.5f}, {80, 70}, {170, 170}), SpriteShape::ArrowRight,
              {1, 1, 1, 1});
-    AddLabel(AddBox(logo, "Name", {0.5f, 0.5f}, {0, -120}, {1000, 170}), "Text", "TAPWAY", 150).bold = true;
-    AddLabel(AddBox(logo, "Tagline", {0.5f, 0.5f}, {0, -250}, {1000, 90}), "Text", "tap to turn", 56,
-             {0.75f, 0.8f, 0.9f, 1});
+    // The game's name is a picture with words, one per language.
+    Object& name = AddBox(logo, "Name", {0.5f, 0.5f}, {0, -120}, {1000, 170});
+    LocalisePicture(name.AddComponent<Image>(), "logo.title", 150);
+    Localise(AddLabel(AddBox(logo, "Tagline", {0.5f, 0.5f}, {0, -250}, {1000, 90}), "Text", "", 56,
+                      {0.75f, 0.8f, 0.9f, 1}),
+             "logo.tagline");
     logo.AddComponent<CanvasGroup>();
     return logo;
 }
 
 void Build(const std::string& nextScene) {
     CreateLastingManagers();
+    CreateObject("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     CreateLevelLoader(true);
 
     Object& logo = BuildLogo();

@@ -8,8 +8,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayAudio.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/ScreenMath.h"
+#include "game/localisation/LanguageChangerText.h"
 
 namespace tapway {
 

@@ -10,14 +10,14 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 struct GlobalData;
 
 class ChapterFinishedPopupScript : public engine::Behaviour<ChapterFinishedPopupScript> {
   public:
     engine::Ref<engine::ui::Button> continueButton;
-    engine::Ref<PhraseText> chapterFinishedText;
-    engine::Ref<PhraseText> worldFinishedText;
+    engine::Ref<LanguageChangerText> chapterFinishedText;
+    engine::Ref<LanguageChangerText> worldFinishedText;
     engine::Ref<engine::ui::Image> levelsProgressFillBar;
     std::array<engine::Ref<engine::Object>, 3> allActiveStarsObjs;
     bool isWorldFinished = false;

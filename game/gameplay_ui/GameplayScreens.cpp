@@ -17,9 +17,9 @@
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
 #include "game/gameplay_ui/PauseKeyScript.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/localisation/Localise.h"
 #include "game/menu/ArtefactsPageScript.h"
 #include "game/menu/ArtefactsPageView.h"
 
@@ -36,7 +36,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     root.AddComponent<CanvasGroup>().blocksRaycasts = false;
     Object& panel = Panel(root, "Panel", {0, 330}, {760, 330}, colour::kHud);
     Text& title = Label(panel, "LevelCompleteText", {0, 95}, {720, 90}, "", 60, colour::kWhite, true);
-    PhraseText& titlePhrase = Phrase(title, "LEVEL {0} COMPLETE");
+    LanguageChangerText& titlePhrase = Localise(title, "level.complete");
     Object& row = Box(panel, "Diamonds", {0, -10}, {720, 100});
     Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 100}, "+", 72, colour::kGold, true);
     diamonds.horizontalAlign = text::HorizontalAlign::Left;
@@ -45,7 +45,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     mover.imageTransform = RectOf(diamondIcon.gameObject());
     mover.addImageSpace = 46;
     Text& score = Label(panel, "ScoreText", {0, -110}, {720, 80}, "", 48, colour::kSoft, true);
-    PhraseText& scorePhrase = Phrase(score, "SCORE{0}");
+    LanguageChangerText& scorePhrase = Localise(score, "level.score");
     panel.SetActive(false);
 
     auto& info = root.AddComponent<OnLevelCompleteInfo>();
@@ -73,8 +73,9 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
     Text& chapter = Label(bar, "ChapterText", {250, 72}, {440, 70}, "", 44, colour::kHudText, true);
     chapter.horizontalAlign = text::HorizontalAlign::Right;
     Text& counter = Label(bar, "LevelCounter", {0, 72}, {240, 70}, "1/24", 48, colour::kHudText, true);
-    stats.currentWorldText = Phrase(world, "WORLD {0}");
-    stats.currentChapterText = Phrase(chapter, "CHAPTER {0}");
+    // The bar's row mirrors in right-to-left languages: the world on the right, the chapter on the left.
+    stats.currentWorldText = LocaliseMirrored(world, "hud.world");
+    stats.currentChapterText = LocaliseMirrored(chapter, "hud.chapter");
     stats.currentChapterSecondText = counter;
     const float barWidth = 760;
     stats.fillImageBar = FillBar(bar, "FillBar", {0, -40}, {barWidth, 56}, colour::kGold);
@@ -103,7 +104,8 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     RectOf(tapArea).FillParent();
     tapArea.AddComponent<Image>().color = {0, 0, 0, 0};
     screen.tapToPlayButton = tapArea.AddComponent<Button>();
-    Text& tap = Label(root, "TapToPlayText", {0, -120}, {900, 140}, "TAP TO PLAY", 96, colour::kWhite, true);
+    Text& tap =
+        Label(root, "TapToPlayText", {0, -120}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
     screen.tapToPlayText = tap;
     // A finger tapping: a dot and a ring taking turns.
     Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
@@ -112,11 +114,11 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     loop.switchSpeed = 0.4f;
 
     screen.artefactsWindowButton = MakeButton(root, "ArtefactsButton", {-335, -640}, {300, 240},
-                                              colour::kViolet, SpriteShape::Trophy, "ARTEFACTS", 38);
+                                              colour::kViolet, SpriteShape::Trophy, "common.artefacts", 38);
     screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
-                                                 colour::kBlue, SpriteShape::Cart, "CHARACTERS", 38);
+                                                 colour::kBlue, SpriteShape::Cart, "common.characters", 38);
     Button& slow = MakeButton(root, "SlowMoButton", {335, -640}, {300, 240}, colour::kGreen,
-                              SpriteShape::Film, "SLOW", 38);
+                              SpriteShape::Film, "start.slow", 38);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {110, 100}));
     slow.gameObject().SetActive(false);  // shown once the device is online
     screen.slowMoButton = slow;
@@ -145,9 +147,9 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "GamePaused");
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, 0}, {820, 640}, colour::kPanel);
-    Label(panel, "Title", {0, 170}, {760, 140}, "PAUSED", 104, colour::kWhite, true);
+    Label(panel, "Title", {0, 170}, {760, 140}, "pause.title", 104, colour::kWhite, true);
     out.resumeButton = MakeButton(panel, "ResumeButton", {0, -110}, {560, 170}, colour::kGreen,
-                                  SpriteShape::Play, "RESUME", 56);
+                                  SpriteShape::Play, "pause.resume", 56);
     out.gamePausedObj = root;
 }
 
@@ -156,25 +158,25 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     auto& failed = root.AddComponent<LevelFailedPopupScript>();
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, -150}, {940, 1240}, colour::kPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, "LEVEL FAILED", 88, colour::kRose, true);
+    Label(panel, "Title", {0, 520}, {880, 120}, "failed.title", 88, colour::kRose, true);
     failed.retryButton = MakeButton(panel, "RetryButton", {0, 340}, {600, 190}, colour::kGreen,
-                                    SpriteShape::Retry, "RETRY", 64);
+                                    SpriteShape::Retry, "failed.retry", 64);
     Button& slow = MakeButton(panel, "SlowMoButton", {0, 130}, {600, 160}, colour::kBlue, SpriteShape::Film,
-                              "SLOW MOTION", 48);
+                              "failed.slow_motion", 48);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {250, 55}));
     slow.gameObject().SetActive(false);
     failed.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
 
     const Vec2 small{410, 150};
-    failed.menuButton =
-        MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home, "MENU", 40);
-    failed.rateUsButton =
-        MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold, SpriteShape::Star, "RATE US", 40);
+    failed.menuButton = MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home,
+                                   "failed.menu", 40);
+    failed.rateUsButton = MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold,
+                                     SpriteShape::Star, "failed.rate_us", 40);
     failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-215, -245}, small, colour::kViolet,
-                                        SpriteShape::Trophy, "ARTEFACTS", 38);
+                                        SpriteShape::Trophy, "common.artefacts", 38);
     failed.characterButton = MakeButton(panel, "CharactersButton", {215, -245}, small, colour::kBlue,
-                                        SpriteShape::Cart, "CHARACTERS", 38);
+                                        SpriteShape::Cart, "common.characters", 38);
 
     // Sound on / off: each button's own text shows which state is current.
     Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);
@@ -182,13 +184,14 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
         Object& o = Box(sound, name, {x, 0}, {250, 130});
         Text& text = o.AddComponent<Text>();
-        text.text = label;
         text.fontSize = 52;
         text.bold = true;
+        text.wordWrap = false;
+        Localise(text, label);
         return o.AddComponent<Button>();
     };
-    out.lvlFailedSoundOnButton = soundButton("SoundOnButton", -40, "ON");
-    out.lvlFailedSoundOffButton = soundButton("SoundOffButton", 200, "OFF");
+    out.lvlFailedSoundOnButton = soundButton("SoundOnButton", -40, "sound.on");
+    out.lvlFailedSoundOffButton = soundButton("SoundOffButton", 200, "sound.off");
     out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
     out.audioOnTextEnabledColor = colour::kGold;
     out.levelFailedPopupScript = failed;
@@ -202,8 +205,8 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
     Text& chapterTitle =
         Label(panel, "ChapterFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
     Text& worldTitle = Label(panel, "WorldFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
-    popup.chapterFinishedText = Phrase(chapterTitle, "CHAPTER {0} COMPLETE");
-    popup.worldFinishedText = Phrase(worldTitle, "WORLD {0} COMPLETE");
+    popup.chapterFinishedText = Localise(chapterTitle, "chapter.complete");
+    popup.worldFinishedText = Localise(worldTitle, "world.complete");
     chapterTitle.gameObject().SetActive(false);
     worldTitle.gameObject().SetActive(false);
     Icon(panel, SpriteShape::Trophy, {0, 260}, 150, colour::kSoft);
@@ -216,10 +219,10 @@ void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
         lit.gameObject().SetActive(false);
         popup.allActiveStarsObjs[size_t(k)] = lit.gameObject();
     }
-    Label(panel, "ShareTitle", {0, -150}, {800, 70}, "STARS EARNED", 44, colour::kSoft, true);
+    Label(panel, "ShareTitle", {0, -150}, {800, 70}, "chapter.stars_earned", 44, colour::kSoft, true);
     popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {0, -230}, {760, 60}, colour::kGold);
     popup.continueButton = MakeButton(panel, "ContinueButton", {0, -420}, {600, 180}, colour::kGreen,
-                                      SpriteShape::Play, "CONTINUE", 60);
+                                      SpriteShape::Play, "chapter.continue", 60);
     out.chapterFinishedPopupScript = popup;
 }
 

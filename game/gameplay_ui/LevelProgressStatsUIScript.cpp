@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
-#include "game/gameplay_ui/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 
 namespace tapway {
 namespace {

@@ -11,12 +11,12 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 
 class LevelProgressStatsUIScript : public engine::Behaviour<LevelProgressStatsUIScript> {
   public:
-    engine::Ref<PhraseText> currentWorldText;
-    engine::Ref<PhraseText> currentChapterText;
+    engine::Ref<LanguageChangerText> currentWorldText;
+    engine::Ref<LanguageChangerText> currentChapterText;
     engine::Ref<engine::ui::Text> currentChapterSecondText;
     engine::Ref<engine::ui::Image> fillImageBar;
     std::array<engine::Ref<engine::ui::Image>, 3> allStarsOfBar;

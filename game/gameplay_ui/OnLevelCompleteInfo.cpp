@@ -7,8 +7,8 @@
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/ScreenMath.h"
+#include "game/localisation/LanguageChangerText.h"
 
 namespace tapway {
 

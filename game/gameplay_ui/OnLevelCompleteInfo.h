@@ -9,13 +9,13 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 
 class OnLevelCompleteInfo : public engine::Behaviour<OnLevelCompleteInfo> {
   public:
-    engine::Ref<PhraseText> levelCompleteText;
+    engine::Ref<LanguageChangerText> levelCompleteText;
     engine::Ref<engine::ui::Text> diamondsText;
-    engine::Ref<PhraseText> scoreText;
+    engine::Ref<LanguageChangerText> scoreText;
     std::vector<engine::Ref<engine::Object>> totalObjsToActivate;
     // Seconds of game time the filled panel stays once both counts have ended; negative keeps it up.
     float hideAfterSeconds = 1.2f;

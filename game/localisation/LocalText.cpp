@@ -1,63 +1,79 @@
 #include "game/localisation/LocalText.h"
 
+#include <array>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "game/localisation/LocalTables.h"
 
 namespace tapway {
 
 namespace {
 
-using Table = std::map<std::string, std::string, std::less<>>;
-
-struct Tables {
-    bool loaded = false;
-    Table english;
+struct Cache {
+    // Built texts by language and key; std::map keeps the references handed out valid.
+    std::array<std::map<std::string, std::string, std::less<>>, localisation::kLanguageCount> built;
     std::set<std::string, std::less<>> reported;
 };
 
-Tables& State() {
-    static Tables tables;
-    return tables;
+Cache& State() {
+    static Cache cache;
+    return cache;
 }
 
-Table LoadTable(std::string_view code) {
-    Table table;
-    const std::string path = "texts/" + std::string(code) + ".json";
-    std::string error;
-    const auto text = engine::Resources::LoadText(path, &error);
-    if (!text) {
-        engine::log::Error("Text table ", path, " could not be read: ", error);
-        return table;
-    }
-    try {
-        const auto json = nlohmann::json::parse(*text);
-        for (const auto& [key, value] : json.at("texts").items()) {
-            if (value.is_string()) table.emplace(key, value.get<std::string>());
+// The phrase for a key in a language, else in English; null when neither has it (logged once).
+const localisation::LocalPhrase* Lookup(std::string_view key, int& language) {
+    if (const auto* phrase = localisation::Table(language).Find(key)) return phrase;
+    if (language != 0) {
+        if (const auto* phrase = localisation::Table(0).Find(key)) {
+            engine::log::Warning("No ", localisation::kLanguageCodes[size_t(language)], " text for key \"",
+                                 key, "\"; showing English");
+            language = 0;
+            return phrase;
         }
-    } catch (const std::exception& e) {
-        engine::log::Error("Text table ", path, " is not valid: ", e.what());
     }
-    return table;
+    auto [it, fresh] = State().reported.emplace(key);
+    if (fresh) engine::log::Warning("No text for key \"", *it, "\"");
+    return nullptr;
 }
 
 }  // namespace
 
 const std::string& Tr(std::string_view key) {
-    Tables& tables = State();
-    if (!tables.loaded) {
-        tables.english = LoadTable("en");
-        tables.loaded = true;
+    const int current =
+        localisation::EntryFor(localisation::CurrentLanguageIndex(), localisation::kLanguageCount);
+    auto& built = State().built[size_t(current)];
+    if (auto it = built.find(key); it != built.end()) return it->second;
+    int language = current;
+    const localisation::LocalPhrase* phrase = Lookup(key, language);
+    std::string text;
+    if (!phrase) {
+        text = std::string(key);
+    } else if (!phrase->marked) {
+        text = localisation::BuildLocalText(language, phrase->words, phrase->insertAt, {}).text;
+    } else {
+        // The mark stays where the value goes, in drawing order, for labels that insert it themselves.
+        // A private-use stand-in takes its place through the shaping: it has no digits to localise and
+        // no brackets to mirror.
+        constexpr std::string_view standIn = "\xEE\x80\x80";  // U+E000
+        text = localisation::BuildLocalText(language, phrase->words, phrase->insertAt, standIn).text;
+        if (const size_t at = text.find(standIn); at != std::string::npos)
+            text.replace(at, standIn.size(), "{0}");
     }
-    if (auto it = tables.english.find(key); it != tables.english.end()) return it->second;
-    auto [it, fresh] = tables.reported.emplace(key);
-    if (fresh) engine::log::Warning("No text for key \"", key, "\"");
-    return *it;
+    return built.emplace(std::string(key), std::move(text)).first->second;
 }
 
-void ResetLocalTexts() { State() = Tables{}; }
+std::string Tr(std::string_view key, std::string_view value) {
+    int language = localisation::EntryFor(localisation::CurrentLanguageIndex(), localisation::kLanguageCount);
+    const localisation::LocalPhrase* phrase = Lookup(key, language);
+    if (!phrase) return std::string(key) + " " + std::string(value);
+    return localisation::BuildLocalText(language, phrase->words, phrase->insertAt, value).text;
+}
+
+void ResetLocalTexts() {
+    State() = Cache{};
+    localisation::ResetTables();
+}
 
 }  // namespace tapway

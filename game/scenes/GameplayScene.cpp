@@ -30,6 +30,7 @@
 #include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/GameplayScreensLink.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/menu/ArtefactFoundPopupView.h"
 
 namespace tapway {
@@ -241,6 +242,7 @@ void BuildGameplayScene() {
     }
 
     // Screens and the tap area; scene changes go through a lasting loader's loading screen.
+    Make("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     CreateLevelLoader(false);
     const GameplayScreens screens = BuildGameplayScreens();
     Make("Tutorial").AddComponent<TutorialTapScript>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/Widgets.h"
+#include "game/localisation/Localise.h"
 
 namespace tapway::ostrelKit {
 namespace {
@@ -28,10 +29,11 @@ Image& PlainQuad(engine::Object& o, engine::Vec4 color, bool catchesTaps) {
     return image;
 }
 
-Text& Label(engine::Object& parent, const char* name, const std::string& content, int size,
-            bool bold = false) {
-    Text& text = AddLabel(parent, name, content, size);
+// A label in the player's language (`key` names its text).
+Text& Label(engine::Object& parent, const char* name, const std::string& key, int size, bool bold = false) {
+    Text& text = AddLabel(parent, name, "", size);
     text.bold = bold;
+    if (!key.empty()) Localise(text, key);
     return text;
 }
 
@@ -54,7 +56,7 @@ void SponsoredBreakPanel::Build() {
 
     engine::Object& heading = CreateUiObject("Heading", card);
     RectOf(heading).Place({0.5f, 1}, {0, -110}, {760, 90});
-    Label(heading, "Title", "Sponsored break", 64, true);
+    Label(heading, "Title", "break.title", 64, true);
 
     engine::Object& icon = CreateUiObject("Icon", card);
     RectOf(icon).Place({0.5f, 0.5f}, {0, 120}, {300, 300});
@@ -62,7 +64,9 @@ void SponsoredBreakPanel::Build() {
 
     engine::Object& count = CreateUiObject("Countdown", card);
     RectOf(count).Place({0.5f, 0.5f}, {0, -110}, {760, 80});
-    countdown_ = Label(count, "Text", "", 48);
+    Text& countdown = Label(count, "Text", "break.countdown", 48);
+    countdown_ = countdown;
+    countdownWords_ = *countdown.gameObject().GetComponent<tapway::LanguageChangerText>();
 
     engine::Object& track = CreateUiObject("ProgressTrack", card);
     RectOf(track).Place({0.5f, 0.5f}, {0, -200}, {640, 28});
@@ -78,7 +82,7 @@ void SponsoredBreakPanel::Build() {
     engine::Object& sponsor = CreateUiObject("SponsorButton", card);
     RectOf(sponsor).Place({0.5f, 0}, {0, 150}, {520, 140});
     Picture(sponsor, SpriteShape::RoundedRect, {0.3f, 0.62f, 0.95f, 1}, true);
-    Label(sponsor, "Label", "Learn more", 48, true);
+    Label(sponsor, "Label", "break.learn_more", 48, true);
     auto& sponsorButton = sponsor.AddComponent<Button>();
     sponsorButton.onClick.AddListener([this] {
         if (onClick_) onClick_();
@@ -88,7 +92,7 @@ void SponsoredBreakPanel::Build() {
     engine::Object& close = CreateUiObject("CloseButton", root);
     RectOf(close).Place({1, 1}, {-110, -110}, {140, 140});
     Picture(close, SpriteShape::Circle, {1, 1, 1, 0.2f}, true);
-    Label(close, "Label", "X", 56, true);
+    AddLabel(close, "Label", "X", 56).bold = true;
     auto& closeButton = close.AddComponent<Button>();
     closeButton.onClick.AddListener([this] {
         if (onClose_) onClose_();
@@ -106,9 +110,11 @@ void SponsoredBreakPanel::Open(float seconds, std::function<void()> onClose, std
 }
 
 void SponsoredBreakPanel::ShowRemaining(float seconds) {
-    if (countdown_) {
+    if (tapway::LanguageChangerText* words = countdownWords_.get()) {
         const int whole = int(std::ceil(std::max(0.0f, seconds)));
-        countdown_->text = "Your reward in " + std::to_string(whole) + (whole == 1 ? " second" : " seconds");
+        const char* key = whole == 1 ? "break.countdown_one" : "break.countdown";
+        if (words->key != key) words->SetKey(key);
+        words->ApplyValueString(std::to_string(whole));
     }
     if (bar_) bar_->fillAmount = total_ > 0 ? std::clamp(1.0f - seconds / total_, 0.0f, 1.0f) : 1.0f;
 }

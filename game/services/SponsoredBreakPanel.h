@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/services/SponsoredBreakView.h"
 
 namespace tapway::ostrelKit {
@@ -31,6 +32,7 @@ class SponsoredBreakPanel final : public SponsoredBreakView {
 
     engine::Ref<engine::Object> root_;
     engine::Ref<engine::ui::Text> countdown_;
+    engine::Ref<tapway::LanguageChangerText> countdownWords_;
     engine::Ref<engine::ui::Image> bar_;
     engine::Ref<engine::ui::Button> close_;
     engine::Ref<engine::ui::Button> sponsor_;

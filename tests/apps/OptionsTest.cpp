@@ -35,6 +35,14 @@ TEST(Options, GoodCommandLines) {
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->frames, 0);
     EXPECT_DOUBLE_EQ(o->fixedDt, 1.0);
+    EXPECT_EQ(o->language, -1) << "without --language the record's language stays";
+
+    const char* codes[] = {"en", "ar", "fa", "hi"};
+    for (int k = 0; k < 4; ++k) {
+        o = ParseOptions({"--language", codes[k]}, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->language, k) << codes[k];
+    }
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -83,6 +91,9 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--seed", "99999999999999999999"}, "--seed"},
         {{"--window", "0540x960"}, "--window"},
         {{"--window", "540x+960"}, "--window"},
+        {{"--language"}, "--language"},
+        {{"--language", "de"}, "en, ar, fa, hi"},
+        {{"--language", "AR"}, "--language"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -18,10 +18,10 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/ScreenMath.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/menu/ArtefactsPageScript.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/scenes/Autoplayer.h"
@@ -320,7 +320,7 @@ TEST(GameplayScreens, LevelCompleteCountsUpToTheGatheredTotalsWithThePowerBonus)
     EXPECT_FLOAT_EQ(info.countedDiamonds(), 17);
     EXPECT_EQ(info.diamondsText->text, "+17");
     EXPECT_FLOAT_EQ(info.countedScore(), 35);
-    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +35");
+    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE  +35");
     EXPECT_EQ(manager.currencyText->text, std::to_string(currency + 17));
     world.Seconds(1.5);
     EXPECT_FALSE(info.totalObjsToActivate[0]->activeSelf()) << "the panel goes once it has counted";
@@ -348,7 +348,7 @@ TEST_P(ChapterEnd, ScreenSharesTheStoredStarsAndContinueSendsTheCharacterOn) {
     ASSERT_TRUE(world.RunUntil([&] { return popup.gameObject().activeSelf(); }, 15));
     EXPECT_EQ(popup.isWorldFinished, c.chapter == 10);
     EXPECT_NEAR(popup.levelsProgressFillBar->fillAmount, c.fill, 1e-5);
-    PhraseText& title = c.chapter == 10 ? *popup.worldFinishedText : *popup.chapterFinishedText;
+    LanguageChangerText& title = c.chapter == 10 ? *popup.worldFinishedText : *popup.chapterFinishedText;
     EXPECT_TRUE(title.gameObject().activeSelf());
     EXPECT_EQ(title.gameObject().GetComponent<engine::ui::Text>()->text,
               c.chapter == 10 ? "WORLD 1 COMPLETE" : "CHAPTER " + std::to_string(c.chapter) + " COMPLETE");

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
+#include "game/localisation/Localise.h"
 #include "game/localisation/PhraseText.h"
 
 namespace tapway::widgets {
@@ -38,8 +39,9 @@ Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size,
 
 Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
             int fontSize, Vec4 tint, bool bold) {
-    Text& label = AddLabel(Box(parent, name, position, size), "Text", text, fontSize, tint);
+    Text& label = AddLabel(Box(parent, name, position, size), "Text", "", fontSize, tint);
     label.bold = bold;
+    LocaliseIfKey(label, text);
     return label;
 }
 
@@ -91,7 +93,10 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
 Object& AdBadge(Object& button, Vec2 position) {
     Object& badge = Box(button, "AdLabel", position, {96, 60});
     AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
-    AddLabel(badge, "Text", "AD", 36, colour::kWhite).bold = true;
+    Text& text = AddLabel(badge, "Text", "", 36, colour::kWhite);
+    text.bold = true;
+    text.wordWrap = false;
+    Localise(text, "offer.ad");
     return badge;
 }
 

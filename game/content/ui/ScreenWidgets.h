@@ -46,6 +46,8 @@ Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size);
 // A full-size tint that catches taps, so nothing below the screen reacts.
 engine::ui::Image& Backdrop(Object& screen, Vec4 tint);
 Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// Texts of widgets (labels, button captions, page titles) may be table keys ("failed.retry"): those follow
+// the player's language. Any other string is shown as it stands.
 engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size,
                         const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
 // A phrase with one inserted value, on its own text.

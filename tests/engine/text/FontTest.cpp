@@ -148,9 +148,11 @@ TEST(FontLibrary, LoadsTheStandardChain) {
     auto library = FontLibrary::Load(ResourceDir(), &error);
     ASSERT_TRUE(library) << error;
     const FontSet& set = library->Fonts();
-    ASSERT_EQ(set.regular.size(), 2u);
+    ASSERT_EQ(set.regular.size(), 3u);
     EXPECT_EQ(set.regular[0]->FamilyName(), "DejaVu Sans");
     EXPECT_EQ(set.regular[1]->FamilyName(), "Noto Sans Arabic");
+    EXPECT_EQ(set.regular[2]->FamilyName(), "Noto Sans Devanagari");
+    EXPECT_EQ(set.FontFor(U'\u0915'), set.regular[2]);  // KA
     ASSERT_FALSE(set.bold.empty());
     EXPECT_TRUE(set.bold[0]->IsBold());
     EXPECT_EQ(set.FontFor(U'A'), set.regular[0]);

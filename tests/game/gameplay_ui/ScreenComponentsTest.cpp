@@ -14,7 +14,7 @@
 #include "game/gameplay_ui/LoopSpritesScript.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
-#include "game/gameplay_ui/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {
@@ -173,9 +173,10 @@ TEST_F(ScreensOnly, ScoreCountUpGoesThroughThePhrase) {
     OnLevelCompleteInfo& info = *screens.onLevelCompleteInfoUI;
     info.StartRoutine(info.AnimateScoreValue(350));
     world.Frames(1);
-    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +6");
+    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE  +6")
+        << "the value after the last word, itself starting with a space";
     world.Frames(120);
-    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE +350");
+    EXPECT_EQ(info.scoreText->gameObject().GetComponent<engine::ui::Text>()->text, "SCORE  +350");
 }
 
 TEST_F(ScreensOnly, FlipBookStandsStillWhilePausedAndResumesAfter) {

@@ -5,7 +5,6 @@
 #include "game/core/GlobalData.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
-#include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/ScreenMath.h"
 
 namespace tapway {
@@ -73,10 +72,7 @@ TEST(ChapterStarShare, CountsOnlyItsOwnLevelsAndSkipsThoseBeyondTheRecord) {
         << "indices past 719 are skipped";
 }
 
-TEST(PhraseText, InsertsTheValueWhereThePhraseSays) {
-    EXPECT_EQ(PhraseText::Compose("WORLD {0}", "2"), "WORLD 2");
-    EXPECT_EQ(PhraseText::Compose("SCORE{0}", " +35"), "SCORE +35");
-    EXPECT_EQ(PhraseText::Compose("PAUSED", "9"), "PAUSED");
+TEST(MoveIconWithText, CountsCodePoints) {
     EXPECT_EQ(MoveIconWithText::CharacterCount("+57"), 3);
     EXPECT_EQ(MoveIconWithText::CharacterCount("+\xd9\xa5\xd9\xa7"), 3) << "code points, not bytes";
 }

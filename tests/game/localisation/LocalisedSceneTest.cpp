@@ -1,0 +1,210 @@
+// The real gameplay scene, headless, in each language: every localised label of every screen follows a
+// language change at once, and no label is left in another language or blank.
+#include <gtest/gtest.h>
+
+#include "engine/text/Bidi.h"
+#include "engine/text/Utf8.h"
+#include "game/app/StartupScene.h"
+#include "game/core/DataManager.h"
+#include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/localisation/LanguageChangerText.h"
+#include "game/localisation/LanguageSelectorScript.h"
+#include "game/localisation/LanguageSubscriptionHolder.h"
+#include "game/localisation/LocalTables.h"
+#include "game/localisation/LocalText.h"
+#include "tests/scenarios/ScreensFixture.h"
+
+namespace tapway::scenario {
+namespace {
+
+using engine::text::ToVisual;
+
+// Letters of a script that only a localised text brings (Arabic, Farsi, Devanagari); digits aside.
+bool HasNonLatinLetters(const std::string& text) {
+    for (char32_t c : engine::text::DecodeUtf8(text)) {
+        const bool digit =
+            (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9) || (c >= 0x0966 && c <= 0x096F);
+        if (c >= 0x0600 && !digit) return true;
+    }
+    return false;
+}
+
+// The key whose text, in any language, a label shows (a value where the phrase takes one); empty when
+// none. A plain label showing one was built in one language and would keep it through a change.
+std::string TableTextShown(const std::string& shown, DataManager& store) {
+    if (shown.empty()) return {};
+    const int kept = store.CurrentGlobalData.LanguageIndex;
+    std::string found;
+    for (int language = 0; language < localisation::kLanguageCount && found.empty(); ++language) {
+        store.CurrentGlobalData.LanguageIndex = language;
+        for (const std::string& key : localisation::Table(language).keys) {
+            const std::string& text = Tr(key);
+            const size_t mark = text.find("{0}");
+            // A phrase that is nothing but its value would match every label.
+            const bool match = mark == std::string::npos
+                                   ? shown == text
+                                   : text.size() > 3 && shown.size() > text.size() - 3 &&
+                                         shown.starts_with(text.substr(0, mark)) &&
+                                         shown.ends_with(text.substr(mark + 3));
+            if (match) {
+                found = key;
+                break;
+            }
+        }
+    }
+    store.CurrentGlobalData.LanguageIndex = kept;
+    return found;
+}
+
+// Where an object sits in the scene, for messages ("Canvas/GamePaused/Panel/Title/Text").
+std::string PathOf(const engine::Object& object) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+// Every label of the scene, shown or hidden, that depends on the language follows it: it carries a
+// LanguageChangerText (a selector's code and language-neutral texts such as names and numbers aside).
+void ExpectNoFixedLanguageLabels(DataManager& store) {
+    for (engine::ui::Text* text : engine::FindObjectsOfType<engine::ui::Text>(true)) {
+        if (text->GetComponent<LanguageChangerText>() ||
+            text->gameObject().GetComponentInParent<LanguageSelectorScript>())
+            continue;
+        const std::string key = TableTextShown(text->text, store);
+        EXPECT_TRUE(key.empty()) << PathOf(text->gameObject()) << " shows the text of \"" << key
+                                 << "\" but does not follow the language (Localise it)";
+        EXPECT_FALSE(HasNonLatinLetters(text->text))
+            << PathOf(text->gameObject()) << ": \"" << text->text << "\"";
+    }
+}
+
+// Every localised label on show reads its entry for `language`, built from its own words and value.
+void ExpectShownLabelsIn(int language, size_t atLeast) {
+    const auto labels = engine::FindObjectsOfType<LanguageChangerText>(false);
+    ASSERT_GE(labels.size(), atLeast);
+    for (LanguageChangerText* label : labels) {
+        const auto& entry = label->allLanguageStrings[size_t(
+            localisation::EntryFor(language, label->allLanguageStrings.size()))];
+        const std::string expected =
+            localisation::BuildLocalText(language, entry.CurrentWordStrings, entry.InsertValueAfterString,
+                                         label->valueString)
+                .text;
+        EXPECT_EQ(label->phraseText->text, expected) << label->key << " in language " << language;
+        EXPECT_FALSE(label->phraseText->text.empty()) << label->key;
+        EXPECT_EQ(label->phraseText->font, localisation::LanguageFonts(language)) << label->key;
+    }
+}
+
+struct LocalisedScene : ::testing::Test {
+    ScreensWorld world{RoadBuilder(2.3f).Straight(4).Side(+1, 3).Straight(3).Finish()};
+
+    void LoadIn(int language) {
+        world.store().CurrentGlobalData.LanguageIndex = language;
+        world.Load(1, 1, 3);
+    }
+    void Lose() {
+        StartGameplayScreen& start = *engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
+        world.Tap(start.tapToPlayButton->gameObject());
+        ASSERT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 5));
+        world.player().transform().SetPosition(world.player().transform().position() +
+                                               engine::Vec3(0, -2, 0));
+        ASSERT_TRUE(world.RunUntil(
+            [&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
+        world.Frames(1);  // the screen's labels start (and subscribe) in the frame after it shows
+    }
+    void ExpectEveryLabelIn(int language) {
+        ExpectShownLabelsIn(language, 10);  // the bar and the failed screen
+        ExpectNoFixedLanguageLabels(world.store());
+    }
+    // The pause screen, hidden during the change, reads in the new language once shown.
+    void ExpectHiddenScreenShownIn(int language) {
+        LanguageChangerText* title = nullptr;
+        for (LanguageChangerText* label : engine::FindObjectsOfType<LanguageChangerText>(true))
+            if (label->key == "pause.title") title = label;
+        ASSERT_NE(title, nullptr);
+        engine::Transform* screen = &title->transform();
+        while (screen && screen->gameObject().activeSelf()) screen = screen->parent();
+        ASSERT_NE(screen, nullptr) << "the pause screen is hidden";
+        screen->gameObject().SetActive(true);
+        const auto& entry = title->allLanguageStrings[size_t(language)];
+        EXPECT_EQ(title->phraseText->text,
+                  localisation::BuildLocalText(language, entry.CurrentWordStrings, 0, {}).text);
+        screen->gameObject().SetActive(false);
+    }
+};
+
+TEST_F(LocalisedScene, TheFailedScreenReadsInArabicWithTheBarMirrored) {
+    LoadIn(1);
+    Lose();
+    LevelFailedPopupScript& failed = *world.manager().levelFailedPopupScript;
+    const auto* title = failed.gameObject().GetComponentInChildren<LanguageChangerText>(true);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->phraseText->text, ToVisual("فشل المستوى"));
+    const auto* retry = failed.retryButton->gameObject().GetComponentInChildren<LanguageChangerText>(true);
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->phraseText->text, ToVisual("أعد المحاولة"));
+    LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
+    EXPECT_EQ(bar.worldText(), ToVisual("العالم 1"));
+    EXPECT_EQ(bar.chapterText(), ToVisual("الفصل 1"));
+    EXPECT_GT(bar.currentWorldText->phraseTextTransform->anchoredPosition.x, 0)
+        << "the world reads first: right";
+    EXPECT_LT(bar.currentChapterText->phraseTextTransform->anchoredPosition.x, 0);
+    ExpectEveryLabelIn(1);
+}
+
+TEST_F(LocalisedScene, ALanguageChangeRelabelsEveryScreenAtOnce) {
+    LoadIn(0);
+    Lose();
+    ExpectEveryLabelIn(0);
+    LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
+    const float worldX = bar.currentWorldText->phraseTextTransform->anchoredPosition.x;
+    for (int language : {2, 3, 1, 0}) {
+        // What a selector does: the record's index, then the scene's broadcast.
+        world.store().CurrentGlobalData.LanguageIndex = language;
+        ASSERT_NE(LanguageSubscriptionHolder::Instance(), nullptr);
+        LanguageSubscriptionHolder::Instance()->InvokeSelectorsToSync();
+        ExpectEveryLabelIn(language);
+        ExpectHiddenScreenShownIn(language);
+        const bool rtl = language == 1 || language == 2;
+        EXPECT_FLOAT_EQ(bar.currentWorldText->phraseTextTransform->anchoredPosition.x,
+                        rtl ? -worldX : worldX);
+    }
+    EXPECT_EQ(bar.worldText(), "WORLD 1");
+}
+
+TEST_F(LocalisedScene, HindiFromTheRecordShowsDevanagari) {
+    LoadIn(3);
+    Lose();
+    LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
+    EXPECT_EQ(bar.worldText(), "दुनिया 1");
+    ExpectEveryLabelIn(3);
+}
+
+// The options page's language button changes every text of the main menu at once. (Skipped in a build
+// without the menu.)
+TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
+    ScreensWorld world{RoadBuilder(3.0f).Straight(6).Finish()};
+    if (!world.engine().scenes().Has("MainMenu")) GTEST_SKIP() << "this build has no main menu";
+    CreateLastingManagers();
+    world.Frames(1);
+    world.engine().scenes().LoadScene("MainMenu");
+    world.Frames(2);
+    ASSERT_NE(LanguageSubscriptionHolder::Instance(), nullptr) << "the menu needs a language broadcaster";
+    const auto selectors = engine::FindObjectsOfType<LanguageSelectorScript>(true);
+    ASSERT_FALSE(selectors.empty()) << "the options page has a language button";
+    ExpectNoFixedLanguageLabels(world.store());
+    for (int language : {1, 2, 0}) {
+        selectors[0]->languageButton->Press();
+        ASSERT_EQ(world.store().CurrentGlobalData.LanguageIndex, language);
+        ExpectShownLabelsIn(language, 10);
+        for (LanguageSelectorScript* selector : selectors)
+            EXPECT_EQ(selector->languageText->text, LanguageSelectorScript::LabelFor(language));
+    }
+    ExpectNoFixedLanguageLabels(world.store());
+}
+
+}  // namespace
+}  // namespace tapway::scenario
