@@ -13,7 +13,7 @@
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 
 namespace tapway {
 namespace {
@@ -52,9 +52,10 @@ Image& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, 
 
 Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
             int fontSize, Vec4 tint = colour::kWhite, bool bold = true) {
-    Text& label = AddLabel(Box(parent, name, position, size), "Text", text, fontSize, tint);
+    Text& label = AddLabel(Box(parent, name, position, size), "Text", "", fontSize, tint);
     label.bold = bold;
     label.wordWrap = false;
+    LocaliseIfKey(label, text);  // a table key follows the language
     return label;
 }
 
@@ -103,7 +104,8 @@ void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSiz
     const float iconSize = size.y * 0.7f;
     const float shift = icon == SpriteShape::Count ? 0 : iconSize * 0.55f;
     if (icon != SpriteShape::Count) Icon(pill, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
-    Label(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, Tr(entry.powerKey), fontSize);
+    Label(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, std::string(entry.powerKey),
+          fontSize);
 }
 
 // An amount whose text starts at `textStart` with a diamond icon kept just past its last digit; `width` is
@@ -155,10 +157,10 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
         script.adsCountText = Label(ads, "Count", {0, 0}, {120, 56}, "0/3", 36);
     }
     Object& owned = Box(card, "OwnedLook", {0, -180}, {310, 62});
-    Label(owned, "Owned", {0, 0}, {310, 62}, Tr("characters.owned"), 40, colour::kSoft);
+    Label(owned, "Owned", {0, 0}, {310, 62}, "characters.owned", 40, colour::kSoft);
     Object& selectedLabel = Box(selected, "RunningLabel", {0, -180}, {310, 62});
     Icon(selectedLabel, SpriteShape::Check, {-110, 0}, 50, colour::kGold);
-    Label(selectedLabel, "Running", {20, 0}, {240, 62}, Tr("characters.selected"), 40, colour::kGold);
+    Label(selectedLabel, "Running", {20, 0}, {240, 62}, "characters.selected", 40, colour::kGold);
 
     script.allCharacterObjectStates = {Ref<Object>(locked), Ref<Object>(owned), Ref<Object>(selected)};
     locked.SetActive(true);
@@ -190,21 +192,21 @@ ConfirmBuyCharacter& BuildConfirmation(Object& page, CharacterPortraitTextures& 
     popup.priceText =
         PriceRow(panel, "Price", {0, -110}, 96, 80, ConfirmBuyCharacter::GoldPriceColor(), 48, -110, 520);
     Object& ask = Box(panel, "AskForBuy", {0, -220}, {840, 80});
-    Label(ask, "Text", {0, 0}, {840, 80}, Tr("characters.confirm.ask"), 52, colour::kWhite);
+    Label(ask, "Text", {0, 0}, {840, 80}, "characters.confirm.ask", 52, colour::kWhite);
     popup.askForBuyText = ask;
     Object& notEnough = Box(panel, "NotEnoughCurrency", {0, -220}, {840, 80});
-    Label(notEnough, "Text", {0, 0}, {840, 80}, Tr("characters.confirm.notEnough"), 52, colour::kRose);
+    Label(notEnough, "Text", {0, 0}, {840, 80}, "characters.confirm.notEnough", 52, colour::kRose);
     popup.notEnoughCurrencyText = notEnough;
 
     popup.declineBuyButton = MakeButton(panel, "DeclineBuyButton", {-200, -370}, {360, 150}, colour::kSlate,
-                                        Tr("characters.confirm.cancel"));
+                                        "characters.confirm.cancel");
     popup.confirmBuyButton = MakeButton(panel, "ConfirmBuyButton", {200, -370}, {360, 150}, colour::kGreen,
-                                        Tr("characters.confirm.buy"));
+                                        "characters.confirm.buy");
     popup.okButtonForNoMoney = MakeButton(panel, "OkButtonForNoMoney", {0, -370}, {400, 150}, colour::kSlate,
-                                          Tr("characters.confirm.ok"));
+                                          "characters.confirm.ok");
     Button& ad = MakeButton(panel, "RewardedAdButton", {0, -540}, {720, 140}, colour::kRose, "", 46);
     Icon(ad.gameObject(), SpriteShape::Film, {-290, 0}, 80);
-    Label(ad.gameObject(), "Label", {-40, 0}, {380, 140}, Tr("characters.confirm.watchAd"), 46);
+    Label(ad.gameObject(), "Label", {-40, 0}, {380, 140}, "characters.confirm.watchAd", 46);
     // The counter sits in the button, so it goes with it.
     Panel(ad.gameObject(), "AdsPlayedPill", {250, 0}, {180, 110}, colour::kPill);
     popup.adsPlayedText =
@@ -225,7 +227,7 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     root.AddComponent<Image>().color = colour::kInk;  // catches taps, so nothing below the page reacts
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
-    Label(root, "Title", {0, 830}, {640, 130}, Tr("characters.title"), 88, colour::kGold);
+    Label(root, "Title", {0, 830}, {640, 130}, "characters.title", 88, colour::kGold);
     view.backButton = MakeButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
                                  SpriteShape::ArrowLeft);
     Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, colour::kPill).gameObject();
@@ -255,8 +257,8 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
     auto& popup = root.AddComponent<FirstCharacterPopup>();
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
     Object& panel = Panel(root, "Panel", {0, 0}, {1000, 1100}, colour::kPanel, true).gameObject();
-    Label(panel, "Title", {0, 440}, {940, 110}, Tr("characters.first.title"), 72, colour::kGold);
-    Label(panel, "Hint", {0, 340}, {940, 70}, Tr("characters.first.hint"), 44, colour::kSoft, false);
+    Label(panel, "Title", {0, 440}, {940, 110}, "characters.first.title", 72, colour::kGold);
+    Label(panel, "Hint", {0, 340}, {940, 70}, "characters.first.hint", 44, colour::kSoft, false);
     for (size_t k = 0; k < kFirstCharacterOffers.size(); ++k) {
         const int index = kFirstCharacterOffers[k];
         const Vec2 at{float(int(k) - 1) * 310, 20};
@@ -275,7 +277,7 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
         popup.allButtonsDeselectedStates.emplace_back(deselected);
     }
     Button& accept = MakeButton(panel, "ConfirmCharacterButton", {0, -380}, {520, 160}, colour::kGreen,
-                                Tr("characters.first.confirm"), 60, SpriteShape::Play);
+                                "characters.first.confirm", 60, SpriteShape::Play);
     accept.interactable = false;  // until a character is picked
     popup.confirmCharacterButton = accept;
     return popup;

@@ -13,6 +13,7 @@
 #include "game/gameplay_ui/PageButtons.h"
 #include "game/gameplay_ui/RewardOfferAvailability.h"
 #include "game/gameplay_ui/ScreenMath.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LocalText.h"
 #include "game/services/OstrelStudiosManager.h"
 
@@ -71,7 +72,10 @@ engine::Routine StartGameplayScreen::WatchLevelReady() {
     levelMissing_ = true;
     engine::log::Error("The chapter has no level to play; going back");
     if (tapToPlayText) {
-        tapToPlayText->text = Tr("start.levelMissing");
+        if (auto* localised = tapToPlayText->GetComponent<LanguageChangerText>())
+            localised->SetKey("start.levelMissing");
+        else
+            tapToPlayText->text = Tr("start.levelMissing");
         tapToPlayText->color.a = 1;
         tapToPlayText->transform().SetLocalScale({1, 1, 1});
     }

@@ -33,14 +33,6 @@ State& Loaded() {
     return state;
 }
 
-// The resource folder as the game set it, or the one the tests name (as the UI's fonts do).
-std::string ResourceRoot() {
-    std::string root = engine::Resources::Root();
-    if (root.empty())
-        if (const char* env = std::getenv("TAPWAY_RESOURCES")) root = env;
-    return root;
-}
-
 Digits DigitsNamed(std::string_view name, std::vector<std::string>& problems) {
     if (name == "western") return Digits::Western;
     if (name == "arabic-indic") return Digits::ArabicIndic;
@@ -297,11 +289,12 @@ std::shared_ptr<const engine::text::FontSet> LanguageFonts(int languageIndex) {
     if (fonts.tried) return fonts.set;
     fonts.tried = true;
     const LanguageMeta& meta = Table(index).meta;
-    const std::filesystem::path dir = std::filesystem::path(ResourceRoot()) / "fonts";
+    // Through the file layer, as every resource is read (a phone reads them from its package).
+    engine::files::ResourceBackend& resources = engine::Resources::Backend();
     auto set = std::make_shared<engine::text::FontSet>();
     for (const std::string& name : meta.fonts) {
         std::string error;
-        auto font = engine::text::Font::Load((dir / name).string(), &error);
+        auto font = engine::text::Font::Load(resources, "fonts/" + name, &error);
         if (!font) {
             engine::log::Error("Fonts of language ", meta.code, ": ", error);
             return nullptr;
@@ -310,9 +303,8 @@ std::shared_ptr<const engine::text::FontSet> LanguageFonts(int languageIndex) {
         fonts.owned.push_back(std::move(font));
     }
     for (const std::string& name : meta.boldFonts) {
-        std::error_code ec;
-        if (!std::filesystem::exists(dir / name, ec)) continue;  // the regular face stands in
-        if (auto font = engine::text::Font::Load((dir / name).string())) {
+        if (!resources.IsFile("fonts/" + name)) continue;  // the regular face stands in
+        if (auto font = engine::text::Font::Load(resources, "fonts/" + name)) {
             set->bold.push_back(font.get());
             fonts.owned.push_back(std::move(font));
         }

@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ui/ScreenWidgets.h"
-#include "game/localisation/LocalText.h"
 #include "game/menu/ArtefactPicture.h"
 
 namespace tapway {
@@ -28,19 +27,19 @@ ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
     const char* statusKeys[] = {"menu.artefact_new", "menu.artefact_found_before"};
     for (int k = 0; k < 2; ++k) {
         Text& status = Label(window, k == 0 ? "NewlyFound" : "FoundBefore", {130, 110}, {560, 70},
-                             Tr(statusKeys[k]), 44, k == 0 ? colour::kGreen : colour::kSoft, true);
+                             statusKeys[k], 44, k == 0 ? colour::kGreen : colour::kSoft, true);
         engine::Object& holder = status.gameObject().transform().parent()->gameObject();
         holder.SetActive(false);
         view.status[size_t(k)] = holder;
     }
     for (int i = 0; i < kArtefactPictures; ++i) {
         Text& name = Label(window, "ArtefactName_" + std::to_string(i + 1), {130, 10}, {560, 90},
-                           Tr(ArtefactNameKey(i)), 60, colour::kGold, true);
+                           ArtefactNameKey(i), 60, colour::kGold, true);
         engine::Object& holder = name.gameObject().transform().parent()->gameObject();
         holder.SetActive(false);
         view.names.emplace_back(holder);
     }
-    Label(window, "Hint", {130, -110}, {560, 110}, Tr("menu.artefact_popup_hint"), 36, colour::kSoft);
+    Label(window, "Hint", {130, -110}, {560, 110}, "menu.artefact_popup_hint", 36, colour::kSoft);
     window.SetActive(false);
     view.window = window;
     view.pictureFrame = frame;

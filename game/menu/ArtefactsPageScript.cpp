@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 
 namespace tapway {
 

@@ -11,7 +11,7 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 
 class ArtefactObjectScript : public engine::Behaviour<ArtefactObjectScript> {
   public:
@@ -27,7 +27,7 @@ class ArtefactsPageScript : public engine::Behaviour<ArtefactsPageScript> {
     static constexpr int kPointsShownUpTo = 999999999;
 
     std::vector<engine::Ref<ArtefactObjectScript>> allArtefactsScripts;
-    engine::Ref<PhraseText> achivPointsText;
+    engine::Ref<LanguageChangerText> achivPointsText;
     engine::Ref<engine::ui::Image> progressOverviewFillBar;
 
     void Start() override { InitArtefactsPageInfo(); }

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "game/content/ui/ScreenWidgets.h"
-#include "game/localisation/LocalText.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/menu/ArtefactPicture.h"
 
 namespace tapway {
@@ -14,14 +13,14 @@ using namespace widgets;
 
 ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
     Button* back = nullptr;
-    engine::Object& root = PageFrame(parent, "ArtefactsPage", Tr("menu.artefacts_title"), back);
+    engine::Object& root = PageFrame(parent, "ArtefactsPage", "menu.artefacts_title", back);
     auto& page = root.AddComponent<ArtefactsPageScript>();
 
     engine::Object& points = Panel(root, "Points", {0, 590}, {760, 110}, colour::kPanel);
     Icon(points, SpriteShape::Trophy, {-300, 0}, 80, colour::kGold);
     Text& pointsText = Label(points, "AchivPointsText", {40, 0}, {620, 100}, "", 56, colour::kWhite, true);
-    page.achivPointsText = Phrase(pointsText, Tr("menu.artefact_points"));
-    Label(root, "FoundTitle", {0, 480}, {760, 60}, Tr("menu.artefacts_found"), 40, colour::kSoft, true);
+    page.achivPointsText = Phrase(pointsText, "menu.artefact_points");
+    Label(root, "FoundTitle", {0, 480}, {760, 60}, "menu.artefacts_found", 40, colour::kSoft, true);
     page.progressOverviewFillBar = FillBar(root, "ProgressOverview", {0, 420}, {760, 50}, colour::kGold);
 
     for (int i = 0; i < ArtefactsPageScript::kArtefacts; ++i) {
@@ -33,14 +32,14 @@ ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
             engine::Object& look = Box(tile, found ? "Found" : "NotFound", {0, 0}, {290, 330});
             engine::Object& frame = Box(look, "Picture", {0, 30}, {230, 230});
             BuildArtefactPicture(frame, "Picture", i, 230, found);
-            Label(look, "Name", {0, -130}, {280, 56}, found ? Tr(ArtefactNameKey(i)) : "???", 36,
-                  found ? colour::kGold : colour::kSoft, true);
+            Label(look, "Name", {0, -130}, {280, 56}, found ? ArtefactNameKey(i) : "menu.artefact_unknown",
+                  36, found ? colour::kGold : colour::kSoft, true);
             look.SetActive(false);
             (found ? script.ArtefactUnlocked : script.ArtefactLocked) = look;
         }
         page.allArtefactsScripts.emplace_back(script);
     }
-    Label(root, "Hint", {0, -820}, {900, 80}, Tr("menu.artefacts_hint"), 40, colour::kSoft);
+    Label(root, "Hint", {0, -820}, {900, 80}, "menu.artefacts_hint", 40, colour::kSoft);
     return {page, *back};
 }
 

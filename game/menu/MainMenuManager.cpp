@@ -11,7 +11,7 @@
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataManager.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/menu/OptionsPopups.h"
 #include "game/menu/SelectLevelPageScript.h"
 #include "game/services/OstrelStudiosManager.h"
@@ -242,12 +242,12 @@ void MainMenuManager::UpdateChapterTextsOnWorlds() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     for (size_t k = 0; k < allChapterTexts.size(); ++k) {
-        PhraseText* text = allChapterTexts[k].get();
+        LanguageChangerText* text = allChapterTexts[k].get();
         if (!text) break;
         engine::Transform* parent = text->transform().parent();
         if (parent && !parent->gameObject().activeInHierarchy()) break;
-        text->valueString = ChapterProgressText(data->ReturnHighestLevelUnlocked(int(k)), data->MaxChapters);
-        text->ApplyAllLanguageChanges();
+        text->ApplyValueString(
+            ChapterProgressText(data->ReturnHighestLevelUnlocked(int(k)), data->MaxChapters));
     }
 }
 

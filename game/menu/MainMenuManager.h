@@ -16,7 +16,7 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 class SelectLevelPageScript;
 class CharacterSelectionPageScript;
 class ResetGameDataPopup;
@@ -48,7 +48,7 @@ class MainMenuManager : public engine::Behaviour<MainMenuManager>,
     engine::Vec4 optionsTextEnabledColor{0.98f, 0.75f, 0.3f, 1};
     engine::Vec4 optionsTextDisabledColor{1, 1, 1, 0.35f};
     std::vector<engine::Ref<engine::ui::Button>> allWorldButtons;
-    std::vector<engine::Ref<PhraseText>> allChapterTexts;
+    std::vector<engine::Ref<LanguageChangerText>> allChapterTexts;
     engine::Ref<SelectLevelPageScript> SelectLevelPagesScript;
     engine::Ref<engine::ui::Button> selectLevelsBackButton;
     engine::Ref<CharacterSelectionPageScript> characterSelectionPageScript;

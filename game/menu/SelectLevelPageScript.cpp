@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/DataManager.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/menu/LevelButtonSelect.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PageIndicators.h"

@@ -15,7 +15,7 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 class LevelButtonSelect;
 class LevelsTabScript;
 
@@ -23,8 +23,8 @@ class SelectLevelPageScript : public engine::Behaviour<SelectLevelPageScript> {
   public:
     static constexpr int kLevelsPerTab = 12;
 
-    engine::Ref<PhraseText> selectedWorldText;
-    engine::Ref<PhraseText> selectedChapterText;
+    engine::Ref<LanguageChangerText> selectedWorldText;
+    engine::Ref<LanguageChangerText> selectedChapterText;
     engine::Ref<engine::ui::Image> levelsProgressFillBar;
     engine::Ref<engine::ui::HorizontalScrollSnap> levelsPageScrollSnap;
     std::vector<engine::Ref<LevelsTabScript>> allLevelsTab;

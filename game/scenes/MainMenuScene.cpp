@@ -16,8 +16,9 @@
 #include "game/content/looks/Looks.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/core/GlobalData.h"
-#include "game/localisation/LocalText.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
+#include "game/localisation/LanguageSubscriptionHolder.h"
+#include "game/localisation/Localise.h"
 #include "game/menu/ArtefactsPageView.h"
 #include "game/menu/InteractableLook.h"
 #include "game/menu/LevelButtonSelect.h"
@@ -142,27 +143,27 @@ struct MenuParts {
 };
 
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
-    Label(screen, "Title", {0, 520}, {1000, 200}, "TAPWAY", 170, colour::kGold, true);
-    Label(screen, "Tagline", {0, 380}, {1000, 80}, Tr("menu.tagline"), 52, colour::kSoft);
+    Label(screen, "Title", {0, 520}, {1000, 200}, "logo.title", 170, colour::kGold, true);
+    Label(screen, "Tagline", {0, 380}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
     Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,
-                              Tr("menu.play"), 72);
+                              "menu.play", 72);
     const Ref<HorizontalScrollSnap> snap(pager);
     play.onClick.AddListener([snap] {
         if (HorizontalScrollSnap* s = snap.get()) s->GoToScreen(1, true);
         PlayClickSound();
     });
     parts.artefactsButton = &MakeButton(screen, "ArtefactsButton", {-170, -590}, {300, 200}, colour::kViolet,
-                                        SpriteShape::Trophy, Tr("menu.artefacts"), 38);
+                                        SpriteShape::Trophy, "menu.artefacts", 38);
     parts.charactersButton = &MakeButton(screen, "CharactersButton", {170, -590}, {300, 200}, colour::kBlue,
-                                         SpriteShape::Cart, Tr("menu.characters"), 38);
+                                         SpriteShape::Cart, "menu.characters", 38);
 }
 
 void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     Text& title = Label(screen, "WorldTitle", {0, 690}, {1000, 120}, "", 96, colour::kGold, true);
-    Phrase(title, Tr("menu.world_title")).ApplyValueString(std::to_string(world + 1));
-    Label(screen, "WorldName", {0, 590}, {1000, 70}, Tr("menu.world_name_" + std::to_string(world + 1)), 52,
+    Phrase(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
+    Label(screen, "WorldName", {0, 590}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
           colour::kSoft, true);
 
     const Vec2 cardSize{900, 860};
@@ -172,11 +173,11 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
     Object& playBadge = Panel(button.gameObject(), "PlayBadge", {0, -350}, {440, 120}, colour::kGreen);
     Icon(playBadge, SpriteShape::Play, {-150, 0}, 80);
-    Label(playBadge, "Text", {40, 0}, {320, 120}, Tr("menu.choose_level"), 48, colour::kWhite, true);
+    Label(playBadge, "Text", {40, 0}, {320, 120}, "menu.choose_level", 48, colour::kWhite, true);
     Object& lockedLook =
         Rect(button.gameObject(), "Locked", {0, 0}, cardSize - Vec2(36, 36), {0.03f, 0.04f, 0.09f, 0.62f});
     Icon(lockedLook, SpriteShape::Lock, {0, 40}, 220, colour::kSoft);
-    Label(lockedLook, "Text", {0, -140}, {800, 90}, Tr("menu.locked"), 64, colour::kSoft, true);
+    Label(lockedLook, "Text", {0, -140}, {800, 90}, "menu.locked", 64, colour::kSoft, true);
     auto& look = button.gameObject().AddComponent<InteractableLook>();
     look.button = button;
     look.whenUsable = playBadge;
@@ -184,17 +185,17 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     manager.allWorldButtons.emplace_back(button);
 
     Text& chapter = Label(screen, "ChapterText", {0, -410}, {900, 80}, "", 60, colour::kWhite, true);
-    manager.allChapterTexts.emplace_back(Phrase(chapter, Tr("menu.chapter_progress")));
+    manager.allChapterTexts.emplace_back(Phrase(chapter, "menu.chapter_progress"));
 
     if (world == 0) {
-        Label(screen, "Hint", {0, -560}, {900, 80}, Tr("menu.world_hint"), 44, colour::kSoft);
+        Label(screen, "Hint", {0, -560}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
         return;
     }
     // The regular panel, and the panel that offers the world for rewarded advertisements.
     Object& regular = Box(screen, "WorldSection", {0, -570}, {900, 200});
     Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
-    Phrase(unlockHint, Tr("menu.world_unlock_hint")).ApplyValueString(std::to_string(world));
-    Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, Tr("menu.world_hint"), 44, colour::kSoft);
+    Phrase(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
+    Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, "menu.world_hint", 44, colour::kSoft);
     auto& hints = regular.AddComponent<InteractableLook>();
     hints.button = button;
     hints.whenUsable = usableHint.gameObject();
@@ -204,11 +205,11 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
     Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
     Text& offerText = Label(offer, "OfferText", {-170, 30}, {520, 80}, "", 40, colour::kWhite, true);
-    Phrase(offerText, Tr("menu.watch_to_unlock")).ApplyValueString(std::to_string(ads));
+    Phrase(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
     Text& counter = Label(offer, "AdsRewardCount", {-170, -45}, {520, 80}, "0/" + std::to_string(ads), 56,
                           colour::kGold, true);
     Button& watch = MakeButton(offer, "WatchAdButton", {260, 0}, {320, 150}, colour::kRose, SpriteShape::Film,
-                               Tr("menu.watch"), 44);
+                               "menu.watch", 44);
     AdBadge(watch.gameObject(), {130, 60});
     watch.interactable = false;  // until the availability check finds the device online
     offer.SetActive(false);
@@ -307,9 +308,9 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     manager.selectLevelsBackButton =
         MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
     page.selectedWorldText = Phrase(
-        Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), Tr("menu.world_title"));
-    page.selectedChapterText = Phrase(
-        Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), Tr("menu.chapter"));
+        Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), "menu.world_title");
+    page.selectedChapterText =
+        Phrase(Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), "menu.chapter");
     page.levelsProgressFillBar = FillBar(root, "LevelsProgress", {0, 665}, {800, 46}, colour::kGold);
 
     Object* screens = nullptr;
@@ -343,50 +344,50 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
     manager.allMenuPages.emplace_back(group);
     Object& root = group.gameObject();
     Backdrop(root, colour::kInk);
-    Label(root, "Title", {0, 760}, {900, 140}, Tr("menu.options"), 96, colour::kGold, true);
+    Label(root, "Title", {0, 760}, {900, 140}, "menu.options", 96, colour::kGold, true);
     manager.optionBackButton =
         MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
     Object& panel = Panel(root, "Panel", {0, 0}, {900, 1260}, colour::kPanel);
 
     Object& sound = Panel(panel, "SoundToggle", {0, 470}, {780, 170}, colour::kTrack);
     Icon(sound, SpriteShape::SoundOn, {-300, 0}, 100, colour::kSoft);
-    Label(sound, "SoundTitle", {-140, 0}, {220, 120}, Tr("menu.sound"), 48, colour::kSoft, true);
+    Label(sound, "SoundTitle", {-140, 0}, {220, 120}, "menu.sound", 48, colour::kSoft, true);
     auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
         Object& o = Box(sound, name, {x, 0}, {200, 150});
         Text& text = o.AddComponent<Text>();
-        text.text = label;
         text.fontSize = 60;
         text.bold = true;
+        text.wordWrap = false;
+        Localise(text, label);
         return o.AddComponent<Button>();
     };
-    manager.optionsSoundOnButton = soundButton("SoundOnButton", 90, Tr("menu.sound_on"));
-    manager.optionsSoundOffButton = soundButton("SoundOffButton", 280, Tr("menu.sound_off"));
+    manager.optionsSoundOnButton = soundButton("SoundOnButton", 90, "menu.sound_on");
+    manager.optionsSoundOffButton = soundButton("SoundOffButton", 280, "menu.sound_off");
     const Vec2 wide{780, 160};
     manager.rateUsButton = MakeButton(panel, "RateUsButton", {0, 260}, wide, colour::kGold, SpriteShape::Star,
-                                      Tr("menu.rate_us"), 52);
+                                      "menu.rate_us", 52);
     manager.optionsPrivacyPolicyButton =
         MakeButton(panel, "PrivacyPolicyButton", {0, 70}, wide, colour::kSlate, SpriteShape::Check,
-                   Tr("menu.privacy_policy"), 48);
+                   "menu.privacy_policy", 48);
     manager.optionsTermsOfServiceButton =
         MakeButton(panel, "TermsOfServiceButton", {0, -120}, wide, colour::kSlate, SpriteShape::Check,
-                   Tr("menu.terms_of_service"), 48);
+                   "menu.terms_of_service", 48);
     manager.resetGameData = MakeButton(panel, "ResetButton", {0, -310}, wide, colour::kRose,
-                                       SpriteShape::Retry, Tr("menu.reset_progress"), 48);
-    // The language selector takes this place.
-    Box(panel, "LanguageSelectorSlot", {0, -500}, wide);
+                                       SpriteShape::Retry, "menu.reset_progress", 48);
+    AddLanguageSelector(Box(panel, "LanguageSelectorSlot", {0, -500}, wide));
 }
 
 void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "ResetGameDataPopup");
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, kPopupPanel);
-    Label(panel, "Title", {0, 250}, {860, 120}, Tr("menu.reset_title"), 72, colour::kRose, true);
-    Label(panel, "Body", {0, 60}, {820, 220}, Tr("menu.reset_body"), 44, colour::kSoft);
+    Label(panel, "Title", {0, 250}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
+    Label(panel, "Body", {0, 60}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
     popup.declineButton = MakeButton(panel, "DeclineButton", {-215, -230}, {390, 170}, colour::kSlate,
-                                     SpriteShape::ArrowLeft, Tr("menu.reset_keep"), 48);
+                                     SpriteShape::ArrowLeft, "menu.reset_keep", 48);
     popup.confirmButton = MakeButton(panel, "ConfirmButton", {215, -230}, {390, 170}, colour::kRose,
-                                     SpriteShape::Retry, Tr("menu.reset_confirm"), 48);
+                                     SpriteShape::Retry, "menu.reset_confirm", 48);
     manager.resetDataPopupObject = root;
 }
 
@@ -394,19 +395,17 @@ void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "LegalTermsPanel");
     Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
     Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, kPopupPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, Tr("menu.legal_title"), 72, colour::kGold, true);
-    Label(panel, "Body", {0, 280}, {820, 340}, Tr("menu.legal_body"), 44, colour::kSoft);
+    Label(panel, "Title", {0, 520}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
+    Label(panel, "Body", {0, 280}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
     auto& terms = root.AddComponent<LegalTermsPanelScript>();
     terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 20}, {760, 150}, colour::kSlate,
-                                            SpriteShape::Check, Tr("menu.privacy_policy"), 46);
-    terms._termsOfServiceButton =
-        MakeButton(panel, "TermsOfServiceButton", {0, -160}, {760, 150}, colour::kSlate, SpriteShape::Check,
-                   Tr("menu.terms_of_service"), 46);
-    terms.declineLegalTermsButton =
-        MakeButton(panel, "DeclineButton", {-215, -440}, {390, 180}, colour::kRose, SpriteShape::Count,
-                   Tr("menu.legal_decline"), 52);
+                                            SpriteShape::Check, "menu.privacy_policy", 46);
+    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, -160}, {760, 150},
+                                             colour::kSlate, SpriteShape::Check, "menu.terms_of_service", 46);
+    terms.declineLegalTermsButton = MakeButton(panel, "DeclineButton", {-215, -440}, {390, 180},
+                                               colour::kRose, SpriteShape::Count, "menu.legal_decline", 52);
     terms.acceptLegalTermsButton = MakeButton(panel, "AcceptButton", {215, -440}, {390, 180}, colour::kGreen,
-                                              SpriteShape::Count, Tr("menu.legal_accept"), 52);
+                                              SpriteShape::Count, "menu.legal_accept", 52);
     manager.legalTermsCanvasObject = root;
 }
 
@@ -447,6 +446,8 @@ void BuildMainMenuScene() {
     CreateLevelLoader(false);
     BuildSoundManager();
 
+    // The menu's language broadcaster: the options page's selector relabels every text through it.
+    CreateObject("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     Object& managerObject = CreateObject("MainMenuManager");
     managerObject.SetActive(false);  // wakes once the scene is wired
     MenuParts parts;

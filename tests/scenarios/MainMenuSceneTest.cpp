@@ -10,7 +10,7 @@
 #include "game/core/BuildSettings.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
-#include "game/localisation/PhraseText.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/menu/ArtefactsPageScript.h"
 #include "game/scenes/Autoplayer.h"
 #include "tests/scenarios/MenuFixture.h"
@@ -19,7 +19,7 @@ namespace tapway::scenario {
 namespace {
 
 std::string ChapterShown(MainMenuManager& menu, int world) {
-    return menu.allChapterTexts[size_t(world)]->Compose();
+    return menu.allChapterTexts[size_t(world)]->phraseText->text;
 }
 
 struct UnlockCase {
@@ -186,8 +186,8 @@ TEST(MainMenu, LevelSelectIsRefilledPerWorldAndOpensOnTheHighestUnlockedTab) {
 
     world.OpenWorld(0);
     EXPECT_EQ(levels.levelsPageScrollSnap->CurrentPage(), 2) << "highest 30 sits on the third tab";
-    EXPECT_EQ(levels.selectedWorldText->Compose(), "WORLD 1");
-    EXPECT_EQ(levels.selectedChapterText->Compose(), "CHAPTER 02");
+    EXPECT_EQ(levels.selectedWorldText->phraseText->text, "WORLD 1");
+    EXPECT_EQ(levels.selectedChapterText->phraseText->text, "CHAPTER 02");
     LevelButtonSelect& b30 = *levels.allLevelButtons[30];
     EXPECT_EQ(b30.levelNumberText->text, "7");
     EXPECT_EQ(b30.levelLocalIndex, 6);
@@ -204,8 +204,8 @@ TEST(MainMenu, LevelSelectIsRefilledPerWorldAndOpensOnTheHighestUnlockedTab) {
     world.Press(*world.menu().selectLevelsBackButton);
     world.OpenWorld(1);
     EXPECT_EQ(levels.levelsPageScrollSnap->CurrentPage(), 1);
-    EXPECT_EQ(levels.selectedWorldText->Compose(), "WORLD 2");
-    EXPECT_EQ(levels.selectedChapterText->Compose(), "CHAPTER 01");
+    EXPECT_EQ(levels.selectedWorldText->phraseText->text, "WORLD 2");
+    EXPECT_EQ(levels.selectedChapterText->phraseText->text, "CHAPTER 01");
     EXPECT_EQ(levels.allLevelButtons[13]->state(), LevelButtonSelect::Highlighted);
     EXPECT_EQ(levels.allLevelButtons[30]->state(), LevelButtonSelect::Locked) << "refilled for world 2";
     EXPECT_EQ(levels.allLevelButtons[1]->allStarsImage[0]->color, levels.disabledColor);
@@ -230,12 +230,12 @@ TEST(MainMenu, ArrowsAndNavigationButtonsFollowTheTabInView) {
     world.Press(*pager.nextButton->GetComponent<engine::ui::Button>());
     world.Seconds(0.5);
     EXPECT_EQ(pager.CurrentPage(), 2);
-    EXPECT_EQ(levels.selectedChapterText->Compose(), "CHAPTER 02");
+    EXPECT_EQ(levels.selectedChapterText->phraseText->text, "CHAPTER 02");
     EXPECT_TRUE(levels.pageArrows[0]->activeSelf());
     EXPECT_TRUE(usable(pager.prevButton));
     pager.GoToScreen(19);
     world.Frames(1);
-    EXPECT_EQ(levels.selectedChapterText->Compose(), "CHAPTER 10");
+    EXPECT_EQ(levels.selectedChapterText->phraseText->text, "CHAPTER 10");
     EXPECT_FALSE(levels.pageArrows[1]->activeSelf());
     EXPECT_FALSE(usable(pager.nextButton));
     // The arrows swing up to 20 units in and back every 2 s.
@@ -464,7 +464,7 @@ TEST(MainMenu, ArtefactsPageShowsFoundTilesPointsAndShare) {
         world.store().CurrentGlobalData.AchievementPoints = c.points;
         page->gameObject().SetActive(true);
         page->InitArtefactsPageInfo();
-        EXPECT_EQ(page->achivPointsText->Compose(), c.pointsText);
+        EXPECT_EQ(page->achivPointsText->phraseText->text, c.pointsText);
         EXPECT_FLOAT_EQ(page->progressOverviewFillBar->fillAmount, c.share);
         EXPECT_EQ(page->currentArtefactsUnlocked(), int(c.found.size()));
         for (int i = 0; i < 9; ++i) {

@@ -6,7 +6,6 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/localisation/Localise.h"
-#include "game/localisation/PhraseText.h"
 
 namespace tapway::widgets {
 
@@ -45,12 +44,7 @@ Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, c
     return label;
 }
 
-PhraseText& Phrase(Text& text, const std::string& phrase) {
-    PhraseText& p = text.gameObject().AddComponent<PhraseText>();
-    p.phrase = phrase;
-    p.ApplyAllLanguageChanges();
-    return p;
-}
+LanguageChangerText& Phrase(Text& text, const std::string& key) { return Localise(text, key); }
 
 Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint) {
     Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),

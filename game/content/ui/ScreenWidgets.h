@@ -12,7 +12,7 @@
 
 namespace tapway {
 
-class PhraseText;
+class LanguageChangerText;
 
 namespace colour {
 constexpr engine::Vec4 kInk{0.07f, 0.09f, 0.16f, 1};
@@ -50,8 +50,8 @@ Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size,
 // the player's language. Any other string is shown as it stands.
 engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size,
                         const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
-// A phrase with one inserted value, on its own text.
-PhraseText& Phrase(engine::ui::Text& text, const std::string& phrase);
+// A phrase with one inserted value ("WORLD {0}"), by its table key, following the language.
+LanguageChangerText& Phrase(engine::ui::Text& text, const std::string& key);
 engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, Vec2 position, float size,
                         Vec4 tint = colour::kWhite);
 // A rounded button with an optional icon (SpriteShape::Count for none) and a label under or beside it.

@@ -124,11 +124,12 @@ TEST(FontLibrary, ReadsEveryFaceThroughTheResourceBackend) {
     // No bold face in the package: the regular chain serves bold text too.
     auto library = FontLibrary::Load(resources, &error);
     ASSERT_TRUE(library) << error;
-    EXPECT_EQ(library->Fonts().regular.size(), 2u);
+    EXPECT_EQ(library->Fonts().regular.size(), std::size(FontLibrary::kRegularFiles));
     EXPECT_TRUE(library->Fonts().bold.empty());
     EXPECT_EQ(library->Fonts().FontFor(U'A', true), library->Fonts().regular[0]);
     EXPECT_EQ(resources.opened(),
-              (std::vector<std::string>{"fonts/DejaVuSans.ttf", "fonts/NotoSansArabic-Regular.ttf"}));
+              (std::vector<std::string>{"fonts/DejaVuSans.ttf", "fonts/NotoSansArabic-Regular.ttf",
+                                        "fonts/NotoSansDevanagari-Regular.ttf"}));
     EXPECT_EQ(library->Fonts().regular[0]->Path(), "memory:fonts/DejaVuSans.ttf");
 
     // A package that lacks the Arabic face, or holds junk in its place, loads nothing.

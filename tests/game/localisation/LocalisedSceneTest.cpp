@@ -14,6 +14,7 @@
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/LocalTables.h"
 #include "game/localisation/LocalText.h"
+#include "game/menu/MainMenuManager.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {
@@ -196,6 +197,10 @@ TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
     const auto selectors = engine::FindObjectsOfType<LanguageSelectorScript>(true);
     ASSERT_FALSE(selectors.empty()) << "the options page has a language button";
     ExpectNoFixedLanguageLabels(world.store());
+    // The player opens the options page, where the language button is.
+    ASSERT_NE(MainMenuManager::Instance(), nullptr);
+    MainMenuManager::Instance()->optionsButton->Press();
+    world.Frames(30);
     for (int language : {1, 2, 0}) {
         selectors[0]->languageButton->Press();
         ASSERT_EQ(world.store().CurrentGlobalData.LanguageIndex, language);
