@@ -42,6 +42,8 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Destroy was called: the component is gone for lookups and leaves at the end of the frame.
+    bool destroyQueued() const { return destroyQueued_; }
 
     template <class T>
     T* GetComponent() const;
