@@ -183,6 +183,11 @@ TEST_F(PhysicsTest, StaticPieceMovedByGameCodeHoldsTheBodyWhereItNowIs) {
     Seconds(2);
     EXPECT_NEAR(r.transform().position().y, y - 2, 0.05f);
     EXPECT_NEAR(r.GetComponent<Rigidbody>()->velocity().y, 0.0f, 0.2f);
+    // Made three times as thick, it holds the body dropped onto it a unit higher.
+    ground.transform().SetLocalScale({1, 3, 1});
+    r.transform().SetPosition({0, y + 1, 0});
+    Seconds(2);
+    EXPECT_NEAR(r.transform().position().y, y - 1, 0.05f);
 }
 
 TEST_F(PhysicsTest, TriggerVolumeMovedOntoAWaitingBodyReportsItThere) {
