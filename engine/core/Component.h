@@ -42,7 +42,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    // Destroy was called: the component is gone for lookups and leaves at the end of the frame.
+    // Destroy was called; it goes at the end of the frame.
     bool destroyQueued() const { return destroyQueued_; }
 
     template <class T>
