@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Resources.h"
+#include "engine/physics/Physics.h"
 #include "game/scenes/Autoplayer.h"
 #include "tests/scenarios/GameplayFixture.h"
 
@@ -68,6 +69,24 @@ void BM_AutoplayChapter(benchmark::State& state) {
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_AutoplayChapter)->Args({1, 1})->Args({3, 10})->Iterations(1)->Unit(benchmark::kSecond);
+
+// One headless frame of the gameplay scene while the autoplayer runs through a chapter of the catalogue:
+// the game logic, physics and UI input without any drawing.
+void BM_GameplayHeadlessFrame(benchmark::State& state) {
+    UseCatalogue();
+    GameplayWorld game(nullptr);
+    game.Load(int(state.range(0)), 1, 1, /*autoplay=*/true, /*chapters=*/10);
+    game.Seconds(5);  // past the start screen and into the first run
+    for (auto _ : state) {
+        game.engine().Frame();
+        if (game.engine().quitRequested()) {
+            state.SkipWithError("the autoplay ended during the measurement");
+            break;
+        }
+    }
+    state.counters["colliders"] = double(game.engine().FindObjectsOfType<engine::Collider>(true).size());
+}
+BENCHMARK(BM_GameplayHeadlessFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tapway::scenario

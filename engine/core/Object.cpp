@@ -89,6 +89,7 @@ int Object::RootIndex() const {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
+    ++componentsAdded_;
     component->object_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));

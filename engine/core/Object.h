@@ -77,6 +77,8 @@ class Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Counts the components ever added here, so a cached lookup knows when to look again.
+    unsigned long long componentsAdded() const { return componentsAdded_; }
 
     Engine& engine() const { return *engine_; }
     Scene& scene() const { return *scene_; }
@@ -118,6 +120,7 @@ class Object {
     bool destroyQueued_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned long long componentsAdded_ = 0;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     unsigned long long serial_ = 0;  // creation order
     mutable unsigned long long activeEpoch_ = 0;

@@ -73,7 +73,12 @@ struct PhysicsService::World {
     btGhostPairCallback ghostCallback;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    World() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback); }
+    World() {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        // Only moving bodies get their bounds refreshed each step; Sync refreshes a static piece or
+        // trigger volume when game code moves it.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 // ---- components ----
@@ -82,7 +87,18 @@ Collider::~Collider() {
     if (PhysicsService* p = PhysicsService::Get(); p && state_) p->Unregister(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    const Object& object = gameObject();
+    Rigidbody* body = body_.get();
+    const bool stale = bodyFound_ && (!body || body->destroyQueued());
+    if (stale || bodyLookedUpAt_ != object.componentsAdded()) {
+        body = object.GetComponent<Rigidbody>();
+        body_ = body;
+        bodyFound_ = body != nullptr;
+        bodyLookedUpAt_ = object.componentsAdded();
+    }
+    return body;
+}
 
 void Collider::OnEnable() {
     if (PhysicsService* p = PhysicsService::Get()) p->Register(*this);
@@ -306,6 +322,9 @@ void PhysicsService::BuildCollider(Collider& c) {
     st.object->setCollisionShape(st.shape.get());
     st.object->setWorldTransform(PoseOf(t));
     st.object->setUserPointer(&c);
+    // Never simulated, so never active: Bullet leaves its bounds alone. The state cannot be woken by
+    // contacts, and pairs with the (always active) bodies are still found and solved.
+    st.object->forceActivationState(DISABLE_SIMULATION);
     if (st.ghost)
         world_->world.addCollisionObject(st.object.get(), kSensor, kDynamic | kKinematic);
     else

@@ -20,6 +20,7 @@ class Collider : public Component {
     Vec3 center{0, 0, 0};
     float friction = 0.6f;
 
+    // The Rigidbody on this object, or null.
     Rigidbody* attachedRigidbody() const;
     void OnEnable() override;
     void OnDisable() override;
@@ -36,6 +37,11 @@ class Collider : public Component {
     virtual void* CreateShape(const Vec3& scale) const = 0;
     struct State;
     std::shared_ptr<State> state_;
+    // attachedRigidbody's last answer, asked for at every step: looked up again only once a component
+    // was added to the object or the body found is gone or on its way out.
+    mutable Ref<Rigidbody> body_;
+    mutable bool bodyFound_ = false;
+    mutable unsigned long long bodyLookedUpAt_ = ~0ull;
 };
 
 class BoxCollider : public Collider {

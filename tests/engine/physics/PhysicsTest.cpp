@@ -147,3 +147,64 @@ TEST_F(PhysicsTest, ImpulseAddsToTheWrittenVelocity) {
     Seconds(1.0);
     EXPECT_NEAR(r.transform().position().x - x0, 1.0f, 0.05f);
 }
+
+TEST_F(PhysicsTest, AttachedRigidbodyFollowsTheBodiesAddedAndDestroyedOnTheObject) {
+    // Each step asks again; the answer must change as soon as the object's components do.
+    Object& o = engine.CreateObject("piece");
+    Collider& collider = o.AddComponent<BoxCollider>();
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+    engine.Frame();
+    Rigidbody& first = o.AddComponent<Rigidbody>();
+    EXPECT_EQ(collider.attachedRigidbody(), &first) << "a body added later";
+    Rigidbody& second = o.AddComponent<Rigidbody>();
+    EXPECT_EQ(collider.attachedRigidbody(), &first) << "the first body stays the one";
+    engine.Destroy(first);
+    EXPECT_EQ(collider.attachedRigidbody(), &second) << "a body on its way out no longer counts";
+    engine.Frame();
+    EXPECT_EQ(collider.attachedRigidbody(), &second);
+    engine.Destroy(second);
+    engine.Frame();
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr) << "none left";
+    o.AddComponent<TriggerLog>();
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, StaticPieceMovedByGameCodeHoldsTheBodyWhereItNowIs) {
+    Object& ground = Ground();
+    Object& r = Runner({0, 3, 0});
+    Seconds(2);
+    ASSERT_NEAR(r.transform().position().y, 1.0f, 0.05f);
+    // Moved away sideways: the body falls; moved under it again lower down: it lands there.
+    ground.transform().SetPosition({10, 0, 0});
+    Seconds(0.5);
+    EXPECT_LT(r.transform().position().y, 0.0f) << "nothing holds it any more";
+    const float y = r.transform().position().y;
+    ground.transform().SetPosition({0, y - 3, 0});
+    Seconds(2);
+    EXPECT_NEAR(r.transform().position().y, y - 2, 0.05f);
+    EXPECT_NEAR(r.GetComponent<Rigidbody>()->velocity().y, 0.0f, 0.2f);
+    // Made three times as thick, it holds the body dropped onto it a unit higher.
+    ground.transform().SetLocalScale({1, 3, 1});
+    r.transform().SetPosition({0, y + 1, 0});
+    Seconds(2);
+    EXPECT_NEAR(r.transform().position().y, y - 1, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerVolumeMovedOntoAWaitingBodyReportsItThere) {
+    Object& finish = engine.CreateObject("finish");
+    finish.transform().SetPosition({0, 1, 20});
+    auto& box = finish.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    auto& log = finish.AddComponent<TriggerLog>();
+    Object& r = Runner({0, 1, 0});
+    r.GetComponent<Rigidbody>()->useGravity = false;
+    Seconds(0.5);
+    ASSERT_TRUE(log.entered.empty());
+    finish.transform().SetPosition({0, 1, 0});
+    Seconds(0.1);
+    ASSERT_EQ(log.entered.size(), 1u);
+    EXPECT_EQ(log.entered[0], "runner/Player");
+    finish.transform().SetPosition({0, 1, -20});
+    Seconds(0.1);
+    EXPECT_EQ(log.exits, 1);
+}
