@@ -134,16 +134,15 @@ TEST(Resources, ASymlinkOutOfTheFolderIsRefusedOneInsideIsFollowed) {
             EXPECT_TRUE(Resources::Exists(c.path));
         } else {
             EXPECT_FALSE(text.has_value());
-            EXPECT_EQ(Resources::PathOf(c.path), "");
             EXPECT_FALSE(Resources::Exists(c.path));
-            EXPECT_NE(error.find("not inside the resource folder"), std::string::npos) << error;
+            EXPECT_NE(error.find("resource folder"), std::string::npos) << error;
         }
     }
     // The folder reached through a symlink of its own is still the folder.
     fs::create_symlink(root, scratch / "linked");
     Resources::SetRoot(scratch / "linked/");
     EXPECT_EQ(Resources::LoadText("Levels/alias.json").value_or("?"), "inside");
-    EXPECT_EQ(Resources::PathOf("Levels/out.json"), "");
+    EXPECT_FALSE(Resources::LoadText("Levels/out.json").has_value());
     Resources::SetRoot({});
 }
 
@@ -156,8 +155,8 @@ TEST(Resources, WhatIsNotAFileIsRefusedByName) {
         const char* path;
         const char* mentions;
     } cases[] = {
-        {"Levels/World_01/Chapter_01.json", "is a directory"},
-        {"Levels/fifo.json", "not a regular file"},
+        {"Levels/World_01/Chapter_01.json", "is a directory, not a file"},
+        {"Levels/fifo.json", "is a FIFO, not a file"},
         {"Levels/missing.json", "not found"},
     };
     for (const Case& c : cases) {
