@@ -47,7 +47,9 @@ class LogWatch {
     std::vector<std::pair<Level, std::string>> lines_;
 };
 
-StartGameplayScreen* StartScreen() { return engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true); }
+StartGameplayScreen* StartScreen() {
+    return engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
+}
 
 std::string TextOf(const std::string& path) {
     std::ifstream in(path);
@@ -106,7 +108,8 @@ TEST(MissingChapter, TapsBeforeTheLevelIsPlacedAreIgnored) {
     }
     EXPECT_TRUE(started);
     EXPECT_EQ(log.Count(Level::Error, "No level to start"), 0);
-    EXPECT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 5)) << "the run started";
+    EXPECT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 5))
+        << "the run started";
 }
 
 struct ReportCase {
@@ -139,7 +142,8 @@ TEST_P(MissingChapterAutoplay, StopsSavesAndReports) {
 
     EXPECT_FALSE(autoplayer->report().finished);
     EXPECT_EQ(log.Count(Level::Error, "Autoplay stops"), 1);
-    EXPECT_EQ(save_game::Load(DataManager::SaveFilePath()).record.CurrencyPoints, 321) << "saved on the way out";
+    EXPECT_EQ(save_game::Load(DataManager::SaveFilePath()).record.CurrencyPoints, 321)
+        << "saved on the way out";
     if (GetParam().reportWritable) {
         EXPECT_FALSE(autoplayer->reportFailed());
         EXPECT_NE(TextOf(launch.report).find("\"finished\": false"), std::string::npos);

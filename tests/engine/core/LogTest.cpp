@@ -73,7 +73,8 @@ TEST_F(LogFile, RefusesWhatIsNotARegularFileWithoutFollowingOrWaiting) {
     };
     const Case cases[] = {
         {"symlink to a file", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
-        {"symlink to nowhere", [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + ".new", at); }},
+        {"symlink to nowhere",
+         [](const fs::path& at, const fs::path& v) { fs::create_symlink(v.string() + ".new", at); }},
         {"FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
         {"directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
     };

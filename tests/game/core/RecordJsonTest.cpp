@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SelectedCharacterLast", R"({"SelectedCharacter":8})",
                  [](GlobalData& r) { r.SelectedCharacter = 8; }, false},
         ReadCase{"LanguageOutOfRange", R"({"LanguageIndex":7})", [](GlobalData&) {}, true},
-        ReadCase{"BeyondDoubleIgnoredRestLoads", R"({"CurrencyPoints":1e400,"SoundValue":0,"AchievementPoints":-1E+999})",
+        ReadCase{"BeyondDoubleIgnoredRestLoads",
+                 R"({"CurrencyPoints":1e400,"SoundValue":0,"AchievementPoints":-1E+999})",
                  [](GlobalData& r) { r.SoundValue = 0; }, true},
         ReadCase{"BeyondDoubleInArrayIsZero", R"({"ArtefactsLockState":[1,1e400,1,1,1,1,1,1,1]})",
                  [](GlobalData& r) { r.ArtefactsLockState = {1, 0, 1, 1, 1, 1, 1, 1, 1}; }, true},
@@ -126,8 +127,8 @@ TEST_P(RecordJsonReject, NotAJsonObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordJsonReject,
-                         ::testing::Values("not json", "[1,2]", "42", "\"text\"", "{", "{\"SoundValue\":1}x", "1e400",
-                                           "{\"SoundValue\":1e400", "{\"SoundValue\":1e40x}",
+                         ::testing::Values("not json", "[1,2]", "42", "\"text\"", "{", "{\"SoundValue\":1}x",
+                                           "1e400", "{\"SoundValue\":1e400", "{\"SoundValue\":1e40x}",
                                            "{\"SoundValue\":\"\xff\"}"));
 
 }  // namespace
