@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,7 +108,7 @@ bool WaitForText(const std::string& file, const std::string& text, std::chrono::
 }
 
 class AppRun : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override { fs::create_directory(Data()); }
 
     std::string Data() const { return scratch_.File("data"); }
@@ -183,6 +184,119 @@ TEST_F(AppRun, ASecondGameOnTheSameFolderRefusesToStart) {
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(save_game::Load(Save()).status, save_game::LoadResult::Status::Loaded);
 }
+
+// What a data folder can hold instead of a plain save, and how the game must treat it.
+struct HostileFolder {
+    const char* name;
+    // Puts the condition in place around a folder whose save holds the player's record; returns the
+    // exit status the game must end with, or -1 when the condition cannot be made here.
+    int (*make)(AppRun& test);
+    // Takes away a passing condition after the run (a permission), or nothing.
+    void (*undo)(AppRun& test);
+    // The game may save over the file (through its own temporary file); otherwise it must stay as it was.
+    bool writes;
+};
+
+void PrintTo(const HostileFolder& c, std::ostream* out) { *out << c.name; }
+
+class AppHostileDataFolder : public AppRun, public ::testing::WithParamInterface<HostileFolder> {
+  public:
+    std::string Victim() const { return scratch_.File("victim.txt"); }
+    std::unique_ptr<Game> holder;  // a game already running on the folder
+};
+
+// Whatever is in the data folder, the player's record survives a run of the game: it is left as it is,
+// or saved over whole, and nothing outside the folder is written.
+TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
+    GlobalData record = testing::FullRecord();
+    record.CurrencyPoints = 4321;
+    ASSERT_FALSE(save_game::Save(Save(), record));
+    WriteText(Victim(), "keep");
+    const int expected = GetParam().make(*this);
+    if (expected < 0) GTEST_SKIP() << "not possible for this user";
+    const auto type = fs::symlink_status(Save()).type();
+    const std::string before = type == fs::file_type::regular ? ReadText(Save()) : std::string();
+
+    Game game(scratch_, Level({"--frames", "120"}));
+    const Finished end = game.Wait(60s);
+    EXPECT_EQ(end.status, expected) << end.err;
+    if (GetParam().undo) GetParam().undo(*this);
+    if (holder) {
+        holder->Signal(SIGTERM);
+        EXPECT_EQ(holder->Wait().status, 0);
+    }
+
+    EXPECT_EQ(ReadText(Victim()), "keep");
+    if (GetParam().writes) {
+        const auto loaded = save_game::Load(Save());
+        ASSERT_EQ(loaded.status, save_game::LoadResult::Status::Loaded) << loaded.error;
+        EXPECT_EQ(loaded.record.CurrencyPoints, 4321);
+        EXPECT_EQ(loaded.record.AllLevelStars, record.AllLevelStars);
+    } else {
+        EXPECT_EQ(fs::symlink_status(Save()).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(ReadText(Save()), before);
+        }
+        EXPECT_NE(ReadText(Log()).find("cannot be read"), std::string::npos) << ReadText(Log());
+    }
+    EXPECT_TRUE(testing::NamesStartingWith(Data(), "GameData_001.txt.unreadable").empty())
+        << "nothing moved aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, AppHostileDataFolder,
+    ::testing::Values(HostileFolder{"PermissionDenied",
+                                    [](AppRun& test) {
+                                        return ::geteuid() != 0 && ::chmod(test.Save().c_str(), 0) == 0 ? 0
+                                                                                                        : -1;
+                                    },
+                                    [](AppRun& test) { ::chmod(test.Save().c_str(), 0600); }, false},
+                      HostileFolder{"ReadError",
+                                    [](AppRun& test) {
+                                        // A regular file by its type whose first read fails with EIO, for
+                                        // root too.
+                                        fs::remove(test.Save());
+                                        fs::create_symlink("/proc/self/mem", test.Save());
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"Fifo",
+                                    [](AppRun& test) {
+                                        fs::remove(test.Save());
+                                        return ::mkfifo(test.Save().c_str(), 0600) == 0 ? 0 : -1;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"SymlinkToADevice",
+                                    [](AppRun& test) {
+                                        fs::remove(test.Save());
+                                        fs::create_symlink("/dev/zero", test.Save());
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"OverOneMegabyte",
+                                    [](AppRun& test) {
+                                        WriteText(test.Save(),
+                                                  ReadText(test.Save()) + std::string(1u << 20, ' '));
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"ASecondGame",
+                                    [](AppRun& test) {
+                                        auto& self = static_cast<AppHostileDataFolder&>(test);
+                                        self.holder = self.StartPlaying();
+                                        return 1;
+                                    },
+                                    nullptr, true},
+                      HostileFolder{"SymlinkedTemporaryNames",
+                                    [](AppRun& test) {
+                                        auto& self = static_cast<AppHostileDataFolder&>(test);
+                                        for (const char* name : {".tmp", ".tmp-", ".tmp-XXXXXX"})
+                                            fs::create_symlink(self.Victim(), test.Save() + name);
+                                        fs::create_symlink(self.Victim(), test.Data() + "/tapway.log");
+                                        return 0;
+                                    },
+                                    nullptr, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct BadScript {
     const char* name;
