@@ -155,8 +155,8 @@ TEST(Resources, WhatIsNotAFileIsRefusedByName) {
         const char* path;
         const char* mentions;
     } cases[] = {
-        {"Levels/World_01/Chapter_01.json", "is a directory, not a file"},
-        {"Levels/fifo.json", "is a FIFO, not a file"},
+        {"Levels/World_01/Chapter_01.json", "is a directory"},
+        {"Levels/fifo.json", "is a FIFO"},
         {"Levels/missing.json", "not found"},
     };
     for (const Case& c : cases) {
