@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/FileKind.h"
-
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
@@ -73,7 +71,10 @@ std::optional<std::string> Resources::LoadText(std::string_view relativePath, st
         return std::nullopt;
     }
     if (status.type() != fs::file_type::regular) {
-        if (error) *error = "resource '" + path + "' is " + KindOfNonFile(status.type()) + ", not a file";
+        if (error)
+            *error = "resource '" + path + "' is " +
+                     (status.type() == fs::file_type::directory ? "a directory" : "not a regular file") +
+                     ", not a file";
         return std::nullopt;
     }
     if (fs::file_size(path, ec) > kTextCap) {

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/core/FileKind.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -132,7 +131,7 @@ std::optional<std::string> Read(const std::string& path, std::string* error) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular) {
-        if (error) *error = "'" + path + "' is " + KindOfNonFile(status.type()) + ", not a file";
+        if (error) *error = "'" + path + "' is not a regular file";
         return std::nullopt;
     }
     if (status.type() == fs::file_type::regular && fs::file_size(path, ec) > kReadCap) {

@@ -302,7 +302,7 @@ struct BadScript {
     const char* name;
     // Makes the script at `path`.
     void (*make)(const std::string& path);
-    const char* mentions;
+    const char* mentions;  // besides the script's name; null when the name is what counts
 };
 
 void PrintTo(const BadScript& s, std::ostream* out) { *out << s.name; }
@@ -317,16 +317,16 @@ TEST_P(AppBadInputScript, StopsWithStatus2AndAMessage) {
     const Finished end = game.Wait(30s);
     EXPECT_EQ(end.status, 2) << end.err;
     EXPECT_NE(end.err.find("tapway: "), std::string::npos) << end.err;
-    EXPECT_NE(end.err.find(GetParam().mentions), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find(GetParam().mentions ? GetParam().mentions : script.c_str()), std::string::npos)
+        << end.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, AppBadInputScript,
     ::testing::Values(
-        BadScript{"DevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-                  ", not a file"},
-        BadScript{"Directory", [](const std::string& path) { fs::create_directory(path); }, ", not a file"},
-        BadScript{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, ", not a file"},
+        BadScript{"DevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, nullptr},
+        BadScript{"Directory", [](const std::string& path) { fs::create_directory(path); }, nullptr},
+        BadScript{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, nullptr},
         BadScript{"HugeFrame", [](const std::string& path) { WriteText(path, "9223372036854775807 back\n"); },
                   "line 1: bad frame number"},
         BadScript{"Oversized",

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/FileKind.h"
 #include "engine/core/Resources.h"
 
 namespace tapway {
@@ -312,7 +311,8 @@ std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        SetError(error, path + " is " + engine::KindOfNonFile(status.type()) + ", not a file");
+        SetError(error, path + (fs::is_directory(status) ? ": is a directory" : ": not a regular file") +
+                            ", not a chapter catalogue");
         return std::nullopt;
     }
     if (fs::exists(status) && fs::file_size(path, ec) > kMaxCatalogueBytes) {

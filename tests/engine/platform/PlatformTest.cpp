@@ -156,7 +156,7 @@ TEST(Resources, WhatIsNotAFileIsRefusedByName) {
         const char* mentions;
     } cases[] = {
         {"Levels/World_01/Chapter_01.json", "is a directory"},
-        {"Levels/fifo.json", "is a FIFO"},
+        {"Levels/fifo.json", "not a regular file"},
         {"Levels/missing.json", "not found"},
     };
     for (const Case& c : cases) {

@@ -264,7 +264,7 @@ TEST_F(CatalogueFiles, ACatalogueThatIsNoFileSaysWhatItIs) {
         const char* mentions;
     } cases[] = {
         {"Levels/World_01/Chapter_02", "is a directory"},
-        {"Levels/World_01/Chapter_03", "is a FIFO"},
+        {"Levels/World_01/Chapter_03", "not a regular file"},
     };
     for (const Case& c : cases) {
         std::string error;
