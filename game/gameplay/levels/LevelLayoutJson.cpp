@@ -276,7 +276,7 @@ std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, 
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
         std::string what = e.what();
         if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
         SetError(error, std::string(source) + ": not JSON: " + what);

@@ -154,7 +154,8 @@ TEST(LevelLayoutJson, BrokenDocumentsNameTheMember) {
 }
 
 TEST(LevelLayoutJson, NotJsonNamesTheSource) {
-    for (const char* text : {"", "{\"format\":", "levels: 24", "{} trailing"}) {
+    for (const char* text :
+         {"", "{\"format\":", "levels: 24", "{} trailing", "{\"version\":1e400}", "[-2e99999]"}) {
         std::string error;
         EXPECT_FALSE(ReadChapterCatalogueJson(text, "bad.json", &error)) << text;
         EXPECT_EQ(error.rfind("bad.json: not JSON: ", 0), 0u) << error;

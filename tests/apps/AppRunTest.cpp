@@ -1,0 +1,377 @@
+// The game run as a separate program, the way a player or a script starts it: quit signals, a second
+// game on one data folder, bad input scripts, autoplay that cannot finish, a report that cannot be written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/core/SaveGame.h"
+#include "tests/game/core/SaveTestSupport.h"
+
+extern char** environ;
+
+namespace tapway {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+struct Finished {
+    int status = -1;  // the exit status, 128 + the signal for a killed game, -1 while it still runs
+    std::string out, err;
+};
+
+class Game {
+  public:
+    Game(const TempDir& scratch, std::vector<std::string> args) : scratch_(scratch) {
+        const char* bin = std::getenv("TAPWAY_BIN_DIR");
+        std::string program = std::string(bin ? bin : ".") + "/tapway";
+        args.insert(args.begin(), program);
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        name_ = std::to_string(count_++);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Game() {
+        if (pid_ > 0 && !done_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void Signal(int signalNumber) const { ::kill(pid_, signalNumber); }
+
+    // Waits for the game to end; a game still running after `limit` is killed and reports -1.
+    Finished Wait(std::chrono::milliseconds limit = 60s) {
+        Finished result;
+        const auto until = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (!done_) {
+            const pid_t got = ::waitpid(pid_, &status, WNOHANG);
+            if (got == pid_) {
+                done_ = true;
+                result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            } else if (std::chrono::steady_clock::now() > until) {
+                break;
+            } else {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        result.out = ReadText(Out());
+        result.err = ReadText(Err());
+        return result;
+    }
+
+  private:
+    std::string Out() const { return scratch_.File("stdout-" + name_); }
+    std::string Err() const { return scratch_.File("stderr-" + name_); }
+
+    const TempDir& scratch_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+    std::string name_;
+    static inline int count_ = 0;
+};
+
+// True once `file` holds `text`, false if that does not happen within `limit`.
+bool WaitForText(const std::string& file, const std::string& text, std::chrono::milliseconds limit = 60s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (ReadText(file).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class AppRun : public ::testing::Test {
+  public:
+    void SetUp() override { fs::create_directory(Data()); }
+
+    std::string Data() const { return scratch_.File("data"); }
+    std::string Log() const { return Data() + "/tapway.log"; }
+    std::string Save() const { return Data() + "/GameData_001.txt"; }
+    std::vector<std::string> Level(std::vector<std::string> more = {}) const {
+        std::vector<std::string> args = {"--headless", "--world", "1",          "--chapter", "1",
+                                         "--level",    "1",       "--data-dir", Data()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    // Starts an endless headless run and waits until its gameplay scene is up.
+    std::unique_ptr<Game> StartPlaying() {
+        auto game = std::make_unique<Game>(scratch_, Level());
+        EXPECT_TRUE(game->started());
+        EXPECT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
+        return game;
+    }
+
+    TempDir scratch_;
+};
+
+struct QuitSignal {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name; }
+
+class AppQuitSignal : public AppRun, public ::testing::WithParamInterface<QuitSignal> {};
+
+// Ctrl-C, a closed terminal and a plain kill save the run like any quit; only SIGKILL loses it.
+TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
+    GlobalData before;
+    before.CurrencyPoints = 1234;
+    ASSERT_FALSE(save_game::Save(Save(), before));
+    auto game = StartPlaying();
+    game->Signal(GetParam().number);
+    const Finished end = game->Wait();
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_NE(ReadText(Log()).find(std::string("Quitting on ") + GetParam().name), std::string::npos);
+    const auto saved = save_game::Load(Save());
+    ASSERT_EQ(saved.status, save_game::LoadResult::Status::Loaded) << saved.error;
+    EXPECT_EQ(saved.record.CurrencyPoints, 1234);
+    EXPECT_EQ(saved.record.PlayedTutorial, 1) << "the run's progress was saved on the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
+                         ::testing::Values(QuitSignal{"SIGTERM", SIGTERM}, QuitSignal{"SIGINT", SIGINT},
+                                           QuitSignal{"SIGHUP", SIGHUP}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// One game at a time on a data folder: a second one says so and exits 1 without touching the save, the
+// log or the analytics; the lock goes with the process that held it, even a killed one.
+TEST_F(AppRun, ASecondGameOnTheSameFolderRefusesToStart) {
+    auto first = StartPlaying();
+    const std::string logBefore = ReadText(Log());
+    Game second(scratch_, Level({"--frames", "30"}));
+    const Finished refused = second.Wait();
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("another game is running on the data folder " + Data()), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--data-dir"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadText(Log()).substr(0, logBefore.size()), logBefore);
+    EXPECT_EQ(ReadText(Log()).find("Scene 'Gameplay' loaded"),
+              ReadText(Log()).rfind("Scene 'Gameplay' loaded"))
+        << "the second game played nothing";
+
+    first->Signal(SIGKILL);
+    EXPECT_EQ(first->Wait().status, 128 + SIGKILL);
+    Game third(scratch_, Level({"--frames", "30"}));
+    const Finished after = third.Wait();
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(save_game::Load(Save()).status, save_game::LoadResult::Status::Loaded);
+}
+
+// What a data folder can hold instead of a plain save, and how the game must treat it.
+struct HostileFolder {
+    const char* name;
+    // Puts the condition in place around a folder whose save holds the player's record; returns the
+    // exit status the game must end with, or -1 when the condition cannot be made here.
+    int (*make)(AppRun& test);
+    // Takes away a passing condition after the run (a permission), or nothing.
+    void (*undo)(AppRun& test);
+    // The game may save over the file (through its own temporary file); otherwise it must stay as it was.
+    bool writes;
+};
+
+void PrintTo(const HostileFolder& c, std::ostream* out) { *out << c.name; }
+
+class AppHostileDataFolder : public AppRun, public ::testing::WithParamInterface<HostileFolder> {
+  public:
+    std::string Victim() const { return scratch_.File("victim.txt"); }
+    std::unique_ptr<Game> holder;  // a game already running on the folder
+};
+
+// Whatever is in the data folder, the player's record survives a run of the game: it is left as it is,
+// or saved over whole, and nothing outside the folder is written.
+TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
+    GlobalData record = testing::FullRecord();
+    record.CurrencyPoints = 4321;
+    ASSERT_FALSE(save_game::Save(Save(), record));
+    WriteText(Victim(), "keep");
+    const int expected = GetParam().make(*this);
+    if (expected < 0) GTEST_SKIP() << "not possible for this user";
+    const auto type = fs::symlink_status(Save()).type();
+    const std::string before = type == fs::file_type::regular ? ReadText(Save()) : std::string();
+
+    Game game(scratch_, Level({"--frames", "120"}));
+    const Finished end = game.Wait(60s);
+    EXPECT_EQ(end.status, expected) << end.err;
+    if (GetParam().undo) GetParam().undo(*this);
+    if (holder) {
+        holder->Signal(SIGTERM);
+        EXPECT_EQ(holder->Wait().status, 0);
+    }
+
+    EXPECT_EQ(ReadText(Victim()), "keep");
+    if (GetParam().writes) {
+        const auto loaded = save_game::Load(Save());
+        ASSERT_EQ(loaded.status, save_game::LoadResult::Status::Loaded) << loaded.error;
+        EXPECT_EQ(loaded.record.CurrencyPoints, 4321);
+        EXPECT_EQ(loaded.record.AllLevelStars, record.AllLevelStars);
+    } else {
+        EXPECT_EQ(fs::symlink_status(Save()).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(ReadText(Save()), before);
+        }
+        EXPECT_NE(ReadText(Log()).find("cannot be read"), std::string::npos) << ReadText(Log());
+    }
+    EXPECT_TRUE(testing::NamesStartingWith(Data(), "GameData_001.txt.unreadable").empty())
+        << "nothing moved aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, AppHostileDataFolder,
+    ::testing::Values(HostileFolder{"PermissionDenied",
+                                    [](AppRun& test) {
+                                        return ::geteuid() != 0 && ::chmod(test.Save().c_str(), 0) == 0 ? 0
+                                                                                                        : -1;
+                                    },
+                                    [](AppRun& test) { ::chmod(test.Save().c_str(), 0600); }, false},
+                      HostileFolder{"ReadError",
+                                    [](AppRun& test) {
+                                        // A regular file by its type whose first read fails with EIO, for
+                                        // root too.
+                                        fs::remove(test.Save());
+                                        fs::create_symlink("/proc/self/mem", test.Save());
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"Fifo",
+                                    [](AppRun& test) {
+                                        fs::remove(test.Save());
+                                        return ::mkfifo(test.Save().c_str(), 0600) == 0 ? 0 : -1;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"SymlinkToADevice",
+                                    [](AppRun& test) {
+                                        fs::remove(test.Save());
+                                        fs::create_symlink("/dev/zero", test.Save());
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"OverOneMegabyte",
+                                    [](AppRun& test) {
+                                        WriteText(test.Save(),
+                                                  ReadText(test.Save()) + std::string(1u << 20, ' '));
+                                        return 0;
+                                    },
+                                    nullptr, false},
+                      HostileFolder{"ASecondGame",
+                                    [](AppRun& test) {
+                                        auto& self = static_cast<AppHostileDataFolder&>(test);
+                                        self.holder = self.StartPlaying();
+                                        return 1;
+                                    },
+                                    nullptr, true},
+                      HostileFolder{"SymlinkedTemporaryNames",
+                                    [](AppRun& test) {
+                                        auto& self = static_cast<AppHostileDataFolder&>(test);
+                                        for (const char* name : {".tmp", ".tmp-", ".tmp-XXXXXX"})
+                                            fs::create_symlink(self.Victim(), test.Save() + name);
+                                        fs::create_symlink(self.Victim(), test.Data() + "/tapway.log");
+                                        return 0;
+                                    },
+                                    nullptr, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct BadScript {
+    const char* name;
+    // Makes the script at `path`.
+    void (*make)(const std::string& path);
+    const char* mentions;  // besides the script's name; null when the name is what counts
+};
+
+void PrintTo(const BadScript& s, std::ostream* out) { *out << s.name; }
+
+class AppBadInputScript : public AppRun, public ::testing::WithParamInterface<BadScript> {};
+
+// Refused at once with status 2 and a message: never read without end, never waited on, never overflowed.
+TEST_P(AppBadInputScript, StopsWithStatus2AndAMessage) {
+    const std::string script = scratch_.File("script");
+    GetParam().make(script);
+    Game game(scratch_, Level({"--input-script", script, "--frames", "30"}));
+    const Finished end = game.Wait(30s);
+    EXPECT_EQ(end.status, 2) << end.err;
+    EXPECT_NE(end.err.find("tapway: "), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find(GetParam().mentions ? GetParam().mentions : script.c_str()), std::string::npos)
+        << end.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, AppBadInputScript,
+    ::testing::Values(
+        BadScript{"DevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, nullptr},
+        BadScript{"Directory", [](const std::string& path) { fs::create_directory(path); }, nullptr},
+        BadScript{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, nullptr},
+        BadScript{"HugeFrame", [](const std::string& path) { WriteText(path, "9223372036854775807 back\n"); },
+                  "line 1: bad frame number"},
+        BadScript{"Oversized",
+                  [](const std::string& path) { WriteText(path, std::string((8u << 20) + 1, '\n')); },
+                  "larger than"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A chapter with no level file: autoplay stops with status 1 after saving and writing its report.
+TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
+    const char* resources = std::getenv("TAPWAY_RESOURCES");
+    ASSERT_NE(resources, nullptr);
+    const std::string copy = scratch_.File("resources");
+    fs::copy(resources, copy, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(copy + "/Levels/World_01/Chapter_02.json"));
+    GlobalData before;
+    before.CurrencyPoints = 77;
+    ASSERT_FALSE(save_game::Save(Save(), before));
+
+    const std::string report = scratch_.File("report.json");
+    Game game(scratch_, {"--headless", "--autoplay", "--world", "1", "--chapter", "2", "--data-dir", Data(),
+                         "--resources", copy, "--report", report});
+    const Finished end = game.Wait();
+    EXPECT_EQ(end.status, 1) << end.err;
+    EXPECT_NE(end.err.find("has no level to play"), std::string::npos) << end.err;
+    EXPECT_NE(ReadText(report).find("\"finished\": false"), std::string::npos) << ReadText(report);
+    const auto saved = save_game::Load(Save());
+    EXPECT_EQ(saved.record.CurrencyPoints, 77);
+    EXPECT_EQ(saved.record.PlayedTutorial, 1) << "saved on the way out";
+}
+
+// A chapter played through whose report cannot be written: status 1, and the error said once.
+TEST_F(AppRun, AnUnwritableReportFailsTheRunAndIsLoggedOnce) {
+    const std::string blocker = scratch_.File("not-a-folder");
+    WriteText(blocker, "x");
+    Game game(scratch_, {"--headless", "--autoplay", "--world", "1", "--chapter", "1", "--data-dir", Data(),
+                         "--report", blocker + "/report.json"});
+    const Finished end = game.Wait(120s);
+    EXPECT_EQ(end.status, 1) << end.err;
+    EXPECT_EQ(end.err.find("autoplay did not finish"), std::string::npos) << "the chapter itself was played";
+    const std::string log = ReadText(Log());
+    const size_t first = log.find("Autoplay report not written");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("Autoplay report not written", first + 1), std::string::npos) << log;
+    EXPECT_EQ(ReadText(blocker), "x");
+}
+
+}  // namespace
+}  // namespace tapway
