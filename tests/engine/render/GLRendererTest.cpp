@@ -269,6 +269,23 @@ TEST_F(GLRendererTest, ParticlesGlowAtTheirSystem) {
     EXPECT_EQ(renderer->lastFrameStats().particles, 5);
 }
 
+TEST_F(GLRendererTest, PreparingTheDrawStatesDrawsNothingAndLeavesTheNextFrameAsItWas) {
+    Start();
+    RenderSettings::fog = true;
+    Camera& camera = MakeCamera({0.2f, 0.3f, 0.4f, 1});
+    camera.clearFlags = Camera::ClearFlags::Sky;
+    Cube({0, 0, 0}, {1, 0, 0, 1}, false);
+    Cube({1.5f, 0, 2}, {0, 1, 0, 0.5f});  // transparent
+    const Image before = Shot();
+    renderer->PrepareDrawStates();
+    const std::string path = dir + "/prepared.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
+    EXPECT_EQ(Load(path).rgb, before.rgb);  // not one pixel drawn
+    renderer->PrepareDrawStates();
+    EXPECT_EQ(Shot().rgb, before.rgb);  // and every state it touched is back as a frame expects it
+}
+
 TEST_F(GLRendererTest, OpenGlEsContextDrawsTheSameScene) {
     VideoOptions options;
     options.gles = true;
