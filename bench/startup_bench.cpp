@@ -124,7 +124,8 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
     RegisterGameScenes(engine);
     RegisterStartupScene(engine, kGameplaySceneName);
     engine.scenes().LoadScene(kStartupSceneName);
-    for (int i = 0; i < 5; ++i) engine.Frame();
+    // Half a second of the logo: the game's own hand-over comes later still.
+    for (int i = 0; i < 30; ++i) engine.Frame();
     double longest = 0, total = 0, frames = 0;
     for (auto _ : state) {
         const std::shared_ptr<engine::AsyncOperation> op = engine.scenes().LoadSceneAsync(kGameplaySceneName);
@@ -145,7 +146,7 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
         frames += n;
         state.PauseTiming();
         engine.scenes().LoadScene(kStartupSceneName);
-        for (int i = 0; i < 5; ++i) engine.Frame();
+        for (int i = 0; i < 30; ++i) engine.Frame();
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
