@@ -171,3 +171,28 @@ TEST_F(SceneTest, ALoadReplacedMidwayNeverRunsItsRemainingSteps) {
     engine.scenes().AddBuildStep([&] { now = true; });
     EXPECT_TRUE(now);
 }
+
+namespace {
+int g_updates = 0;
+struct Ticker : Behaviour<Ticker> {
+    void Update() override { ++g_updates; }
+};
+}  // namespace
+
+TEST(SceneStart, TheSceneAskedForBeforeTheFirstFrameRunsInThatFrame) {
+    g_updates = 0;
+    Engine engine;
+    engine.scenes().Register("First", [] { CreateObject("ticker").AddComponent<Ticker>(); });
+    engine.scenes().Register("Second", [] { CreateObject("ticker").AddComponent<Ticker>(); });
+    engine.scenes().LoadScene("First");
+    engine.Frame();
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "First");
+    EXPECT_EQ(g_updates, 1);  // not a frame of nothing first
+    // Later loads keep their rule: the new scene replaces the old at the end of the frame.
+    engine.scenes().LoadScene("Second");
+    engine.Frame();
+    EXPECT_EQ(g_updates, 2);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Second");
+    engine.Frame();
+    EXPECT_EQ(g_updates, 3);
+}
