@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -308,6 +309,21 @@ TEST_F(GLRendererTest, ScreenshotNeedsARenderedFrameAndAWritablePath) {
     EXPECT_FALSE(renderer->SaveScreenshot(dir + "/missing/folder/x.png", &error));
     EXPECT_NE(error.find("missing/folder/x.png"), std::string::npos) << error;
     EXPECT_TRUE(renderer->SaveScreenshot(dir + "/ok.png", &error)) << error;
+}
+
+TEST_F(GLRendererTest, AScreenshotReplacesASymlinkInsteadOfWritingThroughIt) {
+    Start();
+    MakeCamera({0, 0, 1, 1});
+    engine.Frame();
+    const std::string target = dir + "/elsewhere.txt", link = dir + "/shot.png";
+    { std::ofstream(target) << "keep me"; }
+    std::filesystem::create_symlink(target, link);
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(link, &error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(Near(Load(link).At(2, 2), {0, 0, 255}));
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
 }
 
 TEST_F(GLRendererTest, ScreenshotEveryNFramesWritesNumberedFiles) {
