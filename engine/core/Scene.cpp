@@ -1,5 +1,8 @@
 #include "engine/core/Scene.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -55,8 +58,35 @@ void SceneManager::Build(Pending& p) {
         log::Error("Building scene '", p.name, "' failed: ", e.what());
     }
     building_ = nullptr;
-    p.built = true;
-    p.op->progress = 0.9f;
+    p.started = true;
+    RunSteps(p, 0);
+}
+
+void SceneManager::RunSteps(Pending& p, size_t count) {
+    building_ = p.scene.get();
+    for (size_t n = 0; n < count && p.stepsDone < p.steps.size(); ++n) {
+        // A step may add steps, so take it out of the list before running it.
+        BuildStep step = std::move(p.steps[p.stepsDone]);
+        try {
+            step();
+        } catch (const std::exception& e) {
+            log::Error("Building scene '", p.name, "' failed in a step: ", e.what());
+        }
+        ++p.stepsDone;
+    }
+    building_ = nullptr;
+    // The builder counts as one part of the work, each step as one more.
+    p.op->progress = 0.9f * float(1 + p.stepsDone) / float(1 + p.steps.size());
+    p.built = p.stepsDone == p.steps.size();
+}
+
+void SceneManager::AddBuildStep(BuildStep step) {
+    if (!step) return;
+    if (!building_ || !pending_ || pending_->scene.get() != building_) {
+        step();
+        return;
+    }
+    pending_->steps.push_back(std::move(step));
 }
 
 void SceneManager::Activate(Pending& p) {
@@ -69,12 +99,26 @@ void SceneManager::Activate(Pending& p) {
 }
 
 void SceneManager::BeginFrame() {
-    if (pending_ && !pending_->immediate && !pending_->built) Build(*pending_);
+    // A scene asked for before the very first frame is that frame's scene, not one frame later.
+    const bool first = !std::exchange(framesBegun_, true);
+    if (first && pending_ && pending_->immediate) {
+        Build(*pending_);
+        RunSteps(*pending_, SIZE_MAX);
+        auto p = std::move(pending_);
+        Activate(*p);
+        return;
+    }
+    if (!pending_ || pending_->immediate || pending_->built) return;
+    if (!pending_->started)
+        Build(*pending_);
+    else
+        RunSteps(*pending_, size_t(buildStepsPerFrame_));
 }
 
 void SceneManager::EndFrame() {
     if (!pending_) return;
-    if (pending_->immediate && !pending_->built) Build(*pending_);
+    if (pending_->immediate && !pending_->started) Build(*pending_);
+    if (pending_->immediate && !pending_->built) RunSteps(*pending_, SIZE_MAX);
     if (pending_->built && (pending_->immediate || pending_->op->allowSceneActivation)) {
         auto p = std::move(pending_);
         Activate(*p);

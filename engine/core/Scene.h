@@ -44,10 +44,22 @@ class SceneManager {
     void Register(const std::string& name, Builder builder);
     bool Has(const std::string& name) const;
 
-    // Replaces every loaded scene but the persistent one at the end of this frame.
+    // Replaces every loaded scene but the persistent one at the end of this frame (asked for before the
+    // first frame: at that frame's start).
     bool LoadScene(const std::string& name);
-    // Builds the scene over the next frame, then activates it once allowed.
+    // Builds the scene over the next frame (and its build steps over the frames after), then activates
+    // it once allowed.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+
+    // From a builder (or a build step): more building for the scene under construction. A background
+    // load runs `BuildStepsPerFrame` steps a frame, in the order given, and counts them in its progress;
+    // an immediate load runs them all before the scene is activated. Outside a build, runs the step now.
+    using BuildStep = std::function<void()>;
+    void AddBuildStep(BuildStep step);
+    // A count rather than a time budget, so headless runs stay frame-exact.
+    static constexpr int kDefaultBuildStepsPerFrame = 4;
+    void SetBuildStepsPerFrame(int steps) { buildStepsPerFrame_ = steps < 1 ? 1 : steps; }
+    int buildStepsPerFrame() const { return buildStepsPerFrame_; }
     const std::string& ActiveSceneName() const;
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
@@ -63,10 +75,15 @@ class SceneManager {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
         std::unique_ptr<Scene> scene;
-        bool built = false;
+        std::vector<BuildStep> steps;
+        size_t stepsDone = 0;
+        bool started = false;  // the builder has run
+        bool built = false;    // and every step after it
         bool immediate = false;
     };
     void Build(Pending& p);
+    // Runs up to `count` steps of a started build; marks it built when none are left.
+    void RunSteps(Pending& p, size_t count);
     void Activate(Pending& p);
 
     Engine& engine_;
@@ -76,6 +93,8 @@ class SceneManager {
     Scene* building_ = nullptr;
     std::unique_ptr<Pending> pending_;
     int nextHandle_ = 1;
+    int buildStepsPerFrame_ = kDefaultBuildStepsPerFrame;
+    bool framesBegun_ = false;
 };
 
 }  // namespace engine

@@ -707,6 +707,73 @@ void GLRenderer::DrawOverlays() {
     glBindVertexArray(0);
 }
 
+// Drivers such as Mesa's build a program's machine code for each blend, depth and texture-format state it
+// is drawn in, on the first draw: these are the states of DrawScene and DrawOverlays, each drawn once with
+// the scissor closed, into the buffer the frames draw into. Keep the list in step with those two.
+void GLRenderer::PrepareDrawStates() {
+    Backend& b = *b_;
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glViewport(0, 0, b.fbWidth, b.fbHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(b.sky);
+    glBindVertexArray(b.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    // Three vertices at one point: a triangle with no area, through the mesh layout.
+    const MeshVertex point[3] = {};
+    glBindVertexArray(b.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof point), point, GL_STREAM_DRAW);
+    glUseProgram(b.mesh.id);
+    glUniform1i(b.mesh.texture, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    const auto meshDraws = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    meshDraws(b.TextureName(0));
+    meshDraws(b.particleTexture);
+
+    // The overlay samples colour pictures and one-channel glyph pages.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Vertex2D corner[3] = {};
+    glBindVertexArray(b.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof corner), corner, GL_STREAM_DRAW);
+    glUseProgram(b.overlay);
+    glUniform1i(b.overlayTexture, 0);
+    const unsigned char coverage = 0;
+    const TextureId glyphs = CreateTexture(1, 1, TextureFormat::R8, &coverage);
+    for (const TextureId texture : {TextureId(0), glyphs}) {
+        glUniform1i(b.overlayCoverage, texture == glyphs ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b.TextureName(texture));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    DestroyTexture(glyphs);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 void GLRenderer::Present() {
     Backend& b = *b_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);

@@ -38,6 +38,7 @@ class GLRenderer : public Renderer {
     // Lists submitted before this frame's EndFrame are drawn in it.
     void SubmitOverlay(const DrawList2D& list) override;
     bool SaveScreenshot(const std::string& path, std::string* error) override;
+    void PrepareDrawStates() override;
 
     void BeginFrame() override;
     void Render() override;

@@ -54,6 +54,9 @@ class Renderer : public Service {
     virtual void SubmitOverlay(const DrawList2D& list) = 0;
     // Writes the last rendered frame as PNG; false (with `error`) when nothing can be captured.
     virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
+    // Has the driver compile now what it would compile on first use (each program in each state the
+    // frames draw with), so a scene drawn later for the first time does not stall. Draws no pixel.
+    virtual void PrepareDrawStates() {}
 };
 
 }  // namespace engine

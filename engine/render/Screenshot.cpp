@@ -1,7 +1,6 @@
 #include "engine/render/Screenshot.h"
 
-#include <cerrno>
-#include <cstring>
+#include "engine/platform/Files.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -26,11 +25,17 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        if (error)
-            *error = "cannot write the screenshot '" + path + "'" +
-                     (errno ? std::string(": ") + std::strerror(errno) : "");
+    // Encoded in memory and written through the file layer: whole or not at all, never through a symlink.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+        if (error) *error = "cannot encode the screenshot '" + path + "'";
+        return false;
+    }
+    if (const auto failure = files::WriteUserFileAtomically(path, png)) {
+        if (error) *error = "cannot write the screenshot '" + path + "': " + *failure;
         return false;
     }
     return true;

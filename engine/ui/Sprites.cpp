@@ -202,25 +202,51 @@ float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize) {
     return std::clamp(0.5f - ShapeSdf(shape)(cellPoint) / pixelSize, 0.0f, 1.0f);
 }
 
-SpriteAtlas SpriteAtlas::Generate() {
+SpriteAtlas SpriteAtlas::Blank() {
+    static_assert(int(SpriteShape::Count) <= 32, "one bit per shape");
     SpriteAtlas atlas;
     atlas.pixels_.assign(size_t(kSize) * kSize * 4, 0);
-    for (int s = 0; s < int(SpriteShape::Count); ++s) {
-        const auto shape = SpriteShape(s);
-        const Sdf sdf = ShapeSdf(shape);
-        const Vec2 origin = CellOrigin(shape);
-        for (int y = 0; y < kCell; ++y) {
-            for (int x = 0; x < kCell; ++x) {
-                // Pixel centre in cell space, y up.
-                const Vec2 p{float(x) + 0.5f - kCell / 2.0f, kCell / 2.0f - (float(y) + 0.5f)};
-                const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x + float(x))) * 4;
-                atlas.pixels_[at] = atlas.pixels_[at + 1] = atlas.pixels_[at + 2] = 255;
-                atlas.pixels_[at + 3] = std::uint8_t(std::lround(coverage * 255.0f));
-            }
+    return atlas;
+}
+
+SpriteAtlas SpriteAtlas::Generate() {
+    SpriteAtlas atlas = Blank();
+    for (int s = 0; s < int(SpriteShape::Count); ++s) atlas.Draw(SpriteShape(s));
+    return atlas;
+}
+
+bool SpriteAtlas::Has(SpriteShape shape) const {
+    return shape != SpriteShape::Count && (drawn_ >> unsigned(shape) & 1u) != 0;
+}
+
+void SpriteAtlas::Draw(SpriteShape shape) {
+    if (shape == SpriteShape::Count || Has(shape)) return;
+    const Sdf sdf = ShapeSdf(shape);
+    const Vec2 origin = CellOrigin(shape);
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell; ++x) {
+            // Pixel centre in cell space, y up.
+            const Vec2 p{float(x) + 0.5f - kCell / 2.0f, kCell / 2.0f - (float(y) + 0.5f)};
+            const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+            const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x + float(x))) * 4;
+            pixels_[at] = pixels_[at + 1] = pixels_[at + 2] = 255;
+            pixels_[at + 3] = std::uint8_t(std::lround(coverage * 255.0f));
         }
     }
-    return atlas;
+    drawn_ |= 1u << unsigned(shape);
+    dirty_ = true;
+}
+
+void SpriteAtlas::CopyShape(const SpriteAtlas& from, SpriteShape shape) {
+    if (Has(shape) || !from.Has(shape)) return;
+    const Vec2 origin = CellOrigin(shape);
+    for (int y = 0; y < kCell; ++y) {
+        const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
+        std::copy_n(from.pixels_.begin() + std::ptrdiff_t(at), size_t(kCell) * 4,
+                    pixels_.begin() + std::ptrdiff_t(at));
+    }
+    drawn_ |= 1u << unsigned(shape);
+    dirty_ = true;
 }
 
 Sprite SpriteAtlas::Get(SpriteShape shape) const {
@@ -242,7 +268,11 @@ std::uint8_t SpriteAtlas::AlphaAt(SpriteShape shape, int x, int y) const {
 }
 
 void SpriteAtlas::Upload(Renderer& renderer) {
-    if (texture_ == 0) texture_ = renderer.CreateTexture(kSize, kSize, TextureFormat::RGBA8, pixels_.data());
+    if (texture_ == 0)
+        texture_ = renderer.CreateTexture(kSize, kSize, TextureFormat::RGBA8, pixels_.data());
+    else if (dirty_)
+        renderer.UpdateTexture(texture_, kSize, kSize, TextureFormat::RGBA8, pixels_.data());
+    dirty_ = false;
 }
 
 }  // namespace engine::ui

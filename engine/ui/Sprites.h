@@ -49,7 +49,8 @@ const char* SpriteShapeName(SpriteShape shape);
 // `pixelSize` cell units: the same edges as the atlas, at any resolution (icons, large pictures).
 float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize);
 
-// The atlas pixels and where each shape sits in it.
+// The atlas pixels and where each shape sits in it. A shape's cell is drawn when first wanted, so a
+// screen that shows three shapes pays for three; the rest can be drawn later, a few per frame.
 class SpriteAtlas {
   public:
     static constexpr int kCell = 128;          // each shape's square, in pixels
@@ -59,17 +60,29 @@ class SpriteAtlas {
 
     // Draws every shape; texture ids stay 0 until Upload.
     static SpriteAtlas Generate();
+    // An atlas with no shape drawn yet.
+    static SpriteAtlas Blank();
+
+    bool Has(SpriteShape shape) const;
+    // Draws the shape's cell (nothing when it is there already).
+    void Draw(SpriteShape shape);
+    // Takes the shape's cell from an atlas that has it drawn.
+    void CopyShape(const SpriteAtlas& from, SpriteShape shape);
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA rows, top first
     Sprite Get(SpriteShape shape) const;
     // Coverage (alpha 0..255) of a shape at a pixel of its cell, for checks.
     std::uint8_t AlphaAt(SpriteShape shape, int x, int y) const;
-    // Gives the atlas to the renderer; every Sprite taken afterwards carries its texture.
+    // Gives the atlas to the renderer, or the cells drawn since the last upload to its texture; every
+    // Sprite taken afterwards carries the texture.
     void Upload(Renderer& renderer);
     TextureId texture() const { return texture_; }
+    bool dirty() const { return dirty_; }
 
   private:
     std::vector<std::uint8_t> pixels_;
+    std::uint32_t drawn_ = 0;  // one bit per shape
+    bool dirty_ = false;
     TextureId texture_ = 0;
 };
 

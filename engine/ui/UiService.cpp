@@ -331,14 +331,40 @@ void UiService::UploadGlyphPages() {
     }
 }
 
+namespace {
+// The pixels never differ, so a shape drawn once serves every engine of the process.
+SpriteAtlas& DrawnInThisProcess() {
+    static SpriteAtlas atlas = SpriteAtlas::Blank();
+    return atlas;
+}
+}  // namespace
+
 const SpriteAtlas& UiService::Sprites() {
     if (!sprites_) {
-        // The pixels never differ, so one generation serves every engine of the process.
-        static const SpriteAtlas generated = SpriteAtlas::Generate();
-        sprites_ = std::make_unique<SpriteAtlas>(generated);
+        sprites_ = std::make_unique<SpriteAtlas>(SpriteAtlas::Blank());
+        // The texture exists from the start, so every Sprite handed out carries it.
         if (auto* r = engine_.GetService<Renderer>()) sprites_->Upload(*r);
     }
     return *sprites_;
+}
+
+Sprite UiService::GetSprite(SpriteShape shape) {
+    Sprites();
+    if (shape != SpriteShape::Count && !sprites_->Has(shape)) {
+        SpriteAtlas& shared = DrawnInThisProcess();
+        shared.Draw(shape);
+        sprites_->CopyShape(shared, shape);
+    }
+    return sprites_->Get(shape);
+}
+
+bool UiService::PrepareSprites(int count) {
+    for (int s = 0; s < int(SpriteShape::Count); ++s) {
+        if (Sprites().Has(SpriteShape(s))) continue;
+        if (count-- <= 0) return false;
+        GetSprite(SpriteShape(s));
+    }
+    return true;
 }
 
 void UiService::AfterUpdate() {
@@ -366,6 +392,8 @@ void UiService::AfterUpdate() {
         if (!list.batches.empty()) lists_.push_back(std::move(list));
     }
     UploadGlyphPages();
+    if (sprites_ && sprites_->dirty())
+        if (auto* r = engine_.GetService<Renderer>()) sprites_->Upload(*r);
     if (auto* r = engine_.GetService<Renderer>())
         for (const DrawList2D& list : lists_) r->SubmitOverlay(list);
 }

@@ -73,8 +73,12 @@ class UiService : public Service {
     const text::FontSet* Fonts();
     text::GlyphAtlas* Atlas() { return &atlas_; }
     TextureId GlyphPageTexture(int page);
+    // The service's sprite atlas: the shapes asked for so far (all of them once PrepareSprites is done).
     const SpriteAtlas& Sprites();
-    Sprite GetSprite(SpriteShape shape) { return Sprites().Get(shape); }
+    // Draws the shape into the atlas when it is not there yet; its texture follows before the next draw.
+    Sprite GetSprite(SpriteShape shape);
+    // Draws up to `count` shapes not drawn yet, so later screens find them ready; true once all are.
+    bool PrepareSprites(int count);
 
     // Keyboard focus of input fields; `textInputWanted` tells the window to open text entry.
     void SetFocus(InputField* field);

@@ -1,8 +1,10 @@
 #include "game/app/StartupScene.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiService.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/GameStartupManager.h"
@@ -38,6 +40,27 @@ class LogoAnimation : public Behaviour<LogoAnimation> {
         if (group) tween::Alpha(*group, 0, 0.5f).SetRealTime().SetEase(Ease::InQuad);
         co_await WaitRealtime(0.5);
         if (manager) manager->LoadSceneAfterLogoFade();
+    }
+};
+
+// What the first screens would otherwise do on their way in: the GPU's programs for every draw state and
+// the rest of the sprites. It starts once the logo has been drawn and goes a little each frame, so the
+// logo shows at once and its fade stays smooth.
+class PrepareBehindLogo : public Behaviour<PrepareBehindLogo> {
+  public:
+    Ref<Object> logo;
+    static constexpr int kSpritesPerFrame = 4;
+
+    void Start() override { StartRoutine("Prepare", Prepare()); }
+
+  private:
+    Routine Prepare() {
+        // The logo is shown at the end of the first frame and drawn in the one after.
+        while (logo && !logo->activeInHierarchy()) co_await NextFrame();
+        co_await NextFrame();
+        if (auto* renderer = Engine::Get().GetService<Renderer>()) renderer->PrepareDrawStates();
+        auto* ui = Engine::Get().GetService<UiService>();
+        while (ui && !ui->PrepareSprites(kSpritesPerFrame)) co_await NextFrame();
     }
 };
 
@@ -79,6 +102,7 @@ void Build(const std::string& nextScene) {
     LogoAnimation& animation = logo.AddComponent<LogoAnimation>();
     animation.manager = manager;
     animation.group = *logo.GetComponent<CanvasGroup>();
+    CreateObject("PrepareBehindLogo").AddComponent<PrepareBehindLogo>().logo = logo;
 }
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "game/gameplay/LevelsGameplayManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -109,10 +111,7 @@ std::vector<engine::Object*> LevelsGameplayManager::RequestCurrentChapterLevelsP
         return out;
     }
     if (builtFor_ != path) {
-        for (auto& t : builtTemplates_)
-            if (t) engine::Destroy(*t);
-        builtTemplates_.clear();
-        builtFor_.clear();
+        DropTemplates();
         std::string error;
         std::optional<ChapterCatalogue> catalogue =
             Source() ? Source()(path, &error) : LoadChapterCatalogueAsset(path, &error);
@@ -129,11 +128,42 @@ std::vector<engine::Object*> LevelsGameplayManager::RequestCurrentChapterLevelsP
     return out;
 }
 
-void LevelsGameplayManager::ReleaseChapterTemplates() {
+void LevelsGameplayManager::ReleaseChapterTemplates() { DropTemplates(); }
+
+void LevelsGameplayManager::DropTemplates() {
     for (auto& t : builtTemplates_)
         if (t) engine::Destroy(*t);
     builtTemplates_.clear();
     builtFor_.clear();
+    preparingFor_.clear();
+}
+
+void LevelsGameplayManager::PrepareCurrentChapterLevels() {
+    engine::SceneManager& scenes = engine::Engine::Get().scenes();
+    const engine::Ref<LevelsGameplayManager> self(this);
+    auto chapter = std::make_shared<std::optional<ChapterCatalogue>>();
+    scenes.AddBuildStep([self, chapter] {
+        const std::string path = self ? self->CurrentChapterAssetPath() : std::string();
+        if (path.empty() || self->builtFor_ == path) return;
+        std::string unused;  // the request reads it again and reports the failure
+        *chapter = Source() ? Source()(path, &unused) : LoadChapterCatalogueAsset(path, &unused);
+        if (!*chapter) return;
+        self->DropTemplates();
+        self->preparingFor_ = path;
+    });
+    for (int step = 0; step < kMaxLevels; ++step)
+        scenes.AddBuildStep([self, chapter, step] {
+            if (!self || !*chapter || self->preparingFor_.empty()) return;
+            const std::vector<LevelLayout>& levels = (*chapter)->levels;
+            // The last step builds whatever a longer catalogue holds beyond one level a step.
+            const size_t end = step + 1 == kMaxLevels ? levels.size() : size_t(step) + 1;
+            for (size_t i = self->builtTemplates_.size(); i < end && i < levels.size(); ++i)
+                self->builtTemplates_.emplace_back(&self->BuildLevelTemplate(levels[i]));
+            if (self->builtTemplates_.size() == levels.size()) {
+                self->builtFor_ = std::exchange(self->preparingFor_, {});
+                chapter->reset();
+            }
+        });
 }
 
 engine::Object* LevelsGameplayManager::RequestChapterFinishPortal() const {

@@ -47,6 +47,11 @@ class LevelsGameplayManager : public engine::Behaviour<LevelsGameplayManager>,
 
     void Awake() override { SetInstance(this); }
 
+    // From the gameplay scene's builder: the current chapter's templates become build steps of the scene
+    // (the catalogue read, then one level a step), so a background load spreads them over frames behind
+    // the loading screen and RequestCurrentChapterLevelsPrefab finds them built. A catalogue that cannot
+    // be read is left for the request to read and report.
+    void PrepareCurrentChapterLevels();
     std::vector<engine::Object*> RequestCurrentChapterLevelsPrefab();
     engine::Object* RequestChapterFinishPortal() const;
     engine::Object* RequestWorldFinishPortal() const;
@@ -60,8 +65,11 @@ class LevelsGameplayManager : public engine::Behaviour<LevelsGameplayManager>,
     const std::string& lastError() const { return lastError_; }
 
   private:
+    void DropTemplates();
+
     std::vector<engine::Ref<engine::Object>> builtTemplates_;
     std::string builtFor_;
+    std::string preparingFor_;
     std::string lastError_;
 };
 

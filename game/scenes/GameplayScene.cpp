@@ -138,6 +138,8 @@ void BuildGameplayScene() {
     Box(finish, {road::kPieceSize, 2.0f, 0.3f}, {0, 1.0f, 0}, true);
     finish.AddComponent<FinishLevelTrigger>();
     catalogue.levelFinishedTriggerToSpawn = &finish;
+    // Behind the loading screen, a few levels a frame rather than all of them in the scene's first frame.
+    catalogue.PrepareCurrentChapterLevels();
 
     Object& cluster = Template("ClusterOfJewels", content);
     for (int i = 0; i < 5; ++i) {

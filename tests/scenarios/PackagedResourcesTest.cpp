@@ -67,6 +67,62 @@ class ResourceFolderOutOfReach {
     std::string folder_;
 };
 
+// Runs the start-up scene into gameplay and three autoplayed levels with `backend` as the resources.
+void RunTheGame(std::unique_ptr<engine::files::ResourceBackend> backend, LogLines& log) {
+    engine::log::SetEchoToStderr(false);
+    engine::log::SetListener(&LogLines::Collect, &log);
+    struct Restore {
+        ~Restore() {
+            engine::log::SetListener(nullptr, nullptr);
+            engine::log::SetEchoToStderr(true);
+        }
+    } restore;
+    TempDataDir data;
+    engine::Engine engine(engine::EngineConfig{});
+    engine::Resources::SetBackend(std::move(backend));
+    DataManager::SetDataDirectory(data.path());
+    engine::PlatformOptions options;
+    options.dataDirectory = data.path();
+    options.reachability = engine::Reachability::ForceOffline;
+    engine.AddService<engine::Platform>(options);
+    engine.AddService<engine::InputService>();
+    engine.AddService<engine::PhysicsService>();
+    std::string videoError;
+    ASSERT_TRUE(engine::StartVideo(engine, engine::VideoOptions{}, &videoError)) << videoError;
+    engine::AudioBackendOptions audio;
+    audio.kind = engine::AudioBackendKind::Silent;
+    engine.AddService<engine::AudioService>(audio);
+    engine::ui::InstallUi(engine);
+    RegisterGameScenes(engine);
+    RegisterStartupScene(engine, kGameplaySceneName);
+
+    // The logo, its hand-over and the loading screen, as a player sees them.
+    engine.scenes().LoadScene(kStartupSceneName);
+    const auto inGameplay = [&] {
+        return engine.scenes().ActiveSceneName() == kGameplaySceneName && GameManager::Instance() &&
+               GameManager::Instance()->levels().size() == 24;
+    };
+    for (int frame = 0; frame < 60 * 20 && !inGameplay(); ++frame) engine.Frame();
+    ASSERT_TRUE(inGameplay()) << "still in " << engine.scenes().ActiveSceneName();
+
+    // Then three levels played by the autoplayer, which reloads the chapter from the package.
+    GameplayLaunch launch;
+    launch.autoplay = true;
+    launch.world = 1, launch.chapter = 1, launch.level = 1;
+    const engine::Ref<Autoplayer> player(StartGameplay(engine, launch));
+    ASSERT_TRUE(player);
+    for (int frame = 0; frame < 60 * 240 && player && player->report().completed.size() < 3; ++frame)
+        engine.Frame();
+    ASSERT_TRUE(player);
+    EXPECT_GE(player->report().completed.size(), 3u);
+    EXPECT_TRUE(player->report().failed.empty());
+
+    // The texts of every screen: their table and the fonts they are drawn with.
+    EXPECT_EQ(Tr("common.back"), "BACK");
+    EXPECT_NE(engine.GetService<engine::ui::UiService>()->Fonts(), nullptr);
+    engine.NotifyQuit();
+}
+
 TEST(PackagedResources, TheGameRunsFromMemoryWithNoResourceFolder) {
     ResourceFolderOutOfReach away;
     ASSERT_FALSE(away.folder().empty()) << "TAPWAY_RESOURCES names the built resources";
@@ -74,59 +130,8 @@ TEST(PackagedResources, TheGameRunsFromMemoryWithNoResourceFolder) {
     std::string error;
     ASSERT_TRUE(memory->AddDirectory(away.folder(), &error)) << error;
     engine::files::MemoryBackend& resources = *memory;
-
     LogLines log;
-    engine::log::SetEchoToStderr(false);
-    engine::log::SetListener(&LogLines::Collect, &log);
-    {
-        TempDataDir data;
-        engine::Engine engine(engine::EngineConfig{});
-        engine::Resources::SetBackend(std::move(memory));
-        DataManager::SetDataDirectory(data.path());
-        engine::PlatformOptions options;
-        options.dataDirectory = data.path();
-        options.reachability = engine::Reachability::ForceOffline;
-        engine.AddService<engine::Platform>(options);
-        engine.AddService<engine::InputService>();
-        engine.AddService<engine::PhysicsService>();
-        std::string videoError;
-        ASSERT_TRUE(engine::StartVideo(engine, engine::VideoOptions{}, &videoError)) << videoError;
-        engine::AudioBackendOptions audio;
-        audio.kind = engine::AudioBackendKind::Silent;
-        engine.AddService<engine::AudioService>(audio);
-        engine::ui::InstallUi(engine);
-        RegisterGameScenes(engine);
-        RegisterStartupScene(engine, kGameplaySceneName);
-
-        // The logo, its hand-over and the loading screen, as a player sees them.
-        engine.scenes().LoadScene(kStartupSceneName);
-        const auto inGameplay = [&] {
-            return engine.scenes().ActiveSceneName() == kGameplaySceneName && GameManager::Instance() &&
-                   GameManager::Instance()->levels().size() == 24;
-        };
-        for (int frame = 0; frame < 60 * 20 && !inGameplay(); ++frame) engine.Frame();
-        ASSERT_TRUE(inGameplay()) << "still in " << engine.scenes().ActiveSceneName();
-
-        // Then three levels played by the autoplayer, which reloads the chapter from the package.
-        GameplayLaunch launch;
-        launch.autoplay = true;
-        launch.world = 1, launch.chapter = 1, launch.level = 1;
-        Autoplayer* autoplayer = StartGameplay(engine, launch);
-        ASSERT_NE(autoplayer, nullptr);
-        const engine::Ref<Autoplayer> player(autoplayer);
-        for (int frame = 0; frame < 60 * 240 && player && player->report().completed.size() < 3; ++frame)
-            engine.Frame();
-        ASSERT_TRUE(player);
-        EXPECT_GE(player->report().completed.size(), 3u);
-        EXPECT_TRUE(player->report().failed.empty());
-
-        // The texts of every screen: their table and the fonts they are drawn with.
-        EXPECT_EQ(Tr("common.back"), "BACK");
-        ASSERT_NE(engine.GetService<engine::ui::UiService>()->Fonts(), nullptr);
-        engine.NotifyQuit();
-    }
-    engine::log::SetListener(nullptr, nullptr);
-    engine::log::SetEchoToStderr(true);
+    ASSERT_NO_FATAL_FAILURE(RunTheGame(std::move(memory), log));
 
     for (const std::string& line : log.errors) ADD_FAILURE() << "logged: " << line;
     const auto& opened = resources.opened();
@@ -136,6 +141,15 @@ TEST(PackagedResources, TheGameRunsFromMemoryWithNoResourceFolder) {
         EXPECT_NE(std::find(opened.begin(), opened.end(), path), opened.end()) << path << " never read";
     // Everything asked for was there: nothing was looked for under a path of its own making.
     for (const std::string& path : opened) EXPECT_TRUE(resources.IsFile(path)) << path;
+}
+
+// A phone reads its packaged assets through SDL_RWops; here the package is the built resource folder.
+TEST(PackagedResources, TheGameRunsThroughSdlRwops) {
+    ResourceFolderOutOfReach away;
+    ASSERT_FALSE(away.folder().empty()) << "TAPWAY_RESOURCES names the built resources";
+    LogLines log;
+    ASSERT_NO_FATAL_FAILURE(RunTheGame(engine::files::PackageBackend(away.folder()), log));
+    for (const std::string& line : log.errors) ADD_FAILURE() << "logged: " << line;
 }
 
 }  // namespace

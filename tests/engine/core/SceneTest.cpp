@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
 
@@ -91,4 +94,105 @@ TEST_F(SceneTest, RemovingALiveSingletonClearsItsInstance) {
     engine.Destroy(Keeper::Instance()->gameObject());
     engine.Frame();
     EXPECT_EQ(Keeper::Instance(), nullptr);
+}
+
+namespace {
+// A scene whose builder leaves `steps` build steps, each making one marked object; the last adds one more.
+void RegisterStepped(Engine& engine, const std::string& name, int steps, std::vector<int>* ran) {
+    engine.scenes().Register(name, [&engine, steps, ran] {
+        CreateObject("root").AddComponent<Marker>();
+        for (int i = 0; i < steps; ++i)
+            engine.scenes().AddBuildStep([&engine, i, steps, ran] {
+                ran->push_back(i);
+                CreateObject("step").AddComponent<Marker>();
+                if (i == steps - 1) engine.scenes().AddBuildStep([ran] { ran->push_back(-1); });
+            });
+    });
+}
+}  // namespace
+
+TEST_F(SceneTest, BackgroundLoadSpreadsBuildStepsOverFramesAndCountsThemInItsProgress) {
+    std::vector<int> ran;
+    RegisterStepped(engine, "Stepped", 9, &ran);
+    engine.scenes().LoadScene("A");
+    engine.Frame();
+    const int awakeInA = g_awakes;
+    auto op = engine.scenes().LoadSceneAsync("Stepped");
+    // Builder, then four steps a frame; the step added by the last one is counted once it exists.
+    const struct {
+        size_t ran;
+        float progress;
+    } frames[] = {{0, 0.9f * 1 / 10}, {4, 0.9f * 5 / 10}, {8, 0.9f * 9 / 10}, {10, 0.9f}};
+    for (const auto& f : frames) {
+        ASSERT_FALSE(op->isDone);
+        engine.Frame();
+        EXPECT_EQ(ran.size(), f.ran);
+        EXPECT_NEAR(op->progress, f.ran == 10 ? 1.0f : f.progress, 1e-6f) << ran.size();
+        if (!op->isDone) EXPECT_EQ(engine.scenes().ActiveSceneName(), "A");
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, -1}));
+    // What the steps made belongs to the new scene: awake once it is live, gone with it.
+    EXPECT_EQ(g_awakes, awakeInA + 10);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Stepped");
+    engine.scenes().LoadScene("B");
+    engine.Frame();
+    EXPECT_EQ(engine.Find("step"), nullptr);
+}
+
+TEST_F(SceneTest, ImmediateLoadRunsEveryBuildStepBeforeActivation) {
+    std::vector<int> ran;
+    RegisterStepped(engine, "Stepped", 9, &ran);
+    engine.scenes().LoadScene("Stepped");
+    engine.Frame();
+    EXPECT_EQ(ran.size(), 10u);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Stepped");
+    EXPECT_EQ(engine.FindObjectsOfType<Marker>().size(), 10u);
+    EXPECT_EQ(g_awakes, 10);
+}
+
+TEST_F(SceneTest, ALoadReplacedMidwayNeverRunsItsRemainingSteps) {
+    std::vector<int> ran;
+    RegisterStepped(engine, "Stepped", 9, &ran);
+    engine.scenes().SetBuildStepsPerFrame(2);
+    engine.scenes().LoadSceneAsync("Stepped");
+    engine.Frame();
+    engine.Frame();
+    ASSERT_EQ(ran.size(), 2u);
+    auto op = engine.scenes().LoadSceneAsync("B");
+    engine.Frame();
+    EXPECT_TRUE(op->isDone);
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(engine.Find("step"), nullptr);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "B");
+    // Outside a build a step simply runs.
+    bool now = false;
+    engine.scenes().AddBuildStep([&] { now = true; });
+    EXPECT_TRUE(now);
+}
+
+namespace {
+int g_updates = 0;
+struct Ticker : Behaviour<Ticker> {
+    void Update() override { ++g_updates; }
+};
+}  // namespace
+
+TEST(SceneStart, TheSceneAskedForBeforeTheFirstFrameRunsInThatFrame) {
+    g_updates = 0;
+    Engine engine;
+    engine.scenes().Register("First", [] { CreateObject("ticker").AddComponent<Ticker>(); });
+    engine.scenes().Register("Second", [] { CreateObject("ticker").AddComponent<Ticker>(); });
+    engine.scenes().LoadScene("First");
+    engine.Frame();
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "First");
+    EXPECT_EQ(g_updates, 1);  // not a frame of nothing first
+    // Later loads keep their rule: the new scene replaces the old at the end of the frame.
+    engine.scenes().LoadScene("Second");
+    engine.Frame();
+    EXPECT_EQ(g_updates, 2);
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Second");
+    engine.Frame();
+    EXPECT_EQ(g_updates, 3);
 }

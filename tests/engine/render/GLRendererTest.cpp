@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -269,6 +270,23 @@ TEST_F(GLRendererTest, ParticlesGlowAtTheirSystem) {
     EXPECT_EQ(renderer->lastFrameStats().particles, 5);
 }
 
+TEST_F(GLRendererTest, PreparingTheDrawStatesDrawsNothingAndLeavesTheNextFrameAsItWas) {
+    Start();
+    RenderSettings::fog = true;
+    Camera& camera = MakeCamera({0.2f, 0.3f, 0.4f, 1});
+    camera.clearFlags = Camera::ClearFlags::Sky;
+    Cube({0, 0, 0}, {1, 0, 0, 1}, false);
+    Cube({1.5f, 0, 2}, {0, 1, 0, 0.5f});  // transparent
+    const Image before = Shot();
+    renderer->PrepareDrawStates();
+    const std::string path = dir + "/prepared.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
+    EXPECT_EQ(Load(path).rgb, before.rgb);  // not one pixel drawn
+    renderer->PrepareDrawStates();
+    EXPECT_EQ(Shot().rgb, before.rgb);  // and every state it touched is back as a frame expects it
+}
+
 TEST_F(GLRendererTest, OpenGlEsContextDrawsTheSameScene) {
     VideoOptions options;
     options.gles = true;
@@ -291,6 +309,21 @@ TEST_F(GLRendererTest, ScreenshotNeedsARenderedFrameAndAWritablePath) {
     EXPECT_FALSE(renderer->SaveScreenshot(dir + "/missing/folder/x.png", &error));
     EXPECT_NE(error.find("missing/folder/x.png"), std::string::npos) << error;
     EXPECT_TRUE(renderer->SaveScreenshot(dir + "/ok.png", &error)) << error;
+}
+
+TEST_F(GLRendererTest, AScreenshotReplacesASymlinkInsteadOfWritingThroughIt) {
+    Start();
+    MakeCamera({0, 0, 1, 1});
+    engine.Frame();
+    const std::string target = dir + "/elsewhere.txt", link = dir + "/shot.png";
+    { std::ofstream(target) << "keep me"; }
+    std::filesystem::create_symlink(target, link);
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(link, &error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(Near(Load(link).At(2, 2), {0, 0, 255}));
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
 }
 
 TEST_F(GLRendererTest, ScreenshotEveryNFramesWritesNumberedFiles) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "UiTestSupport.h"
 #include "engine/ui/Sprites.h"
 
 namespace {
@@ -73,6 +74,62 @@ TEST(Sprites, SpritesPointIntoTheirOwnCellsAndOnlyPanelsAreSliced) {
     const Sprite panel = Atlas().Get(SpriteShape::RoundedRect);
     EXPECT_GE(panel.border.x, SpriteAtlas::kPanelRadius);
     EXPECT_EQ(Atlas().AlphaAt(SpriteShape::RoundedRect, int(panel.border.x), SpriteAtlas::kCell / 2), 255);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sprites, ShapesDrawnOneByOneMatchTheWholeAtlas) {
+    SpriteAtlas lazy = SpriteAtlas::Blank();
+    EXPECT_FALSE(lazy.Has(SpriteShape::Star));
+    lazy.Draw(SpriteShape::Star);
+    lazy.Draw(SpriteShape::Star);  // a second draw changes nothing
+    EXPECT_TRUE(lazy.Has(SpriteShape::Star));
+    EXPECT_FALSE(lazy.Has(SpriteShape::Circle));
+    for (int y = 0; y < SpriteAtlas::kCell; ++y)
+        for (int x = 0; x < SpriteAtlas::kCell; ++x) {
+            ASSERT_EQ(lazy.AlphaAt(SpriteShape::Star, x, y), Atlas().AlphaAt(SpriteShape::Star, x, y));
+            ASSERT_EQ(lazy.AlphaAt(SpriteShape::Circle, x, y), 0);
+        }
+    SpriteAtlas copy = SpriteAtlas::Blank();
+    copy.CopyShape(lazy, SpriteShape::Circle);  // not drawn there: nothing to take
+    EXPECT_FALSE(copy.Has(SpriteShape::Circle));
+    for (int s = 0; s < int(SpriteShape::Count); ++s) {
+        lazy.Draw(SpriteShape(s));
+        copy.CopyShape(lazy, SpriteShape(s));
+    }
+    EXPECT_EQ(lazy.pixels(), Atlas().pixels());
+    EXPECT_EQ(copy.pixels(), Atlas().pixels());
+}
+
+struct LazySprites : uitest::UiFixture {};
+
+TEST_F(LazySprites, AShapeIsDrawnWhenFirstWantedAndItsTextureFollowsBeforeTheNextDraw) {
+    EXPECT_FALSE(ui.Sprites().Has(SpriteShape::Trophy));
+    const Sprite trophy = ui.GetSprite(SpriteShape::Trophy);
+    EXPECT_TRUE(ui.Sprites().Has(SpriteShape::Trophy));
+    EXPECT_FALSE(ui.Sprites().Has(SpriteShape::Gear));
+    // The texture was made at once, so the sprite handed out already carries it.
+    ASSERT_EQ(renderer.textures.size(), 1u);
+    EXPECT_EQ(trophy.texture, TextureId(1));
+    const int updates = renderer.updates;
+    Frames(1);
+    EXPECT_EQ(renderer.updates, updates + 1);  // the new cell reached the texture
+    Frames(1);
+    EXPECT_EQ(renderer.updates, updates + 1);  // and nothing more while nothing changes
+    EXPECT_EQ(ui.GetSprite(SpriteShape::Trophy), trophy);
+}
+
+TEST_F(LazySprites, PreparingDrawsTheRestAFewAtATime) {
+    ui.GetSprite(SpriteShape::RoundedRect);
+    int rounds = 0;
+    while (!ui.PrepareSprites(4)) ++rounds;
+    // 19 shapes left, four per round: four rounds that leave some, the fifth finishes.
+    EXPECT_EQ(rounds, 4);
+    for (int s = 0; s < int(SpriteShape::Count); ++s) EXPECT_TRUE(ui.Sprites().Has(SpriteShape(s)));
+    EXPECT_EQ(ui.Sprites().pixels(), Atlas().pixels());
+    EXPECT_TRUE(ui.PrepareSprites(0));
 }
 
 }  // namespace

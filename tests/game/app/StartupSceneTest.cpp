@@ -4,7 +4,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSetup.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiService.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LevelLoader.h"
 #include "game/app/StartupScene.h"
@@ -67,4 +70,59 @@ TEST_F(StartupSceneTest, TapSkipsOnlyOnceAllowed) {
     EXPECT_EQ(tapway::LevelLoader::Instance()->shownPercentage(), "0%");
     Seconds(3.2);
     EXPECT_EQ(engine.scenes().ActiveSceneName(), "Next");
+}
+
+namespace {
+// Notes the frame in which the logo is first drawn and the one in which the draw states are prepared.
+struct WatchingRenderer : Renderer {
+    Engine* engine = nullptr;
+    long long frame = 0, logoDrawnAt = -1, preparedAt = -1;
+    int prepared = 0;
+    bool headless() const override { return true; }
+    bool wantsOverlays() const override { return true; }
+    TextureId CreateTexture(int, int, TextureFormat, const void*) override { return ++textures; }
+    void UpdateTexture(TextureId, int, int, TextureFormat, const void*) override {}
+    void DestroyTexture(TextureId) override {}
+    void SubmitOverlay(const DrawList2D&) override {}
+    bool SaveScreenshot(const std::string&, std::string*) override { return false; }
+    void PrepareDrawStates() override {
+        if (preparedAt < 0) preparedAt = frame;
+        ++prepared;
+    }
+    void Render() override {
+        const Object* logo = engine->Find("LogoCanvas");
+        if (logoDrawnAt < 0 && logo && logo->activeInHierarchy()) logoDrawnAt = frame;
+    }
+    void EndFrame() override { ++frame; }
+    TextureId textures = 0;
+};
+}  // namespace
+
+TEST(StartupScenePreparation, TheLogoIsDrawnFirstAndTheRestIsPreparedBehindIt) {
+    Engine engine;
+    PlatformOptions po;
+    po.dataDirectory = testing::TempDir() + "/tapway-startup-prepare";
+    engine.AddService<Platform>(po);
+    engine.AddService<InputService>();
+    auto& renderer = engine.AddService<WatchingRenderer>();
+    renderer.engine = &engine;
+    engine.ExposeService<Renderer>(renderer);
+    engine.AddService<AudioService>();
+    ui::UiService& ui = ui::InstallUi(engine);
+    engine.scenes().Register("Next", [] {});
+    tapway::RegisterStartupScene(engine, "Next");
+    engine.scenes().LoadScene(tapway::kStartupSceneName);
+    engine.Frame();
+    // Built: only the shapes its screens show are drawn, not the whole set.
+    int drawn = 0;
+    for (int s = 0; s < int(ui::SpriteShape::Count); ++s) drawn += ui.Sprites().Has(ui::SpriteShape(s));
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, int(ui::SpriteShape::Count) / 2);
+
+    for (int i = 0; i < 12; ++i) engine.Frame();
+    ASSERT_GE(renderer.logoDrawnAt, 0);
+    EXPECT_EQ(renderer.prepared, 1);
+    EXPECT_GT(renderer.preparedAt, renderer.logoDrawnAt);
+    for (int s = 0; s < int(ui::SpriteShape::Count); ++s)
+        EXPECT_TRUE(ui.Sprites().Has(ui::SpriteShape(s))) << ui::SpriteShapeName(ui::SpriteShape(s));
 }
