@@ -380,13 +380,16 @@ TEST(MainMenu, AdvertisementsUnlockWorld2AndTheOffersStayWhileAWorldIsLocked) {
     EXPECT_FALSE(menu.adsButtonWorld_02->interactable) << "until the availability check has run";
     world.Seconds(2.2);
     ASSERT_TRUE(menu.adsButtonWorld_02->interactable);
+    // Each press plays the whole sponsored break through the facade; its reward counts one.
     for (int i = 0; i < 3; ++i) {
         menu.mainMenuScrollSnap->GoToScreen(2);
         world.Frames(1);
         world.Press(*menu.adsButtonWorld_02);
         ASSERT_TRUE(OstrelStudiosManager::SubscribedOnRewardDelegate.usable());
-        OstrelStudiosManager::SubscribedOnRewardDelegate.action();
-        world.Frames(1);
+        EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i) << "not before the break ends";
+        world.Seconds(0.25 + 5.3);
+        EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i + 1);
+        if (i < 2) EXPECT_EQ(menu.adsRewardCountWorld_02->text, std::to_string(i + 1) + "/3");
     }
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 3);
     EXPECT_EQ(menu.adsRewardCountWorld_02->text, "3/3");
