@@ -125,6 +125,34 @@ TEST(MainMenu, PrivacyLinkOpensAQuarterSecondLaterAndThePanelStays) {
     EXPECT_TRUE(world.menu().legalTermsCanvasObject->activeSelf());
 }
 
+TEST(MainMenu, OptionsLinksOpenTheirPagesAQuarterSecondLater) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    std::vector<std::string> opened;
+    world.platform().SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    world.LoadMenu();
+    MainMenuManager& menu = world.menu();
+    world.Press(*menu.optionsButton);
+    const std::pair<engine::ui::Button*, std::string_view> links[] = {
+        {menu.rateUsButton.get(), settings::StorePageURL()},
+        {menu.optionsPrivacyPolicyButton.get(), settings::PrivacyPolicyURL()},
+        {menu.optionsTermsOfServiceButton.get(), settings::TermsOfServiceURL()},
+    };
+    for (const auto& [button, url] : links) {
+        SCOPED_TRACE(std::string(url));
+        opened.clear();
+        world.Tap(*button);
+        world.Seconds(0.2);
+        EXPECT_TRUE(opened.empty());
+        world.Seconds(0.1);
+        EXPECT_EQ(opened, (std::vector<std::string>{std::string(url)}));
+        EXPECT_EQ(world.shownPage(), 2) << "the options page stays";
+    }
+}
+
 TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
@@ -274,6 +302,31 @@ TEST(MainMenu, ALockedLevelDoesNotStartAndAnOpenOneStartsThroughTheLoader) {
     EXPECT_EQ(world.engine().scenes().ActiveSceneName(), "Gameplay");
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(world.manager().currentLevel(), world.manager().levels()[4].get());
+}
+
+// A first launch: the logo's own loader hands over to the menu, whose lasting loader then starts a level.
+TEST(MainMenu, TheLogoHandsOverToTheMenuAndItsLoaderStartsALevel) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    RegisterStartupScene(world.engine(), kMainMenuSceneName);
+    world.engine().scenes().LoadScene(kStartupSceneName);
+    world.Frames(1);
+    ASSERT_EQ(world.engine().scenes().ActiveSceneName(), kStartupSceneName);
+    ASSERT_TRUE(world.RunUntil(
+        [] {
+            return MainMenuManager::Instance() && LevelLoader::Instance() &&
+                   !LevelLoader::Instance()->isLoading();
+        },
+        20));
+    EXPECT_EQ(world.engine().scenes().ActiveSceneName(), kMainMenuSceneName);
+    EXPECT_FALSE(LevelLoader::Instance()->startupLoader);
+    world.Seconds(0.5);
+    world.OpenWorld(0);
+    world.Press(*world.levels().allLevelButtons[0]->buttonImage);
+    world.Seconds(0.2);
+    ASSERT_TRUE(LevelLoader::Instance()->isLoading());
+    ASSERT_TRUE(world.WaitForLoad());
+    EXPECT_EQ(world.engine().scenes().ActiveSceneName(), "Gameplay");
 }
 
 // A player's way: a locked world 2 does nothing, world 1 opens its levels, level 5 plays, a lost run's
