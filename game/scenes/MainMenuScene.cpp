@@ -203,9 +203,9 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
 
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
     Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
-    Text& offerText = Label(offer, "OfferText", {-170, 30}, {520, 80}, "", 40, colour::kWhite, true);
+    Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
     Phrase(offerText, Tr("menu.watch_to_unlock")).ApplyValueString(std::to_string(ads));
-    Text& counter = Label(offer, "AdsRewardCount", {-170, -45}, {520, 80}, "0/" + std::to_string(ads), 56,
+    Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
                           colour::kGold, true);
     Button& watch = MakeButton(offer, "WatchAdButton", {260, 0}, {320, 150}, colour::kRose, SpriteShape::Film,
                                Tr("menu.watch"), 44);

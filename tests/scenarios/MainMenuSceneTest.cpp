@@ -197,6 +197,27 @@ TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     EXPECT_EQ(world.shownPage(), 0);
     world.PressBack();
     EXPECT_EQ(world.shownPage(), 0) << "nothing left to go back to";
+
+    // The artefacts page over the main page: closed by the back key, or by its own back button.
+    engine::Object* artefactsButton = world.engine().Find("ArtefactsButton");
+    ArtefactsPageScript* artefacts = world.engine().FindObjectOfType<ArtefactsPageScript>(true);
+    ASSERT_NE(artefactsButton, nullptr);
+    ASSERT_NE(artefacts, nullptr);
+    world.menu().mainMenuScrollSnap->GoToScreen(0);
+    world.Frames(1);
+    world.Press(*artefactsButton->GetComponent<engine::ui::Button>());
+    ASSERT_TRUE(artefacts->gameObject().activeSelf());
+    world.PressBack();
+    EXPECT_FALSE(artefacts->gameObject().activeSelf());
+    world.Press(*artefactsButton->GetComponent<engine::ui::Button>());
+    engine::Object* pageBack = artefacts->transform().Find("BackButton")
+                                   ? &artefacts->transform().Find("BackButton")->gameObject()
+                                   : nullptr;
+    ASSERT_NE(pageBack, nullptr);
+    world.Press(*pageBack->GetComponent<engine::ui::Button>());
+    EXPECT_FALSE(artefacts->gameObject().activeSelf());
+    world.PressBack();
+    EXPECT_EQ(world.shownPage(), 0);
 }
 
 TEST(MainMenu, LevelSelectIsRefilledPerWorldAndOpensOnTheHighestUnlockedTab) {
