@@ -1,5 +1,5 @@
-// Main-menu figures: building the "MainMenu" scene (its 240 level buttons included), refilling the level
-// select for a world (it must fit in a frame) and one headless frame of the menu.
+// Main-menu figures: the frame that builds the "MainMenu" scene (its 240 level buttons included),
+// refilling the level select for a world (it must fit in a frame) and one headless frame of the menu.
 #include <benchmark/benchmark.h>
 
 #include "tests/scenarios/MenuFixture.h"
@@ -10,11 +10,10 @@ namespace {
 void BM_MenuSceneBuild(benchmark::State& state) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    // The load is applied within the frame: that frame builds the new menu (and clears the old one).
     for (auto _ : state) {
         world.engine().scenes().LoadScene(kMainMenuSceneName);
-        state.PauseTiming();
         world.Frames(1);
-        state.ResumeTiming();
     }
     if (!MainMenuManager::Instance()) state.SkipWithError("no menu was built");
 }
@@ -39,6 +38,25 @@ void BM_LevelSelectRefill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelSelectRefill)->Unit(benchmark::kMicrosecond);
+
+// The refill with the frame it happens in: the jump to the tab and whatever the changed texts cost.
+void BM_LevelSelectRefillAndFrame(benchmark::State& state) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    world.UnlockLevels(0, 130);
+    world.UnlockLevels(1, 40);
+    world.LoadMenu();
+    MainMenuManager& menu = world.menu();
+    SelectLevelPageScript& levels = world.levels();
+    int w = 0;
+    for (auto _ : state) {
+        menu.SelectedGameplayWorld = w;
+        w = (w + 1) % 3;
+        levels.RefreshInfoAndData();
+        world.Frames(1);
+    }
+}
+BENCHMARK(BM_LevelSelectRefillAndFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrame(benchmark::State& state) {
     MenuWorld world;

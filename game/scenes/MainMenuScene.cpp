@@ -143,7 +143,7 @@ struct MenuParts {
 };
 
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
-    Label(screen, "Title", {0, 520}, {1000, 200}, "logo.title", 170, colour::kGold, true);
+    Label(screen, "Title", {0, 520}, {1000, 200}, "menu.title", 170, colour::kGold, true);
     Label(screen, "Tagline", {0, 380}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
@@ -204,9 +204,9 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
 
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
     Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
-    Text& offerText = Label(offer, "OfferText", {-170, 30}, {520, 80}, "", 40, colour::kWhite, true);
+    Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
     Phrase(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
-    Text& counter = Label(offer, "AdsRewardCount", {-170, -45}, {520, 80}, "0/" + std::to_string(ads), 56,
+    Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
                           colour::kGold, true);
     Button& watch = MakeButton(offer, "WatchAdButton", {260, 0}, {320, 150}, colour::kRose, SpriteShape::Film,
                                "menu.watch", 44);

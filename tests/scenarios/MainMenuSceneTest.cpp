@@ -125,6 +125,34 @@ TEST(MainMenu, PrivacyLinkOpensAQuarterSecondLaterAndThePanelStays) {
     EXPECT_TRUE(world.menu().legalTermsCanvasObject->activeSelf());
 }
 
+TEST(MainMenu, OptionsLinksOpenTheirPagesAQuarterSecondLater) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    std::vector<std::string> opened;
+    world.platform().SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    world.LoadMenu();
+    MainMenuManager& menu = world.menu();
+    world.Press(*menu.optionsButton);
+    const std::pair<engine::ui::Button*, std::string_view> links[] = {
+        {menu.rateUsButton.get(), settings::StorePageURL()},
+        {menu.optionsPrivacyPolicyButton.get(), settings::PrivacyPolicyURL()},
+        {menu.optionsTermsOfServiceButton.get(), settings::TermsOfServiceURL()},
+    };
+    for (const auto& [button, url] : links) {
+        SCOPED_TRACE(std::string(url));
+        opened.clear();
+        world.Tap(*button);
+        world.Seconds(0.2);
+        EXPECT_TRUE(opened.empty());
+        world.Seconds(0.1);
+        EXPECT_EQ(opened, (std::vector<std::string>{std::string(url)}));
+        EXPECT_EQ(world.shownPage(), 2) << "the options page stays";
+    }
+}
+
 TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
@@ -169,6 +197,27 @@ TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     EXPECT_EQ(world.shownPage(), 0);
     world.PressBack();
     EXPECT_EQ(world.shownPage(), 0) << "nothing left to go back to";
+
+    // The artefacts page over the main page: closed by the back key, or by its own back button.
+    engine::Object* artefactsButton = world.engine().Find("ArtefactsButton");
+    ArtefactsPageScript* artefacts = world.engine().FindObjectOfType<ArtefactsPageScript>(true);
+    ASSERT_NE(artefactsButton, nullptr);
+    ASSERT_NE(artefacts, nullptr);
+    world.menu().mainMenuScrollSnap->GoToScreen(0);
+    world.Frames(1);
+    world.Press(*artefactsButton->GetComponent<engine::ui::Button>());
+    ASSERT_TRUE(artefacts->gameObject().activeSelf());
+    world.PressBack();
+    EXPECT_FALSE(artefacts->gameObject().activeSelf());
+    world.Press(*artefactsButton->GetComponent<engine::ui::Button>());
+    engine::Object* pageBack = artefacts->transform().Find("BackButton")
+                                   ? &artefacts->transform().Find("BackButton")->gameObject()
+                                   : nullptr;
+    ASSERT_NE(pageBack, nullptr);
+    world.Press(*pageBack->GetComponent<engine::ui::Button>());
+    EXPECT_FALSE(artefacts->gameObject().activeSelf());
+    world.PressBack();
+    EXPECT_EQ(world.shownPage(), 0);
 }
 
 TEST(MainMenu, LevelSelectIsRefilledPerWorldAndOpensOnTheHighestUnlockedTab) {
@@ -276,6 +325,31 @@ TEST(MainMenu, ALockedLevelDoesNotStartAndAnOpenOneStartsThroughTheLoader) {
     EXPECT_EQ(world.manager().currentLevel(), world.manager().levels()[4].get());
 }
 
+// A first launch: the logo's own loader hands over to the menu, whose lasting loader then starts a level.
+TEST(MainMenu, TheLogoHandsOverToTheMenuAndItsLoaderStartsALevel) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+    RegisterStartupScene(world.engine(), kMainMenuSceneName);
+    world.engine().scenes().LoadScene(kStartupSceneName);
+    world.Frames(1);
+    ASSERT_EQ(world.engine().scenes().ActiveSceneName(), kStartupSceneName);
+    ASSERT_TRUE(world.RunUntil(
+        [] {
+            return MainMenuManager::Instance() && LevelLoader::Instance() &&
+                   !LevelLoader::Instance()->isLoading();
+        },
+        20));
+    EXPECT_EQ(world.engine().scenes().ActiveSceneName(), kMainMenuSceneName);
+    EXPECT_FALSE(LevelLoader::Instance()->startupLoader);
+    world.Seconds(0.5);
+    world.OpenWorld(0);
+    world.Press(*world.levels().allLevelButtons[0]->buttonImage);
+    world.Seconds(0.2);
+    ASSERT_TRUE(LevelLoader::Instance()->isLoading());
+    ASSERT_TRUE(world.WaitForLoad());
+    EXPECT_EQ(world.engine().scenes().ActiveSceneName(), "Gameplay");
+}
+
 // A player's way: a locked world 2 does nothing, world 1 opens its levels, level 5 plays, a lost run's
 // MENU button comes back to the main page on world 1's screen, and world 1 opens its levels again.
 TEST(MainMenu, APlayerGoesIntoALevelAndComesBackToTheWorldScreen) {
@@ -380,13 +454,16 @@ TEST(MainMenu, AdvertisementsUnlockWorld2AndTheOffersStayWhileAWorldIsLocked) {
     EXPECT_FALSE(menu.adsButtonWorld_02->interactable) << "until the availability check has run";
     world.Seconds(2.2);
     ASSERT_TRUE(menu.adsButtonWorld_02->interactable);
+    // Each press plays the whole sponsored break through the facade; its reward counts one.
     for (int i = 0; i < 3; ++i) {
         menu.mainMenuScrollSnap->GoToScreen(2);
         world.Frames(1);
         world.Press(*menu.adsButtonWorld_02);
         ASSERT_TRUE(OstrelStudiosManager::SubscribedOnRewardDelegate.usable());
-        OstrelStudiosManager::SubscribedOnRewardDelegate.action();
-        world.Frames(1);
+        EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i) << "not before the break ends";
+        world.Seconds(0.25 + 5.3);
+        EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i + 1);
+        if (i < 2) EXPECT_EQ(menu.adsRewardCountWorld_02->text, std::to_string(i + 1) + "/3");
     }
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 3);
     EXPECT_EQ(menu.adsRewardCountWorld_02->text, "3/3");
