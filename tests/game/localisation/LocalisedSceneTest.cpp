@@ -197,7 +197,8 @@ TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
     ASSERT_FALSE(selectors.empty()) << "the options page has a language button";
     ExpectNoFixedLanguageLabels(world.store());
     for (int language : {1, 2, 0}) {
-        selectors[0]->languageButton->Press();
+        // What the button runs: the options page that holds it may be hidden, and opening it is the menu's.
+        selectors[0]->OnLanguageButton();
         ASSERT_EQ(world.store().CurrentGlobalData.LanguageIndex, language);
         ExpectShownLabelsIn(language, 10);
         for (LanguageSelectorScript* selector : selectors)
