@@ -1,9 +1,13 @@
 // The real gameplay scene, headless, in each language: every localised label of every screen follows a
 // language change at once, and no label is left in another language or blank.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "engine/text/Bidi.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widgets.h"
 #include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
@@ -14,6 +18,7 @@
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/LocalTables.h"
 #include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 #include "game/menu/MainMenuManager.h"
 #include "tests/scenarios/ScreensFixture.h"
 
@@ -184,31 +189,87 @@ TEST_F(LocalisedScene, HindiFromTheRecordShowsDevanagari) {
     ExpectEveryLabelIn(3);
 }
 
-// The options page's language button changes every text of the main menu at once. (Skipped in a build
-// without the menu.)
-TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
-    ScreensWorld world{RoadBuilder(3.0f).Straight(6).Finish()};
-    if (!world.engine().scenes().Has("MainMenu")) GTEST_SKIP() << "this build has no main menu";
+// Loads `scene` as a run does and runs its language button's action three times: every shown label reads
+// the new language at once, every selector shows its code, and no label is left in one language.
+void LoadAsARun(ScreensWorld& world, const std::string& scene) {
     CreateLastingManagers();
     world.Frames(1);
-    world.engine().scenes().LoadScene("MainMenu");
+    world.engine().scenes().LoadScene(scene);
     world.Frames(2);
-    ASSERT_NE(LanguageSubscriptionHolder::Instance(), nullptr) << "the menu needs a language broadcaster";
+}
+
+void ExpectLanguageButtonRelabels(ScreensWorld& world, const std::string& scene) {
+    LoadAsARun(world, scene);
+    ASSERT_NE(LanguageSubscriptionHolder::Instance(), nullptr) << scene << " needs a language broadcaster";
     const auto selectors = engine::FindObjectsOfType<LanguageSelectorScript>(true);
-    ASSERT_FALSE(selectors.empty()) << "the options page has a language button";
+    ASSERT_FALSE(selectors.empty()) << scene << " has a language button";
     ExpectNoFixedLanguageLabels(world.store());
     // The player opens the options page, where the language button is.
     ASSERT_NE(MainMenuManager::Instance(), nullptr);
     MainMenuManager::Instance()->optionsButton->Press();
     world.Frames(30);
     for (int language : {1, 2, 0}) {
-        selectors[0]->languageButton->Press();
+        // What the button runs: the options page that holds it may be hidden, and opening it is the menu's.
+        selectors[0]->OnLanguageButton();
         ASSERT_EQ(world.store().CurrentGlobalData.LanguageIndex, language);
         ExpectShownLabelsIn(language, 10);
         for (LanguageSelectorScript* selector : selectors)
             EXPECT_EQ(selector->languageText->text, LanguageSelectorScript::LabelFor(language));
     }
     ExpectNoFixedLanguageLabels(world.store());
+}
+
+// The options page's language button changes every text of the main menu at once. (Skipped in a build
+// without the menu.)
+TEST(LocalisedMenu, TheLanguageButtonRelabelsTheWholeMenu) {
+    ScreensWorld world{RoadBuilder(3.0f).Straight(6).Finish()};
+    if (!world.engine().scenes().Has("MainMenu")) GTEST_SKIP() << "this build has no main menu";
+    ExpectLanguageButtonRelabels(world, "MainMenu");
+}
+
+// A page of menu-like labels behind a hidden options page with the language row, names and numbers.
+void BuildLanguagePage(bool withFixedLabel) {
+    using namespace engine::ui;
+    engine::CreateObject("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
+    engine::Object& canvas = CreateCanvas("Menu").gameObject();
+    const char* keys[] = {"menu.play",           "menu.options",   "menu.sound",       "menu.rate_us",
+                          "menu.privacy_policy", "menu.locked",    "menu.world_hint",  "menu.world_name_1",
+                          "characters.title",    "menu.artefacts", "menu.choose_level"};
+    float y = 800;
+    for (const char* key : keys) {
+        engine::Object& box = AddBox(canvas, key, {0.5f, 0.5f}, {0, y -= 120}, {900, 100});
+        Localise(AddLabel(box, "Text", "", 48), key);
+    }
+    Localise(AddLabel(AddBox(canvas, "World", {0.5f, 0.5f}, {0, -700}, {900, 100}), "Text", "", 48),
+             "menu.world_title")
+        .ApplyValueString("2");
+    AddLabel(AddBox(canvas, "Name", {0.5f, 0.5f}, {0, -800}, {900, 100}), "Text", "KIRO", 48);
+    AddLabel(AddBox(canvas, "Count", {0.5f, 0.5f}, {0, -900}, {900, 100}), "Text", "0/3", 48);
+    if (withFixedLabel)
+        AddLabel(AddBox(canvas, "Body", {0.5f, 0.5f}, {0, 900}, {900, 100}), "Text", Tr("menu.reset_body"),
+                 48);
+    engine::Object& options = AddBox(canvas, "OptionsPage", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto& group = options.AddComponent<CanvasGroup>();
+    group.alpha = 0, group.interactable = false;
+    AddLanguageSelector(AddBox(options, "LanguageSelectorSlot", {0.5f, 0.5f}, {0, -500}, {780, 160}));
+}
+
+TEST(LocalisedMenu, ThePageCheckFollowsAButtonOnAHiddenPage) {
+    ScreensWorld world{RoadBuilder(3.0f).Straight(6).Finish()};
+    world.engine().scenes().Register("LanguagePage", [] { BuildLanguagePage(false); });
+    ExpectLanguageButtonRelabels(world, "LanguagePage");
+}
+
+// A label built once from a table text keeps its language: the check names it.
+TEST(LocalisedMenu, ThePageCheckNamesALabelBuiltInOneLanguage) {
+    static ScreensWorld* world = nullptr;
+    ScreensWorld scoped{RoadBuilder(3.0f).Straight(6).Finish()};
+    world = &scoped;
+    world->engine().scenes().Register("LanguagePage", [] { BuildLanguagePage(true); });
+    LoadAsARun(*world, "LanguagePage");
+    EXPECT_NONFATAL_FAILURE(ExpectNoFixedLanguageLabels(world->store()),
+                            "Menu/Body/Text shows the text of \"menu.reset_body\"");
+    world = nullptr;
 }
 
 }  // namespace
