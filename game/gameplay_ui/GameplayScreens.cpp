@@ -11,6 +11,7 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/LoopSpritesScript.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
@@ -307,6 +308,19 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     out.soundOnButton = soundButton("SoundOnButton", -40, "ON");
     out.soundOffButton = soundButton("SoundOffButton", 200, "OFF");
     out.failedPopup = failed;
+
+    // The screen waits while a red flash and the runner's fall show why the run was lost.
+    auto& cue = root.AddComponent<LostRunCue>();
+    cue.screenContent = root.AddComponent<CanvasGroup>();
+    Object& flash = CreateUiObject("LostRunFlash", root);
+    RectOf(flash).FillParent();
+    flash.AddComponent<CanvasGroup>().ignoreParentGroups = true;
+    Image& red = flash.AddComponent<Image>();
+    red.color = {0.9f, 0.08f, 0.06f, 0};
+    red.raycastTarget = false;
+    flash.SetActive(false);
+    cue.flash = red;
+    out.lostRunCue = cue;
 }
 
 void BuildChapterFinished(Object& canvas, GameplayScreens& out) {

@@ -17,6 +17,7 @@ class LevelProgressStatsUIScript;
 class StartGameplayScreen;
 class StartGameCountdown;
 class LevelFailedPopupScript;
+class LostRunCue;
 class OnLevelCompleteInfo;
 class ChapterFinishedPopupScript;
 class ArtefactsPageScript;
@@ -28,6 +29,7 @@ struct GameplayScreens {
     engine::Ref<StartGameplayScreen> startScreen;
     engine::Ref<StartGameCountdown> countdown;
     engine::Ref<LevelFailedPopupScript> failedPopup;
+    engine::Ref<LostRunCue> lostRunCue;  // its runner look is the scene's to set
     engine::Ref<OnLevelCompleteInfo> levelCompleteInfo;
     engine::Ref<ChapterFinishedPopupScript> chapterFinished;
     engine::Ref<engine::ui::Button> pauseButton;

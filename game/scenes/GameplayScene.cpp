@@ -26,6 +26,7 @@
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
 #include "game/gameplay_ui/GameplayScreens.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
 
 namespace tapway {
@@ -250,6 +251,7 @@ void BuildGameplayScene() {
     manager.clusterOfJewelsToSpawn = &cluster;
     manager.levelProgressStatsScript = screens.progressBar;
     manager.levelFailedPopupScript = screens.failedPopup;
+    if (screens.lostRunCue) screens.lostRunCue->runnerLook = &models.transform();
     manager.chapterFinishedPopupScript = screens.chapterFinished;
     manager.startGameCountdownScript = screens.countdown;
     manager.onLevelCompleteInfoUI = screens.levelCompleteInfo;
