@@ -209,6 +209,7 @@ void BuildGameplayScene() {
     extraLife.SetActive(false);
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     rig.Snap();
+    looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);

@@ -4,16 +4,24 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/gameplay/CharacterAnimator.h"
 
 namespace tapway::looks {
 
 void ArrowLook::ShowSelectedMaterial(bool selected) {
     if (renderer) renderer->material = selected ? arrowSelectedMaterial : arrowNormalMaterial;
+    if (ArrowBeacon* beacon = ArrowBeacon::Current()) {
+        if (selected)
+            beacon->Follow(transform());
+        else
+            beacon->Release(transform());
+    }
 }
 
 void ArrowLook::SetShown(bool shown) {
     if (renderer) renderer->SetEnabled(shown);
+    if (ArrowBeacon* beacon = ArrowBeacon::Current(); beacon && !shown) beacon->Release(transform());
 }
 
 void ParticleGlow::SetEmission(bool on) {

@@ -9,6 +9,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/content/looks/LookComponents.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/CharacterAnimator.h"
@@ -104,8 +105,9 @@ void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
     auto& renderer = waypoint.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
     auto& look = waypoint.AddComponent<ArrowLook>();
     look.renderer = &renderer;
-    look.arrowNormalMaterial = Mat({0.95f, 0.95f, 0.95f, 0.85f});
-    look.arrowSelectedMaterial = Mat({1.0f, 0.85f, 0.15f, 1}, true, {0.6f, 0.45f, 0.0f});
+    // Dark inks that stand out on every world's light road; the current one also gets the floating beacon.
+    look.arrowNormalMaterial = Mat(kArrowInk);
+    look.arrowSelectedMaterial = Mat(kArrowCurrentInk, false, {0.12f, 0.02f, 0.1f});
     renderer.material = look.arrowNormalMaterial;
 
     auto& particles = waypoint.AddComponent<engine::ParticleSystem>();
@@ -124,6 +126,29 @@ void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
     emitter.particles = &particles;
     script.arrowMeshRenderer = &look;
     script.arrowParticle = &emitter;
+}
+
+void AddArrowBeacon(engine::Object& beacon, engine::Transform& runner) {
+    auto& script = beacon.AddComponent<ArrowBeacon>();
+    script.runner = &runner;
+    engine::Object& visual = Child(beacon, "BeaconVisual");
+    visual.transform().SetLocalScale(Vec3(0.95f));
+    // Rim first, a little larger and just behind the face, so it frames it on screen.
+    engine::Object& rim = Child(visual, "Rim", {0, -0.04f, -0.02f});
+    rim.transform().SetLocalScale({1.3f, 1.0f, 1.22f});
+    Draw(rim, em::FlatArrow(), Mat(kArrowBeaconRim, true));
+    engine::Object& face = Child(visual, "Face");
+    Draw(face, em::FlatArrow(), Mat(kArrowBeaconFace, true));
+    engine::Object& glow = Child(visual, "Glow", {0, -0.08f, 0});
+    engine::Object& halo = Child(glow, "Halo");
+    halo.transform().SetLocalScale({1.3f, 0.02f, 1.3f});
+    auto haloMaterial = Mat({1.0f, 0.75f, 0.2f, 0.22f}, true);
+    haloMaterial->additive = true;
+    haloMaterial->fog = false;
+    Draw(halo, em::Sphere(16, 6), haloMaterial);
+    script.visual = &visual;
+    script.glow = &glow.transform();
+    visual.SetActive(false);
 }
 
 void AddJewelLook(engine::Object& model, bool clusterJewel) {
