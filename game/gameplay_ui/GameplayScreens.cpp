@@ -18,6 +18,7 @@
 #include "game/gameplay_ui/PhraseText.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TextShadow.h"
 #include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
@@ -152,17 +153,19 @@ Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size
 void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelCompleteInfo");
     root.AddComponent<CanvasGroup>().blocksRaycasts = false;
-    Object& panel = Panel(root, "Panel", {0, 330}, {760, 330}, colour::kHud);
-    Text& title = Label(panel, "LevelCompleteText", {0, 95}, {720, 90}, "", 60, colour::kWhite, true);
+    // In the top third, under the progress bar: the road ahead of the runner and the next level's first
+    // arrows stay in view.
+    Object& panel = Panel(root, "Panel", {0, 440}, {620, 220}, colour::kHud);
+    Text& title = Label(panel, "LevelCompleteText", {0, 62}, {590, 70}, "", 48, colour::kWhite, true);
     PhraseText& titlePhrase = Phrase(title, "LEVEL {0} COMPLETE");
-    Object& row = Box(panel, "Diamonds", {0, -10}, {720, 100});
-    Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 100}, "+", 72, colour::kGold, true);
+    Object& row = Box(panel, "Diamonds", {0, -10}, {590, 80});
+    Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 80}, "+", 56, colour::kGold, true);
     diamonds.horizontalAlign = text::HorizontalAlign::Left;
-    Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 80, colour::kGold);
+    Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 64, colour::kGold);
     auto& mover = diamonds.gameObject().AddComponent<MoveIconWithText>();
     mover.imageTransform = RectOf(diamondIcon.gameObject());
-    mover.addImageSpace = 46;
-    Text& score = Label(panel, "ScoreText", {0, -110}, {720, 80}, "", 48, colour::kSoft, true);
+    mover.addImageSpace = 36;
+    Text& score = Label(panel, "ScoreText", {0, -74}, {590, 56}, "", 38, colour::kSoft, true);
     PhraseText& scorePhrase = Phrase(score, "SCORE{0}");
     panel.SetActive(false);
 
@@ -171,6 +174,8 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     info.diamondsText = diamonds;
     info.scoreText = scorePhrase;
     info.totalObjsToActivate = {Ref<Object>(panel)};
+    // Gone soon after counting, before the next level's first taps.
+    info.hideAfterSeconds = 0.4f;
     // The icon starts just right of the "+" alone.
     RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
     root.SetActive(true);
@@ -222,6 +227,7 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     tapArea.AddComponent<Image>().color = {0, 0, 0, 0};
     screen.tapToPlayButton = tapArea.AddComponent<Button>();
     Text& tap = Label(root, "TapToPlayText", {0, -120}, {900, 140}, "TAP TO PLAY", 96, colour::kWhite, true);
+    AddTextOutline(tap, 5);
     screen.tapToPlayText = tap;
     // A finger tapping: a dot and a ring taking turns.
     Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
@@ -233,10 +239,12 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
                                               colour::kViolet, SpriteShape::Trophy, "ARTEFACTS", 38);
     screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
                                                  colour::kBlue, SpriteShape::Cart, "CHARACTERS", 38);
-    Button& slow = MakeButton(root, "SlowMoButton", {335, -640}, {300, 240}, colour::kGreen,
-                              SpriteShape::Film, "SLOW", 38);
-    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {110, 100}));
-    slow.gameObject().SetActive(false);  // shown once the device is online
+    // Shown once the device is online, a moment after the screen: up by the currency, away from the thumb
+    // that is about to tap to play.
+    Button& slow = MakeButton(root, "SlowMoButton", {380, 380}, {260, 220}, colour::kGreen, SpriteShape::Film,
+                              "SLOW", 38);
+    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {95, 90}));
+    slow.gameObject().SetActive(false);
     screen.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
     root.SetActive(true);
@@ -247,6 +255,7 @@ void BuildCountdown(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "Countdown");
     auto& countdown = root.AddComponent<StartGameCountdown>();
     Text& digit = Label(root, "CountDownText", {0, 180}, {600, 460}, "", 380, colour::kGold, true);
+    AddTextOutline(digit, 8, {10, -14});
     countdown.countDownText = digit;
     out.countdown = countdown;
 }
