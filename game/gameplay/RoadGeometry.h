@@ -18,6 +18,7 @@ inline constexpr float kCharacterHeight = 1.0f;  // capsule centred on the pivot
 inline constexpr float kStandingPivot = kTop + kCharacterHeight / 2;
 
 inline constexpr float kJewelRadius = 0.3f;
+inline constexpr float kJewelHeight = 0.8f;  // where the generator puts jewels: 0.5 over the road top
 // Colliders reach this far below the road so a fast fall cannot pass through a piece in one physics step.
 inline constexpr float kColliderDepth = 1.5f;
 

@@ -70,6 +70,12 @@ Object& Jewel(Object& parent, bool cluster, bool asTemplate) {
     pickup.culsterOfJewels = cluster;
     Object& model = Make("Model", &jewel.transform());
     looks::AddJewelLook(model, cluster);
+    if (asTemplate) {
+        // The disc lies on the road under the floating jewel.
+        Object& shadow = Make("Shadow", &jewel.transform());
+        shadow.transform().SetLocalPosition({0, road::kTop + 0.012f - road::kJewelHeight, 0});
+        looks::AddBlobShadow(shadow, 0.22f, 0.25f);
+    }
     pickup.modelToAnimate = &model.transform();
     return jewel;
 }
@@ -210,6 +216,7 @@ void BuildGameplayScene() {
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     rig.Snap();
     looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
+    looks::AddRunnerShadow(Make("RunnerShadow"), player.transform());
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);

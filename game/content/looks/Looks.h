@@ -34,6 +34,15 @@ void AddExtraLifeLook(engine::Object& effect);
 engine::Object& BuildCharacterModel(engine::Transform& parent, int characterIndex);
 void AddCompanionLook(engine::Object& companion);
 void AddCameraLook(engine::Object& camera);
+// The background's vertical gradient, made from the world's fog colour (the camera's background).
+struct SkyGradient {
+    engine::Vec4 top, bottom;
+};
+SkyGradient SkyFromFog(const engine::Vec4& fog);
+// A soft dark disc on the road under a pickup (`shadow` sits at road height).
+void AddBlobShadow(engine::Object& shadow, float radius, float alpha);
+// The runner's disc, kept on the road under it and shrinking as it rises.
+void AddRunnerShadow(engine::Object& shadow, engine::Transform& runner);
 // Lets the world's fog and ambient light reach the renderer.
 void InstallWorldLightingHook();
 
