@@ -67,6 +67,7 @@ int RunApp(const Options& options, const char* executablePath) {
     video.height = options.windowHeight;
     video.fullscreen = options.fullscreen;
     video.vsync = options.vsync;
+    video.msaaSamples = options.msaaSamples;
     video.screenshotEvery = options.screenshotEvery;
     video.screenshotDir = options.screenshotDir;
     std::string videoError;
