@@ -238,6 +238,7 @@ int RunApp(const Options& given, const char* executablePath) {
     video.height = options.windowHeight;
     video.fullscreen = options.fullscreen;
     video.vsync = options.vsync;
+    video.msaaSamples = options.msaaSamples;
     video.screenshotEvery = options.screenshotEvery;
     video.screenshotDir = options.screenshotDir;
     video.appId = std::string(settings::AppId());

@@ -49,6 +49,7 @@ std::string UsageText() {
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           start in full screen
   --no-vsync             do not wait for the display's refresh
+  --msaa N               anti-aliasing samples per pixel, e.g. 4 (default 0: none)
   --screenshot FILE      write the last rendered frame as PNG on exit
   --screenshot-every N DIR   write a PNG every N frames into DIR
   --input-script FILE    feed taps and keys from a script (frame event x y)
@@ -115,6 +116,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
         } else if (a == "--resources") {
             if (!value(o.resources) || o.resources.empty()) return fail("--resources needs a directory");
+        } else if (a == "--msaa") {
+            if (!value(v) || !ParseInt(v, 0, 16, n)) return fail("--msaa needs a sample count from 0 to 16");
+            o.msaaSamples = int(n);
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs a size like 540x960");
             const auto x = v.find('x');

@@ -22,6 +22,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool vsync = true;
+    int msaaSamples = 0;  // anti-aliasing samples; see VideoOptions
     std::string screenshot;
     int screenshotEvery = 0;
     std::string screenshotDir;

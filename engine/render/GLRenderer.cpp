@@ -164,6 +164,9 @@ struct GLRenderer::Backend {
     GLuint particleTexture = 0;
 
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    // With multisampling the frame is resolved into this single-sample copy to be read back.
+    GLuint resolveFbo = 0, resolveBuffer = 0;
+    int samples = 0;
     int fbWidth = 0, fbHeight = 0;
     bool frameReady = false;
 
@@ -197,6 +200,8 @@ struct GLRenderer::Backend {
             glDeleteFramebuffers(1, &fbo);
             glDeleteRenderbuffers(1, &colorBuffer);
             glDeleteRenderbuffers(1, &depthBuffer);
+            glDeleteFramebuffers(1, &resolveFbo);
+            glDeleteRenderbuffers(1, &resolveBuffer);
             glDeleteProgram(mesh.id);
             glDeleteProgram(sky);
             glDeleteProgram(overlay);
@@ -304,15 +309,27 @@ struct GLRenderer::Backend {
             glGenRenderbuffers(1, &colorBuffer);
             glGenRenderbuffers(1, &depthBuffer);
         }
+        if (samples > 1 && !resolveFbo) {
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveBuffer);
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, dw, dh);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, dw, dh);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, dw, dh);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, dw,
+                                         dh);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             log::Error("render: the frame buffer of ", dw, "x", dh, " is incomplete");
+        if (samples > 1) {
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, dw, dh);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        }
         fbWidth = dw;
         fbHeight = dh;
         frameReady = false;
@@ -414,9 +431,13 @@ std::unique_ptr<GLRenderer::Backend> GLRenderer::Open(const VideoOptions& option
     b->targetFrameRate = options.targetFrameRate;
     std::string buildError;
     if (!b->Build(&buildError)) return fail(buildError);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    b->samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
+    if (b->samples < 2) b->samples = 0;
     b->Sizes();
     log::Info("render: ", b->version, " on ", SDL_GetCurrentVideoDriver(), ", ", b->fbWidth, "x", b->fbHeight,
-              b->vsync ? ", vsync" : "");
+              b->vsync ? ", vsync" : "", b->samples ? ", " + std::to_string(b->samples) + "x MSAA" : "");
     return b;
 }
 
@@ -831,6 +852,13 @@ bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) {
     }
     std::vector<unsigned char> rgba(size_t(b.fbWidth) * size_t(b.fbHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);
+    if (b.samples > 1) {
+        // A multisampled buffer cannot be read directly: resolve it first.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.resolveFbo);
+        glBlitFramebuffer(0, 0, b.fbWidth, b.fbHeight, 0, 0, b.fbWidth, b.fbHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, b.resolveFbo);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, b.fbWidth, b.fbHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);

@@ -18,14 +18,17 @@ inline constexpr float kCharacterHeight = 1.0f;  // capsule centred on the pivot
 inline constexpr float kStandingPivot = kTop + kCharacterHeight / 2;
 
 inline constexpr float kJewelRadius = 0.3f;
+inline constexpr float kJewelHeight = 0.8f;  // where the generator puts jewels: 0.5 over the road top
 // Colliders reach this far below the road so a fast fall cannot pass through a piece in one physics step.
 inline constexpr float kColliderDepth = 1.5f;
 
 // Every jump carries the runner the same distance whatever the level's speed: 1.5 units at the fixed jump
 // speed, then the rest at the running speed. From the earliest accepted tap (1.0 from its waypoint, 0.95
 // along the road) it lands 0.25 past the gap's far edge; from a tap as late as the runner still stands on the
-// road it lands on the piece after the gap, over which the next turn can be taken in the air.
-inline constexpr float kGravity = 16.0f;
+// road it lands on the piece after the gap, over which the next turn can be taken in the air. Gravity sets
+// only how high it rises (airtime squared times gravity over 8): low, for a flat jump that keeps the runner
+// and the next arrow in view.
+inline constexpr float kGravity = 11.0f;
 inline constexpr float kJumpLength = 2.75f;
 inline constexpr float kJumpSpeed = 3.5f;
 inline constexpr float kJumpSpeedStretch = 1.5f;

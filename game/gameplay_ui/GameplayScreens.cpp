@@ -13,12 +13,14 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/LoopSpritesScript.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
 #include "game/gameplay_ui/PauseKeyScript.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TextShadow.h"
 #include "game/localisation/Localise.h"
 #include "game/menu/ArtefactsPageScript.h"
 #include "game/menu/ArtefactsPageView.h"
@@ -34,17 +36,19 @@ using namespace widgets;
 void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelCompleteInfo");
     root.AddComponent<CanvasGroup>().blocksRaycasts = false;
-    Object& panel = Panel(root, "Panel", {0, 330}, {760, 330}, colour::kHud);
-    Text& title = Label(panel, "LevelCompleteText", {0, 95}, {720, 90}, "", 60, colour::kWhite, true);
+    // In the top third, under the progress bar: the road ahead of the runner and the next level's first
+    // arrows stay in view.
+    Object& panel = Panel(root, "Panel", {0, 440}, {620, 220}, colour::kHud);
+    Text& title = Label(panel, "LevelCompleteText", {0, 62}, {590, 70}, "", 48, colour::kWhite, true);
     LanguageChangerText& titlePhrase = Localise(title, "level.complete");
-    Object& row = Box(panel, "Diamonds", {0, -10}, {720, 100});
-    Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 100}, "+", 72, colour::kGold, true);
+    Object& row = Box(panel, "Diamonds", {0, -10}, {590, 80});
+    Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 80}, "+", 56, colour::kGold, true);
     diamonds.horizontalAlign = text::HorizontalAlign::Left;
-    Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 80, colour::kGold);
+    Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 64, colour::kGold);
     auto& mover = diamonds.gameObject().AddComponent<MoveIconWithText>();
     mover.imageTransform = RectOf(diamondIcon.gameObject());
-    mover.addImageSpace = 46;
-    Text& score = Label(panel, "ScoreText", {0, -110}, {720, 80}, "", 48, colour::kSoft, true);
+    mover.addImageSpace = 36;
+    Text& score = Label(panel, "ScoreText", {0, -74}, {590, 56}, "", 38, colour::kSoft, true);
     LanguageChangerText& scorePhrase = Localise(score, "level.score");
     panel.SetActive(false);
 
@@ -53,6 +57,8 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     info.diamondsText = diamonds;
     info.scoreText = scorePhrase;
     info.totalObjsToActivate = {Ref<Object>(panel)};
+    // Gone soon after counting, before the next level's first taps.
+    info.hideAfterSeconds = 0.4f;
     // The icon starts just right of the "+" alone.
     RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
     root.SetActive(true);
@@ -106,6 +112,7 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     screen.tapToPlayButton = tapArea.AddComponent<Button>();
     Text& tap =
         Label(root, "TapToPlayText", {0, -120}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
+    AddTextOutline(tap, 5);
     screen.tapToPlayText = tap;
     // A finger tapping: a dot and a ring taking turns.
     Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
@@ -117,10 +124,12 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
                                               colour::kViolet, SpriteShape::Trophy, "common.artefacts", 38);
     screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
                                                  colour::kBlue, SpriteShape::Cart, "common.characters", 38);
-    Button& slow = MakeButton(root, "SlowMoButton", {335, -640}, {300, 240}, colour::kGreen,
-                              SpriteShape::Film, "start.slow", 38);
-    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {110, 100}));
-    slow.gameObject().SetActive(false);  // shown once the device is online
+    // Shown once the device is online, a moment after the screen: up by the currency, away from the thumb
+    // that is about to tap to play.
+    Button& slow = MakeButton(root, "SlowMoButton", {380, 380}, {260, 220}, colour::kGreen, SpriteShape::Film,
+                              "start.slow", 38);
+    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {95, 90}));
+    slow.gameObject().SetActive(false);
     screen.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
     root.SetActive(true);
@@ -131,6 +140,7 @@ void BuildCountdown(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "Countdown");
     auto& countdown = root.AddComponent<StartGameCountdown>();
     Text& digit = Label(root, "CountDownText", {0, 180}, {600, 460}, "", 380, colour::kGold, true);
+    AddTextOutline(digit, 8, {10, -14});
     countdown.countDownText = digit;
     out.startGameCountdownScript = countdown;
 }
@@ -195,6 +205,19 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
     out.audioOnTextEnabledColor = colour::kGold;
     out.levelFailedPopupScript = failed;
+
+    // The screen waits while a red flash and the runner's fall show why the run was lost.
+    auto& cue = root.AddComponent<LostRunCue>();
+    cue.screenContent = root.AddComponent<CanvasGroup>();
+    Object& flash = CreateUiObject("LostRunFlash", root);
+    RectOf(flash).FillParent();
+    flash.AddComponent<CanvasGroup>().ignoreParentGroups = true;
+    Image& red = flash.AddComponent<Image>();
+    red.color = {0.9f, 0.08f, 0.06f, 0};
+    red.raycastTarget = false;
+    flash.SetActive(false);
+    cue.flash = red;
+    out.lostRunCue = cue;
 }
 
 void BuildChapterFinished(Object& canvas, GameplayScreens& out) {

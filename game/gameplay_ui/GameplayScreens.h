@@ -15,11 +15,13 @@
 namespace tapway {
 
 class StartGameplayScreen;
+class LostRunCue;
 
 // The level flow's wiring (the screens and controls it names) and what only the scene needs besides.
 struct GameplayScreens : GameplayScreenWiring {
     engine::Ref<engine::ui::Canvas> canvas;
     engine::Ref<StartGameplayScreen> startScreen;
+    engine::Ref<LostRunCue> lostRunCue;  // its runner look is the scene's to set
 };
 
 // In the current scene. Components bind their buttons when they wake, after everything here is set.

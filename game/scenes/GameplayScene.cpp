@@ -29,6 +29,7 @@
 #include "game/gameplay/levels/LevelLayoutJson.h"
 #include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/GameplayScreensLink.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/menu/ArtefactFoundPopupView.h"
@@ -74,6 +75,12 @@ Object& Jewel(Object& parent, bool cluster, bool asTemplate) {
     pickup.culsterOfJewels = cluster;
     Object& model = Make("Model", &jewel.transform());
     looks::AddJewelLook(model, cluster);
+    if (asTemplate) {
+        // The disc lies on the road under the floating jewel.
+        Object& shadow = Make("Shadow", &jewel.transform());
+        shadow.transform().SetLocalPosition({0, road::kTop + 0.012f - road::kJewelHeight, 0});
+        looks::AddBlobShadow(shadow, 0.22f, 0.25f);
+    }
     pickup.modelToAnimate = &model.transform();
     return jewel;
 }
@@ -215,6 +222,8 @@ void BuildGameplayScene() {
     extraLife.SetActive(false);
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     rig.Snap();
+    looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
+    looks::AddRunnerShadow(Make("RunnerShadow"), player.transform());
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);
@@ -257,6 +266,7 @@ void BuildGameplayScene() {
     manager.ArtefactsManager = &artefacts;
     manager.clusterOfJewelsToSpawn = &cluster;
     ConnectGameplayScreens(manager, screens);
+    if (screens.lostRunCue) screens.lostRunCue->runnerLook = &models.transform();
     manager.playerControlButton = &tapArea;
     manager.characterFollower = &companionFollow;
     manager.additionalLifeParticle = &extraLife;

@@ -22,9 +22,13 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o->chapter, 10);
     EXPECT_EQ(o->level, 24);
 
-    o = ParseOptions({"--window", "1280x720", "--no-vsync", "--screenshot-every", "30", "/tmp/shots"},
-                     &error);
+    EXPECT_EQ(o->msaaSamples, 0) << "anti-aliasing only when asked for";
+
+    o = ParseOptions(
+        {"--window", "1280x720", "--no-vsync", "--screenshot-every", "30", "/tmp/shots", "--msaa", "4"},
+        &error);
     ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->msaaSamples, 4);
     EXPECT_EQ(o->windowWidth, 1280);
     EXPECT_EQ(o->windowHeight, 720);
     EXPECT_FALSE(o->vsync);
@@ -94,6 +98,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--language"}, "--language"},
         {{"--language", "de"}, "en, ar, fa, hi"},
         {{"--language", "AR"}, "--language"},
+        {{"--msaa", "32"}, "--msaa"},
+        {{"--msaa", "four"}, "--msaa"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/render/Camera.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/gameplay/CameraFollowScript.h"
 #include "tests/scenarios/GameplayFixture.h"
 
@@ -16,7 +18,24 @@ struct ViewFigures {
     int frames = 0, turns = 0, jumps = 0, levels = 0;
     float worstMargin = 1;    // smallest distance of the runner from a picture edge, in viewport units
     float worstSideways = 0;  // largest sideways camera move in one frame, in units
+    int tapFrames = 0;        // frames with the runner within a tap's reach of the current waypoint
+    int beaconMissing =
+        0;  // of those, frames the floating arrow was not over it, off screen or behind the head
 };
+
+// The floating arrow marks the current waypoint, inside the picture and clear above the runner's head.
+bool BeaconReadable(engine::Camera& camera, GameplayWorld& game) {
+    const looks::ArrowBeacon* beacon = looks::ArrowBeacon::Current();
+    const PlayerController& player = game.player();
+    if (!beacon || !beacon->visual || !beacon->visual->activeInHierarchy()) return false;
+    if (beacon->target() != player.waypointObjects->front().get()) return false;
+    const engine::Vec3 b = camera.WorldToViewportPoint(beacon->transform().position());
+    const engine::Vec3 head = camera.WorldToViewportPoint(game.position() + engine::Vec3(0, 0.5f, 0));
+    const bool inside = b.z > 0 && b.x > 0.05f && b.x < 0.95f && b.y > 0.05f && b.y < 0.9f;
+    // Hidden: drawn where the head is, or below it (the runner stands in front of the arrow's place).
+    const bool behindHead = std::abs(b.x - head.x) < 0.1f && b.y < head.y + 0.03f;
+    return inside && !behindHead;
+}
 
 // Autoplays `levels` levels from the start of a chapter and watches every frame of the runs.
 ViewFigures Watch(int world, int chapter, int levels) {
@@ -47,6 +66,12 @@ ViewFigures Watch(int world, int chapter, int levels) {
                     EXPECT_GT(v.z, 0) << "behind the camera";
                     f.worstMargin = std::min({f.worstMargin, v.x, 1 - v.x, v.y, 1 - v.y});
                 }
+                const PlayerController& p = game.player();
+                if (!p.waypointObjects->empty() && p.waypointObjects->front() &&
+                    engine::math::Distance(p.waypointObjects->front()->position(), game.position()) <= 1.0f) {
+                    ++f.tapFrames;
+                    if (!BeaconReadable(*camera, game)) ++f.beaconMissing;
+                }
                 if (game.player().CurrentDirection != lastHeading) ++f.turns;
                 if (game.player().isJumping() && !wasJumping) ++f.jumps;
             }
@@ -73,13 +98,16 @@ TEST_P(CameraView, RunnerStaysInViewThroughEveryTurn) {
     const ViewFigures f = Watch(c.world, c.chapter, c.levels);
     std::printf(
         "world %d chapter %d: %d frames, %d turns, %d jumps; runner at least %.2f from an edge, "
-        "camera sideways at most %.3f units a frame\n",
-        c.world, c.chapter, f.frames, f.turns, f.jumps, f.worstMargin, f.worstSideways);
+        "camera sideways at most %.3f units a frame; arrow unreadable in %d of %d tap frames\n",
+        c.world, c.chapter, f.frames, f.turns, f.jumps, f.worstMargin, f.worstSideways, f.beaconMissing,
+        f.tapFrames);
     EXPECT_GT(f.turns, 4) << "the levels should turn";
     EXPECT_GT(f.worstMargin, 0.1f) << "the runner came near the picture's edge";
     // The runner moves at most 3.6 units a second and two 50 Hz physics steps can fall in one 60 Hz frame:
     // a camera that follows its position moves about 0.15 a frame. A camera turned with the runner leapt 6.5.
     EXPECT_LT(f.worstSideways, 0.2f);
+    EXPECT_GT(f.tapFrames, 0);
+    EXPECT_EQ(f.beaconMissing, 0) << "the arrow to tap must float in view over the runner's head";
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 4}, Case{3, 10, 2}),

@@ -17,6 +17,7 @@
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/ScreenMath.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
@@ -49,10 +50,13 @@ void TapToPlay(ScreensWorld& world) {
     ASSERT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 5));
 }
 
+// Drops the runner off the road and waits until the failed screen, after the lost run's cue, answers taps.
 void Lose(ScreensWorld& world) {
     world.player().transform().SetPosition(world.player().transform().position() + engine::Vec3(0, -2, 0));
-    ASSERT_TRUE(
-        world.RunUntil([&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
+    LevelFailedPopupScript& failed = *world.manager().levelFailedPopupScript;
+    ASSERT_TRUE(world.RunUntil([&] { return failed.gameObject().activeSelf(); }, 3));
+    const LostRunCue* cue = failed.GetComponent<LostRunCue>();
+    ASSERT_TRUE(world.RunUntil([&] { return !cue || cue->screenAlpha() >= 1; }, 3));
 }
 
 TEST(GameplayScreens, TapToPlayLabelPulsesOnGameTimeAndStandsStillWhilePaused) {

@@ -1,19 +1,39 @@
 #include "game/content/looks/LookComponents.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/gameplay/CharacterAnimator.h"
 
 namespace tapway::looks {
 
 void ArrowLook::ShowSelectedMaterial(bool selected) {
     if (renderer) renderer->material = selected ? arrowSelectedMaterial : arrowNormalMaterial;
+    if (ArrowBeacon* beacon = ArrowBeacon::Current()) {
+        if (selected)
+            beacon->Follow(transform());
+        else
+            beacon->Release(transform());
+    }
 }
 
 void ArrowLook::SetShown(bool shown) {
     if (renderer) renderer->SetEnabled(shown);
+    if (ArrowBeacon* beacon = ArrowBeacon::Current(); beacon && !shown) beacon->Release(transform());
+}
+
+void BlobShadow::LateUpdate() {
+    if (!target) return;
+    const engine::Vec3 t = target->position();
+    const float above = t.y - restHeight;
+    const bool shown = above > -0.1f;
+    if (blob && blob->gameObject().activeSelf() != shown) blob->gameObject().SetActive(shown);
+    transform().SetPosition({t.x, groundHeight, t.z});
+    const float s = std::clamp(1.0f - 0.3f * std::max(above, 0.0f), 0.45f, 1.0f);
+    transform().SetLocalScale({s, 1, s});
 }
 
 void ParticleGlow::SetEmission(bool on) {

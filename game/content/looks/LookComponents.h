@@ -31,6 +31,18 @@ class ParticleGlow : public GlowEmitter {
     }
 };
 
+// Keeps a shadow disc on the road under its target: smaller as the target rises in a jump, gone once it has
+// dropped below the road.
+class BlobShadow : public engine::Behaviour<BlobShadow> {
+  public:
+    engine::Ref<engine::Transform> target;
+    engine::Ref<engine::Transform> blob;  // the disc, scaled
+    float groundHeight = 0;               // where the disc lies
+    float restHeight = 1;                 // the target's height when it stands on the road
+
+    void LateUpdate() override;
+};
+
 // Drives a character model's parts from its animator: a run cycle scaled by "WalkSpeed", a breathing idle
 // while "IdleAnimationBool" holds, and a tuck on "JumpAnimationTrigger".
 class CharacterMotion : public engine::Behaviour<CharacterMotion> {

@@ -9,6 +9,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/content/looks/LookComponents.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/CharacterAnimator.h"
@@ -47,7 +48,7 @@ const Palette& WorldPalette(int world) {
     static const std::array<Palette, 3> palettes{{
         // Meadow: warm stone road, green hills, pale blue fog.
         {{0.93f, 0.86f, 0.72f, 1},
-         {0.72f, 0.6f, 0.45f, 1},
+         {0.5f, 0.38f, 0.26f, 1},
          {0.86f, 0.55f, 0.35f, 1},
          {0.98f, 0.95f, 0.85f, 1},
          {0.3f, 0.62f, 0.32f, 1},
@@ -58,7 +59,7 @@ const Palette& WorldPalette(int world) {
          {0.4f, 0.65f, 0.95f, 1}},
         // Desert dusk: terracotta road, cacti, orange fog.
         {{0.85f, 0.55f, 0.38f, 1},
-         {0.6f, 0.35f, 0.25f, 1},
+         {0.5f, 0.28f, 0.2f, 1},
          {0.95f, 0.78f, 0.4f, 1},
          {0.98f, 0.85f, 0.65f, 1},
          {0.35f, 0.55f, 0.3f, 1},
@@ -91,9 +92,11 @@ void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
     if (kind == LevelPiece::Kind::Start)
         size = {road::kPieceSize, road::kThickness, road::kStartPieceLength}, top = p.start;
     const float h = road::kThickness;
-    auto mesh = em::Compose(
-        {P(em::RoundedBox(0.08f), {0, h * 0.6f, 0}, {size.x, h * 0.8f, size.z}, top),
-         P(em::Box(), {0, h * 0.15f, 0}, {size.x * 0.92f, h * 0.3f, size.z * 0.92f}, p.roadEdge)});
+    // A thin top in the road's colour over a body in the darker edge colour: the sides outline the road
+    // against the background.
+    auto mesh = em::Compose({P(em::RoundedBox(0.06f), {0, h * 0.86f, 0}, {size.x, h * 0.28f, size.z}, top),
+                             P(em::RoundedBox(0.06f), {0, h * 0.4f, 0},
+                               {size.x * 0.98f, h * 0.72f, size.z * 0.98f}, p.roadEdge)});
     Draw(piece, mesh, Mat({1, 1, 1, 1}));
 }
 
@@ -104,8 +107,9 @@ void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
     auto& renderer = waypoint.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
     auto& look = waypoint.AddComponent<ArrowLook>();
     look.renderer = &renderer;
-    look.arrowNormalMaterial = Mat({0.95f, 0.95f, 0.95f, 0.85f});
-    look.arrowSelectedMaterial = Mat({1.0f, 0.85f, 0.15f, 1}, true, {0.6f, 0.45f, 0.0f});
+    // Dark inks that stand out on every world's light road; the current one also gets the floating beacon.
+    look.arrowNormalMaterial = Mat(kArrowInk);
+    look.arrowSelectedMaterial = Mat(kArrowCurrentInk, false, {0.12f, 0.02f, 0.1f});
     renderer.material = look.arrowNormalMaterial;
 
     auto& particles = waypoint.AddComponent<engine::ParticleSystem>();
@@ -124,6 +128,46 @@ void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
     emitter.particles = &particles;
     script.arrowMeshRenderer = &look;
     script.arrowParticle = &emitter;
+}
+
+void AddArrowBeacon(engine::Object& beacon, engine::Transform& runner) {
+    auto& script = beacon.AddComponent<ArrowBeacon>();
+    script.runner = &runner;
+    engine::Object& visual = Child(beacon, "BeaconVisual");
+    visual.transform().SetLocalScale(Vec3(0.95f));
+    // Rim first, a little larger and just behind the face, so it frames it on screen.
+    engine::Object& rim = Child(visual, "Rim", {0, -0.04f, -0.02f});
+    rim.transform().SetLocalScale({1.3f, 1.0f, 1.22f});
+    Draw(rim, em::FlatArrow(), Mat(kArrowBeaconRim, true));
+    engine::Object& face = Child(visual, "Face");
+    Draw(face, em::FlatArrow(), Mat(kArrowBeaconFace, true));
+    engine::Object& glow = Child(visual, "Glow", {0, -0.08f, 0});
+    engine::Object& halo = Child(glow, "Halo");
+    halo.transform().SetLocalScale({1.3f, 0.02f, 1.3f});
+    auto haloMaterial = Mat({1.0f, 0.75f, 0.2f, 0.22f}, true);
+    haloMaterial->additive = true;
+    haloMaterial->fog = false;
+    Draw(halo, em::Sphere(16, 6), haloMaterial);
+    script.visual = &visual;
+    script.glow = &glow.transform();
+    visual.SetActive(false);
+}
+
+engine::MaterialPtr BlobMaterial(float alpha) { return Mat({0.02f, 0.02f, 0.06f, alpha}, true); }
+
+void AddBlobShadow(engine::Object& shadow, float radius, float alpha) {
+    engine::Object& disc = Child(shadow, "Blob");
+    disc.transform().SetLocalScale({2 * radius, 0.01f, 2 * radius});
+    Draw(disc, em::Sphere(16, 4), BlobMaterial(alpha));
+}
+
+void AddRunnerShadow(engine::Object& shadow, engine::Transform& runner) {
+    auto& follow = shadow.AddComponent<BlobShadow>();
+    follow.target = &runner;
+    follow.groundHeight = road::kTop + 0.015f;
+    follow.restHeight = road::kStandingPivot;
+    AddBlobShadow(shadow, road::kCharacterRadius * 1.5f, 0.35f);
+    follow.blob = &shadow.transform().GetChild(0);
 }
 
 void AddJewelLook(engine::Object& model, bool clusterJewel) {
@@ -222,7 +266,12 @@ void AddCompanionLook(engine::Object& companion) {
 void AddCameraLook(engine::Object& camera) {
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 55;
-    cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
+    cam.clearFlags = engine::Camera::ClearFlags::Sky;
+}
+
+SkyGradient SkyFromFog(const Vec4& fog) {
+    // The far road at the top of the picture fades into the fog itself; below the runner the void deepens.
+    return {fog, Vec4(Vec3(fog) * 0.76f, 1)};
 }
 
 void InstallWorldLightingHook() {
@@ -232,6 +281,9 @@ void InstallWorldLightingHook() {
         engine::RenderSettings::fogColor = lighting.fogColor;
         engine::RenderSettings::fogStartDistance = 14;
         engine::RenderSettings::fogEndDistance = 45;
+        const SkyGradient sky = SkyFromFog(lighting.fogColor);
+        engine::RenderSettings::skyTopColor = sky.top;
+        engine::RenderSettings::skyBottomColor = sky.bottom;
         if (camera)
             if (auto* cam = camera->GetComponent<engine::Camera>())
                 cam->backgroundColor = lighting.cameraBackground;

@@ -436,3 +436,58 @@ TEST_F(GLRendererTest, WindowEventsReachInputAndTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of a tilted red square on blue that are neither colour: the blended steps along its edges.
+int BlendedEdgePixels(int samples, std::string* log) {
+    Engine engine;
+    VideoOptions options;
+    options.headless = false;
+    options.offscreen = true;
+    options.width = 160;
+    options.height = 160;
+    options.msaaSamples = samples;
+    std::string error;
+    if (!StartVideo(engine, options, &error)) {
+        *log = error;
+        return -1;
+    }
+    auto* renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+    Object& cam = engine.CreateObject("camera");
+    cam.transform().SetPosition({0, 0, -5});
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    Object& square = engine.CreateObject("square");
+    square.transform().SetRotation(math::Euler(0, 0, 27));
+    square.AddComponent<MeshRenderer>(meshes::Box(), Material::Make({1, 0, 0, 1}, true));
+    engine.Frame();
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("render_msaa_" + std::to_string(::getpid()) + "_" + std::to_string(samples) + ".png"))
+            .string();
+    if (!renderer->SaveScreenshot(path, &error)) {
+        *log = error;
+        return -1;
+    }
+    const Image img = Load(path);
+    std::filesystem::remove(path);
+    int blended = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const auto p = img.At(x, y);
+            if (!Near(p, {255, 0, 0}, 8) && !Near(p, {0, 0, 255}, 8)) ++blended;
+        }
+    return blended;
+}
+
+}  // namespace
+
+TEST(GLRendererAntiAliasing, EdgesAreSmoothedAndCanBeSwitchedOff) {
+    std::string log;
+    const int off = BlendedEdgePixels(0, &log);
+    ASSERT_GE(off, 0) << log;
+    const int on = BlendedEdgePixels(4, &log);
+    ASSERT_GE(on, 0) << log;
+    EXPECT_EQ(off, 0) << "without multisampling every pixel is one colour or the other";
+    EXPECT_GT(on, 40) << "with it the square's edges blend into the background";
+}

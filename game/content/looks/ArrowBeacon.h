@@ -1,0 +1,37 @@
+#pragma once
+// One large arrow floating above the current waypoint, where the camera sees it over the runner's head
+// while the tap counts: a dark rim that reads on every road, a bright face turned towards the camera and a
+// pulsing glow. The waypoints' own arrows hand it their place when they become current.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace tapway::looks {
+
+class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
+  public:
+    engine::Ref<engine::Object> visual;     // rim, face and glow; hidden with no current waypoint
+    engine::Ref<engine::Transform> glow;    // scaled by the pulse
+    engine::Ref<engine::Transform> runner;  // the beacon rises over it during a jump
+    float height = 1.5f;                    // above the waypoint, clear of the runner's head
+    float overRunner = 1.0f;                // at least this far above the runner's pivot
+    float tiltDegrees = 50.0f;              // the face leans back towards the camera behind and above
+    float pulseHz = 2.0f;
+
+    static ArrowBeacon* Current();
+    // Floats over `waypoint` unless it already marks another current waypoint.
+    void Follow(engine::Transform& waypoint);
+    // Hides the beacon if it marks `waypoint`.
+    void Release(const engine::Transform& waypoint);
+    engine::Transform* target() const { return target_.get(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+  private:
+    void Place();
+    engine::Ref<engine::Transform> target_;
+    static inline engine::Ref<ArrowBeacon> current_;
+};
+
+}  // namespace tapway::looks
