@@ -1,7 +1,9 @@
 #pragma once
 // Chooses and starts the renderer: the null renderer for headless runs, otherwise an SDL window with an
 // OpenGL 3.3 core (or OpenGL ES 3.0) context, on a display or on SDL's offscreen driver.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +18,12 @@ struct VideoOptions {
     bool vsync = true;
     int targetFrameRate = 60;  // <= 0: no limit; a Platform service's rate wins; offscreen runs never wait
     std::string title = "Tapway";
+    // The desktop id the window is grouped under (its X11 class, its Wayland app id); empty: the
+    // program's name.
+    std::string appId;
+    // The window's icon: `iconSize` x `iconSize` RGBA pixels, top row first; empty: the system's.
+    std::vector<std::uint8_t> iconRgba;
+    int iconSize = 0;
     bool gles = false;  // ask for OpenGL ES 3.0 (the phone's API) instead of desktop GL
     // Also write a PNG every N rendered frames into `screenshotDir` (frame_000120.png); 0: never.
     int screenshotEvery = 0;
