@@ -35,19 +35,22 @@ compare() { # name args...
         fi
     done
 }
-# The last frame (--screenshot) and, in a window, frames captured while they are drawn (--screenshot-every).
+# Off-screen: the last frame (--screenshot) and frames captured as they are drawn (--screenshot-every). In
+# a window: captured frames only, so the frames go into the window's own buffer as in play.
 for mode in offscreen window; do
     if [ $mode = window ]; then
         [ -n "${DISPLAY:-}" ] || continue
         flags=(--no-vsync --fixed-dt 0.016666666666666666)  # a fixed clock: the same frames each run
+        last() { :; }
     else
         flags=(--offscreen)
+        last() { echo --screenshot "$out/SIDE/$1.png"; }
     fi
-    compare "$mode-start" "${flags[@]}" --world 1 --chapter 1 --level 1 --frames 200 \
-        --screenshot "$out/SIDE/$mode-start.png" --screenshot-every 100 "$out/SIDE/$mode-start-frames"
+    compare "$mode-start" "${flags[@]}" --world 1 --chapter 1 --level 1 --frames 200 $(last $mode-start) \
+        --screenshot-every 100 "$out/SIDE/$mode-start-frames"
     for w in 1 2 3; do
         compare "$mode-world$w" "${flags[@]}" --autoplay --world $w --chapter 2 --level 3 --frames 900 \
-            --screenshot "$out/SIDE/$mode-world$w.png" --screenshot-every 300 "$out/SIDE/$mode-world$w-frames"
+            $(last $mode-world$w) --screenshot-every 300 "$out/SIDE/$mode-world$w-frames"
     done
 done
 echo "pictures in $out"

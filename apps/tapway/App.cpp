@@ -67,6 +67,8 @@ int RunApp(const Options& options, const char* executablePath) {
     video.height = options.windowHeight;
     video.fullscreen = options.fullscreen;
     video.vsync = options.vsync;
+    // A window's frames are gone once shown: the one asked for at the end is drawn where it stays.
+    video.keepLastFrame = !options.screenshot.empty();
     video.screenshotEvery = options.screenshotEvery;
     video.screenshotDir = options.screenshotDir;
     std::string videoError;

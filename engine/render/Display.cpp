@@ -27,6 +27,7 @@ struct Display::Impl {
     int width = 0, height = 0;
     std::string version;
     bool contextLost = false;
+    bool intoWindow = false;
     SdlInput events;
     SteadyClock::time_point nextFrameAt{};
 
@@ -103,7 +104,10 @@ std::unique_ptr<Display> Display::Open(const VideoOptions& options, std::string*
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    using Target = VideoOptions::FrameTarget;
+    d->intoWindow = options.frameTarget == Target::Window ||
+                    (options.frameTarget == Target::Auto && !d->options.offscreen && !options.keepLastFrame);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, d->intoWindow ? 24 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     d->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -168,6 +172,7 @@ void Display::Pace(int framesPerSecond) {
 }
 
 bool Display::offscreen() const { return impl_->options.offscreen; }
+bool Display::drawsIntoWindow() const { return impl_->intoWindow; }
 bool Display::gles() const { return impl_->options.gles; }
 bool Display::vsync() const { return impl_->vsync; }
 int Display::refreshRate() const { return impl_->refreshRate; }

@@ -35,6 +35,8 @@ class Display {
     void Pace(int framesPerSecond);
 
     bool offscreen() const;
+    // Frames go straight into the window's buffer (which has a depth buffer), not into one of our own.
+    bool drawsIntoWindow() const;
     bool gles() const;
     bool vsync() const;
     int refreshRate() const;

@@ -36,14 +36,24 @@ struct GLRenderer::Backend {
 
     ~Backend() { device.reset(); }
 
+    // The window's own buffer (0), or ours.
+    GLuint target() const { return display->drawsIntoWindow() ? 0 : device->frameBuffer(); }
+
     void Sizes() {
         if (!display->Refresh()) return;  // minimised
         const int w = display->width(), h = display->height();
-        if (w == width && h == height && device->frameBuffer()) return;
-        device->UseFrameBuffer(w, h);
+        if (w == width && h == height && (display->drawsIntoWindow() || device->frameBuffer())) return;
+        if (!display->drawsIntoWindow()) device->UseFrameBuffer(w, h);
         width = w;
         height = h;
         frameReady = false;
+    }
+
+    bool Capture(const std::string& path, std::string* error) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target());
+        const std::vector<unsigned char> rgba = device->ReadPixels(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, target());
+        return WritePng(path, width, height, rgba, true, error);
     }
 };
 
@@ -124,7 +134,7 @@ void GLRenderer::BeginFrame() {
 void GLRenderer::Render() {
     b_->Sizes();
     b_->stats = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, b_->device->frameBuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, b_->target());
     glViewport(0, 0, b_->width, b_->height);
     DrawScene();
 }
@@ -146,7 +156,7 @@ void GLRenderer::DrawScene() {
 
 void GLRenderer::EndFrame() {
     Backend& b = *b_;
-    glBindFramebuffer(GL_FRAMEBUFFER, b.device->frameBuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, b.target());
     glViewport(0, 0, b.width, b.height);
     passes::Overlay(*b.device, b.overlays, b.width, b.height, b.stats);
     b.overlays.clear();
@@ -158,15 +168,20 @@ void GLRenderer::EndFrame() {
         std::error_code ec;
         std::filesystem::create_directories(b.options.screenshotDir, ec);
         std::string error;
-        if (!SaveScreenshot((std::filesystem::path(b.options.screenshotDir) / name).string(), &error))
+        if (!b.Capture((std::filesystem::path(b.options.screenshotDir) / name).string(), &error))
             log::Error("render: ", error);
     }
-    // The frame is kept in its own buffer, so it can always be captured; the window gets a copy.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, b.device->frameBuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, b.device->frameBuffer());
-    b.display->Present();
+    if (b.display->drawsIntoWindow()) {
+        b.display->Present();
+        b.frameReady = false;  // a shown buffer's content is gone
+    } else {
+        // Our buffer keeps the frame for a later capture; the window gets a copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, b.device->frameBuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.device->frameBuffer());
+        b.display->Present();
+    }
     if (b.frames % 300 == 0) b.device->DropDeadMeshes();
     int target = b.targetFrameRate;
     if (Platform* platform = b.engine->GetService<Platform>()) target = platform->targetFrameRate();
@@ -176,13 +191,15 @@ void GLRenderer::EndFrame() {
 bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) {
     Backend& b = *b_;
     if (!b.frameReady) {
-        if (error) *error = "cannot write the screenshot '" + path + "': no frame has been rendered yet";
+        if (error)
+            *error =
+                "cannot write the screenshot '" + path + "': " +
+                (b.frames > 0 && b.display->drawsIntoWindow()
+                     ? "a frame drawn into the window is gone once shown (keep the last frame to capture it)"
+                     : "no frame has been rendered yet");
         return false;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, b.device->frameBuffer());
-    const std::vector<unsigned char> rgba = b.device->ReadPixels(b.width, b.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, b.device->frameBuffer());
-    return WritePng(path, b.width, b.height, rgba, true, error);
+    return b.Capture(path, error);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // The window's renderer: draws the main camera's view of the mesh renderers and particle systems with
-// ambient, directional light, linear fog and a sky gradient, then the overlays, into an off-screen
-// framebuffer that is copied to the window (so the last frame can always be captured). It puts together
-// the window (Display), what lives on the GPU (GLDevice) and the drawing steps (RenderPasses.h).
+// ambient, directional light, linear fog and a sky gradient, then the overlays, into the window's own
+// buffer, or, off-screen and when the last frame must be kept, into a buffer of its own copied to the
+// window. It puts together the window (Display), what lives on the GPU (GLDevice) and the drawing steps
+// (RenderPasses.h).
 #include <memory>
 #include <string>
 
