@@ -72,6 +72,39 @@ BENCHMARK(BM_ChapterRenderFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// One frame in a window of `width` x `height` (needs a display, e.g. Xvfb), unpaced, without vsync.
+void BM_ChapterWindowFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    engine::VideoOptions video;
+    video.headless = false;
+    video.vsync = false;
+    video.width = int(state.range(0));
+    video.height = int(state.range(1));
+    auto game = Chapter(24, video);
+    if (!game->videoStarted()) {
+        state.SkipWithError(game->videoError().c_str());
+        return;
+    }
+    game->platform().SetTargetFrameRate(0);
+    auto* renderer = game->engine().GetService<engine::GLRenderer>();
+    for (auto _ : state) {
+        game->engine().Frame();
+        renderer->Finish();
+    }
+    Counters(state, *game);
+    state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChapterWindowFrame)
+    ->Args({540, 960})
+    ->Args({1280, 720})
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Finding what to draw: the main camera, the mesh renderers, the particle systems and the root canvases,
 // as the renderer and the UI do every frame.
 void BM_ChapterFindWhatToDraw(benchmark::State& state) {

@@ -239,6 +239,8 @@ int RunApp(const Options& given, const char* executablePath) {
     video.fullscreen = options.fullscreen;
     video.vsync = options.vsync;
     video.msaaSamples = options.msaaSamples;
+    // A window's frames are gone once shown: the one asked for at the end is drawn where it stays.
+    video.keepLastFrame = !options.screenshot.empty();
     video.screenshotEvery = options.screenshotEvery;
     video.screenshotDir = options.screenshotDir;
     video.appId = std::string(settings::AppId());

@@ -1,10 +1,13 @@
 #pragma once
 // The window's renderer: draws the main camera's view of the mesh renderers and particle systems with
-// ambient, directional light, linear fog and a sky gradient, then the overlays, into an off-screen
-// framebuffer that is copied to the window (so the last frame can always be captured).
+// ambient, directional light, linear fog and a sky gradient, then the overlays, into the window's own
+// buffer, or, off-screen and when the last frame must be kept, into a buffer of its own copied to the
+// window. It puts together the window (Display), what lives on the GPU (GLDevice) and the drawing steps
+// (RenderPasses.h).
 #include <memory>
 #include <string>
 
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 
@@ -12,13 +15,7 @@ namespace engine {
 
 class Engine;
 class InputService;
-
-struct FrameStats {
-    int drawCalls = 0;
-    int triangles = 0;
-    int culled = 0;  // mesh renderers outside the view
-    int particles = 0;
-};
+class Display;
 
 class GLRenderer : public Renderer {
   public:
@@ -35,6 +32,7 @@ class GLRenderer : public Renderer {
     void UpdateTexture(TextureId id, int width, int height, TextureFormat format,
                        const void* pixels) override;
     void DestroyTexture(TextureId id) override;
+    unsigned long long texturesLost() const override;
     // Lists submitted before this frame's EndFrame are drawn in it.
     void SubmitOverlay(const DrawList2D& list) override;
     bool SaveScreenshot(const std::string& path, std::string* error) override;
@@ -57,12 +55,14 @@ class GLRenderer : public Renderer {
     // Blocks until the GL work of the frame is done (benchmarks).
     void Finish();
 
+    Display& display();
+    // Takes the GL context away and makes a new one, as a phone may while the game is in the background;
+    // the next frame builds the GPU's side again. False with `error` when no new context can be made.
+    bool SimulateContextLoss(std::string* error);
+
   private:
-    static std::unique_ptr<Backend> Open(const VideoOptions& options, std::string* error);
     void DrawScene();
-    void DrawOverlays();
-    void Present();
-    void Limit();
+    void RecoverContext();
     std::unique_ptr<Backend> b_;
 };
 

@@ -31,6 +31,12 @@ struct VideoOptions {
     // Also write a PNG every N rendered frames into `screenshotDir` (frame_000120.png); 0: never.
     int screenshotEvery = 0;
     std::string screenshotDir;
+    // Where frames are drawn. Auto: into the window's own buffer (nothing to copy), except off-screen and
+    // with `keepLastFrame`, where a buffer of our own holds each frame, copied to the window, so it can be
+    // read back after it was shown.
+    enum class FrameTarget { Auto, Window, OwnBuffer };
+    FrameTarget frameTarget = FrameTarget::Auto;
+    bool keepLastFrame = false;  // a screenshot of the last frame will be asked for at the end
 };
 
 // Adds the renderer to `engine` as a service, exposed as Renderer, and sets the screen size. A window's

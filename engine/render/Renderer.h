@@ -50,6 +50,9 @@ class Renderer : public Service {
     virtual void UpdateTexture(TextureId id, int width, int height, TextureFormat format,
                                const void* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
+    // Counts the times the GPU lost every texture (a phone takes the GL context away); an owner that sees
+    // it change uploads its textures again with UpdateTexture: the ids stay valid, their pixels do not.
+    virtual unsigned long long texturesLost() const { return 0; }
     // Overlay lists are drawn in submission order after the 3D view; they are dropped after each frame.
     virtual void SubmitOverlay(const DrawList2D& list) = 0;
     // Writes the last rendered frame as PNG; false (with `error`) when nothing can be captured.

@@ -318,6 +318,20 @@ TextureId UiService::GlyphPageTexture(int page) {
     return id;
 }
 
+void UiService::RestoreTextures(Renderer& r) {
+    if (r.texturesLost() == texturesLostSeen_) return;
+    texturesLostSeen_ = r.texturesLost();
+    for (int i = 0; i < atlas_.PageCount() && size_t(i) < pageTextures_.size(); ++i) {
+        if (pageTextures_[size_t(i)] == 0) continue;
+        const text::AtlasPage& p = atlas_.Page(i);
+        r.UpdateTexture(pageTextures_[size_t(i)], p.width, p.height, TextureFormat::R8, p.pixels.data());
+        atlas_.MarkUploaded(i);
+    }
+    if (sprites_ && sprites_->texture() != 0)
+        r.UpdateTexture(sprites_->texture(), SpriteAtlas::kSize, SpriteAtlas::kSize, TextureFormat::RGBA8,
+                        sprites_->pixels().data());
+}
+
 void UiService::UploadGlyphPages() {
     auto* r = engine_.GetService<Renderer>();
     if (!r) return;
@@ -371,6 +385,7 @@ void UiService::AfterUpdate() {
     lists_.clear();
     // Headless runs draw nothing; without any renderer (unit tests) the lists are still built.
     if (auto* r = engine_.GetService<Renderer>(); r && !r->wantsOverlays()) return;
+    if (auto* r = engine_.GetService<Renderer>()) RestoreTextures(*r);
     const float screenHeight = Canvas::ScreenSize().y;
     for (Canvas* canvas : Canvases()) {
         DrawList2D list;

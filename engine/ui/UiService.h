@@ -104,6 +104,8 @@ class UiService : public Service {
     void PointerMove(Vec2 p);
     void UpdateHover(Object* hit, const PointerEventData& e);
     void UploadGlyphPages();
+    // After the GPU lost its textures, gives it the glyph pages and the sprite atlas again.
+    void RestoreTextures(Renderer& renderer);
 
     Engine& engine_;
     PointerState pointer_;
@@ -114,6 +116,7 @@ class UiService : public Service {
     std::vector<TextureId> pageTextures_;
     std::unique_ptr<SpriteAtlas> sprites_;
     Ref<InputField> focused_;
+    unsigned long long texturesLostSeen_ = 0;
 };
 
 // Finds the first object from `start` up through its parents with a component handling `kind`.

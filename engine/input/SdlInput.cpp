@@ -1,4 +1,4 @@
-#include "engine/render/SdlInput.h"
+#include "engine/input/SdlInput.h"
 
 #include <algorithm>
 

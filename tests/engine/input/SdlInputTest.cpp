@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/render/SdlInput.h"
+#include "engine/input/SdlInput.h"
 
 using namespace engine;
 

@@ -1,0 +1,12 @@
+#pragma once
+// What the last frame drew.
+namespace engine {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int culled = 0;  // mesh renderers outside the view
+    int particles = 0;
+};
+
+}  // namespace engine

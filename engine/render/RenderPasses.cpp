@@ -1,0 +1,244 @@
+#include "engine/render/RenderPasses.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLDevice.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+namespace {
+
+const Material kDefaultMaterial;
+
+const Material& MaterialOf(const MeshRenderer& r) { return r.material ? *r.material : kDefaultMaterial; }
+
+void SetFog(const MeshProgram& p, bool on, const Vec3& color) {
+    glUniform1i(p.fog, on ? 1 : 0);
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(color));
+}
+
+void SetBlend(bool additive) {
+    if (additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void DrawMesh(GLDevice& device, const DrawItem& item, FrameStats& stats) {
+    const MeshProgram& p = device.mesh;
+    const Material& m = MaterialOf(*item.renderer);
+    GpuMesh& g = device.MeshFor(item.renderer->mesh);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+    glUniform1i(p.unlit, m.unlit ? 1 : 0);
+    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    // Added light fades to nothing in the fog rather than to the fog's colour.
+    SetFog(p, RenderSettings::fog && m.fog, m.additive ? Vec3(0) : Vec3(RenderSettings::fogColor));
+    glBindTexture(GL_TEXTURE_2D, device.TextureName(m.texture));
+    // Our triangles wind clockwise on a left-handed screen; a mirroring transform reverses them.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g.count / 3;
+}
+
+}  // namespace
+
+SceneView SceneView::Of(const Camera& camera) {
+    SceneView v;
+    v.camera = &camera;
+    v.viewProjection = camera.viewProjectionMatrix();
+    const Transform& t = camera.transform();
+    v.eye = t.position();
+    v.forward = t.forward();
+    v.right = t.right();
+    v.up = t.up();
+    const glm::mat4 m = glm::transpose(v.viewProjection);
+    v.planes[0] = m[3] + m[0];
+    v.planes[1] = m[3] - m[0];
+    v.planes[2] = m[3] + m[1];
+    v.planes[3] = m[3] - m[1];
+    v.planes[4] = m[3] + m[2];
+    v.planes[5] = m[3] - m[2];
+    for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
+    return v;
+}
+
+bool SceneView::Sees(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats& stats) {
+    opaque.clear();
+    transparent.clear();
+    engine.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
+        if (!r.mesh || r.mesh->indices.empty()) return;
+        const Mat4& model = r.transform().localToWorldMatrix();
+        const Vec3 centre = Vec3(model * Vec4(r.mesh->boundsCenter(), 1));
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!view.Sees(centre, r.mesh->boundsRadius() * scale)) {
+            ++stats.culled;
+            return;
+        }
+        (MaterialOf(r).transparent() ? transparent : opaque)
+            .push_back({&r, model, glm::dot(centre - view.eye, view.forward)});
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& c) { return a.depth > c.depth; });
+}
+
+namespace passes {
+
+void Clear(const Camera* camera) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Vec4 bg = camera ? camera->backgroundColor : Vec4(0, 0, 0, 1);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Sky(GLDevice& device, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(device.sky);
+    glUniform4fv(device.skyTop, 1, glm::value_ptr(RenderSettings::skyTopColor));
+    glUniform4fv(device.skyBottom, 1, glm::value_ptr(RenderSettings::skyBottomColor));
+    glBindVertexArray(device.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void BeginMeshes(GLDevice& device, const SceneView& view) {
+    const MeshProgram& p = device.mesh;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.eye));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(Vec3(RenderSettings::ambientLight)));
+    const Vec3 dir = RenderSettings::lightDirection;
+    const Vec3 toLight = glm::dot(dir, dir) > 1e-12f ? -glm::normalize(dir) : Vec3(0, 1, 0);
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(p.lightColor, 1,
+                 glm::value_ptr(Vec3(RenderSettings::lightColor) * RenderSettings::lightIntensity));
+    const float fogStart = RenderSettings::fogStartDistance;
+    const float fogEnd = std::max(RenderSettings::fogEndDistance, fogStart + 1e-3f);
+    glUniform2f(p.fogRange, fogStart, fogEnd);
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void Opaque(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats) {
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : items) DrawMesh(device, item, stats);
+}
+
+void Transparent(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : items) {
+        SetBlend(MaterialOf(*item.renderer).additive);
+        DrawMesh(device, item, stats);
+    }
+}
+
+void Particles(GLDevice& device, const Engine& engine, const SceneView& view, std::vector<MeshVertex>& verts,
+               FrameStats& stats) {
+    const MeshProgram& p = device.mesh;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glUniform4f(p.color, 1, 1, 1, 1);
+    glUniform1i(p.unlit, 1);
+    glUniform3f(p.emission, 0, 0, 0);
+    glBindTexture(GL_TEXTURE_2D, device.particleTexture);
+    glBindVertexArray(device.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, device.particleVbo);
+    const Vec3 right = view.right, up = view.up, n = -view.forward;
+    engine.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& ps) {
+        if (ps.particles().empty()) return;
+        verts.clear();
+        for (const auto& particle : ps.particles()) {
+            const float t = particle.age / particle.lifetime;
+            const Vec3 c = ps.WorldPosition(particle);
+            const float s = ps.SizeAt(t) * 0.5f;
+            const Vec4 color = ps.ColorAt(t);
+            verts.push_back({c - right * s - up * s, n, {0, 0}, color});
+            verts.push_back({c + right * s - up * s, n, {1, 0}, color});
+            verts.push_back({c + right * s + up * s, n, {1, 1}, color});
+            verts.push_back({c - right * s + up * s, n, {0, 1}, color});
+        }
+        const auto quads = GLsizei(ps.particles().size());
+        device.ReserveParticleQuads(quads);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        SetBlend(ps.additive);
+        SetFog(p, RenderSettings::fog, ps.additive ? Vec3(0) : Vec3(RenderSettings::fogColor));
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.particles += quads;
+    });
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, int height,
+             FrameStats& stats) {
+    if (lists.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    SetBlend(false);
+    glUseProgram(device.overlay);
+    glUniform2f(device.overlayScreen, float(width), float(height));
+    glUniform1i(device.overlayTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(device.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, device.overlayVbo);
+    for (const DrawList2D& list : lists) {
+        if (list.vertices.empty() || list.indices.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(Vertex2D)),
+                     list.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+        for (const Batch2D& batch : list.batches) {
+            if (batch.indexCount == 0 || size_t(batch.firstIndex) + batch.indexCount > list.indices.size())
+                continue;
+            if (batch.clip) {
+                const Vec4 r = batch.clipRect;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(r.x), GLint(float(height) - (r.y + r.w)), std::max(GLsizei(r.z), 0),
+                          std::max(GLsizei(r.w), 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
+                           (void*)(size_t(batch.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace passes
+}  // namespace engine
