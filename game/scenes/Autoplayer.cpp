@@ -17,6 +17,7 @@
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TutorialManager.h"
 
 namespace tapway {
 namespace {
@@ -105,6 +106,7 @@ void Autoplayer::Update() {
         }
     }
     failedShown_ = failed;
+    if (PlayTutorial()) return;
     // Screens are answered by pressing their button, as a player would, a moment after they appear.
     ChapterFinishedPopupScript* chapterPopup = manager->chapterFinishedPopupScript.get();
     const bool screenShown = failed || Shown(chapterPopup) || (startScreen_ && Shown(startScreen_.get()));
@@ -121,6 +123,22 @@ void Autoplayer::Update() {
         return;
     }
     PlayRun();
+}
+
+bool Autoplayer::PlayTutorial() {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (!tutorial || !tutorial->gameObject().activeInHierarchy()) return false;
+    // A chat box is read for a moment and tapped away; a tap prompt is answered the same way.
+    const bool prompt = tutorial->tutorialTapCanvas && tutorial->tutorialTapCanvas->activeInHierarchy();
+    if (!tutorial->allowCountingChats && !prompt) {
+        tutorialFrames_ = 0;
+        return false;
+    }
+    if (++tutorialFrames_ >= kScreenReactionFrames) {
+        tutorialFrames_ = 0;
+        Tap();
+    }
+    return true;
 }
 
 void Autoplayer::PlayRun() {

@@ -55,6 +55,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // A tap on the middle of a screen button, where a finger would land.
     void Press(engine::ui::Button* button);
     void PlayRun();
+    // Answers the tutorial's chat boxes and tap prompts; true while one waits for a tap.
+    bool PlayTutorial();
 
     Report report_;
     engine::Ref<GameManager> manager_;
@@ -67,6 +69,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     std::vector<int> artefactsAtStart_;
     static constexpr int kScreenReactionFrames = 12;
     int screenFrames_ = 0;
+    int tutorialFrames_ = 0;
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;

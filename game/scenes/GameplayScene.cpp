@@ -24,7 +24,8 @@
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
 #include "game/gameplay_ui/GameplayScreens.h"
-#include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TutorialView.h"
 
 namespace tapway {
 namespace {
@@ -229,7 +230,6 @@ void BuildGameplayScene() {
     // Screens and the tap area; scene changes go through a lasting loader's loading screen.
     CreateLevelLoader(false);
     const GameplayScreens screens = BuildGameplayScreens();
-    Make("Tutorial").AddComponent<TutorialTapScript>();
     auto& tapArea = Make("PlayerControlButton").AddComponent<TapControlArea>();
 
     Object& levelsHolder = Make("AllLevelsHolder");
@@ -261,6 +261,9 @@ void BuildGameplayScene() {
     manager.slowPlayerButtons = screens.slowPlayerButtons;
     manager.slowPlayerAdTexts = screens.slowPlayerAdTexts;
     manager.allCharacterObjects = characters;
+
+    // After the manager, so the first level is placed when the tutorial lays its stops on it.
+    BuildTutorial(screens.startScreen->gameObject(), screens.pauseButton->gameObject());
 }
 
 }  // namespace tapway
