@@ -20,6 +20,7 @@
 #include "game/core/DataManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/GeneratorScene.h"
 
 namespace tapway {
 
@@ -91,6 +92,9 @@ int RunApp(const Options& options, const char* executablePath) {
         // The demo alone: the progress store is the one lasting manager it needs.
         engine.CreateObject("DataManager").AddComponent<DataManager>();
         engine.scenes().LoadScene("Demo");
+    } else if (options.scene == "generator") {
+        engine.CreateObject("DataManager").AddComponent<DataManager>();
+        engine.scenes().LoadScene(kGeneratorSceneName);
     } else if (options.autoplay || options.world || options.chapter || options.level) {
         CreateLastingManagers();
         GameplayLaunch launch;

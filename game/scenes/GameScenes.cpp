@@ -7,11 +7,13 @@
 #include "game/core/DataManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/GeneratorScene.h"
 
 namespace tapway {
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.scenes().Register(kGameplaySceneName, BuildGameplayScene);
+    engine.scenes().Register(kGeneratorSceneName, BuildGeneratorScene);
 }
 
 Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) {

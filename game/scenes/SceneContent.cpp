@@ -15,6 +15,7 @@
 #include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/tools/ItemDecorationScript.h"
 
 namespace tapway {
 namespace {
@@ -94,8 +95,19 @@ LevelContent BuildLevelContent() {
         style.RoadToSpawn = &RoadPiece(content, LevelPiece::Kind::Plain, w);
         style.RoadTightToSpawn = &RoadPiece(content, LevelPiece::Kind::Narrow, w);
         style.RoadPartStartFinishToSpawn = &RoadPiece(content, LevelPiece::Kind::Start, w);
+        // Three sizes of the world's decoration; each placed copy shows one, turned its own way.
         Object& decoration = Template("Decoration_" + std::to_string(w + 1), content);
-        looks::AddDecorationLook(decoration, w);
+        auto& variants = decoration.AddComponent<ItemDecorationScript>();
+        variants.randomRotations = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {0, 45, 0}};
+        for (const float size : {0.8f, 1.0f, 1.25f}) {
+            Object& variant = Make("Variant", &decoration.transform());
+            variant.transform().SetLocalScale(Vec3(size));
+            looks::AddDecorationLook(variant, w);
+            variant.AddComponent<ObjectRandomRotation>().randomRotations = {
+                {0, 0, 0}, {0, 120, 0}, {0, 240, 0}};
+            variant.SetActive(false);
+            variants.allObjectsDecor.emplace_back(variant);
+        }
         style.DecorationItem = &decoration;
         catalogue.LevelAmbientVisuals.push_back(style);
 

@@ -30,6 +30,10 @@ TEST(Options, GoodCommandLines) {
     EXPECT_FALSE(o->vsync);
     EXPECT_EQ(o->screenshotEvery, 30);
     EXPECT_EQ(o->screenshotDir, "/tmp/shots");
+
+    o = ParseOptions({"--scene", "generator"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scene, "generator");
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -38,6 +42,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         const char* mentions;
     } cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
+        {{"--scene", "menu"}, "generator"},
+        {{"--scene"}, "--scene"},
         {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-1"}, "--frames"},
