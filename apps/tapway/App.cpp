@@ -16,6 +16,7 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
 #include "game/scenes/Autoplayer.h"
@@ -86,6 +87,11 @@ int RunApp(const Options& options, const char* executablePath) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
     });
+#ifdef NDEBUG
+    DebugGameCanvas::SetWanted(options.debugPanel);
+#else
+    DebugGameCanvas::SetWanted(true);
+#endif
     RegisterGameScenes(engine);
     RegisterStartupScene(engine, "Gameplay");
     if (options.demo) {

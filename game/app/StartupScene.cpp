@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
@@ -82,6 +83,7 @@ void CreateLastingManagers() {
     BuildSoundManager();
     CreateObject("OstrelStudiosManager").AddComponent<OstrelStudiosManager>();
     CreateObject("AndroidBackButtonSubscriptionHolder").AddComponent<AndroidBackButtonSubscriptionHolder>();
+    if (DebugGameCanvas::Wanted()) BuildDebugPanel();
 }
 
 void RegisterStartupScene(Engine& engine, const std::string& nextScene) {

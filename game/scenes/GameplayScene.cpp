@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/content/looks/Looks.h"
@@ -165,6 +166,8 @@ void BuildGameplayScene() {
 
     // After the manager, so the first level is placed when the tutorial lays its stops on it.
     BuildTutorial(screens.startScreen->gameObject(), screens.pauseButton->gameObject());
+    // Testers reach any level from here too when the game was started straight into a level.
+    if (DebugGameCanvas::Wanted()) BuildDebugPanel();
 }
 
 }  // namespace tapway
