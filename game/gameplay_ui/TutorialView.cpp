@@ -43,7 +43,7 @@ Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 po
 
 // One chat box: the speaker beside a panel with the words and a "tap to continue" hint.
 Text& ChatBox(Object& overlay, int index, CanvasGroup*& group) {
-    Object& box = AddBox(overlay, "Chat_" + std::to_string(index), kCentre, {0, -520}, {1000, 560});
+    Object& box = AddBox(overlay, "Chat_" + std::to_string(index), kCentre, {0, 230}, {1000, 560});
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
     Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 560}, kPanel);
@@ -89,12 +89,13 @@ TutorialManager& BuildTutorial(Object& startScreen, Object& pauseButton) {
     RectOf(prompt).FillParent();
     prompt.SetActive(false);
     prompt.AddComponent<TutorialTapScript>();
-    Image& hand = Shape(prompt, "Hand", SpriteShape::Circle, {0, -260}, {180, 180}, kGold);
+    // Beside the runner, not over it.
+    Image& hand = Shape(prompt, "Hand", SpriteShape::Circle, {300, -250}, {180, 180}, kGold);
     auto& flip = hand.gameObject().AddComponent<LoopSpritesScript>();
     flip.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
     flip.switchSpeed = 0.3f;
     flip.imageToChangeSprite = hand;
-    Shape(prompt, "Finger", SpriteShape::ArrowUp, {0, -420}, {120, 120}, kWhite);
+    Shape(prompt, "Finger", SpriteShape::ArrowUp, {300, -400}, {120, 120}, kWhite);
     Label(prompt, "TapNow", {0, -80}, {700, 110}, Tr("tutorial.tapNow"), 80, kGold, true);
 
     Object& triggers = engine.CreateObject("TutorialTriggers");
