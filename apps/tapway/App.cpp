@@ -22,6 +22,7 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/StartupScene.h"
 #include "game/content/icon/AppIcon.h"
 #include "game/core/BuildSettings.h"
@@ -33,6 +34,7 @@
 #include "game/localisation/LocalTables.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/GeneratorScene.h"
 
 namespace tapway {
 namespace {
@@ -265,12 +267,20 @@ int RunApp(const Options& given, const char* executablePath) {
         demo::AddDemoOverlay();
     });
     if (options.language >= 0) localisation::SetLanguageForRun(options.language);
+#ifdef NDEBUG
+    DebugGameCanvas::SetWanted(options.debugPanel);
+#else
+    DebugGameCanvas::SetWanted(true);
+#endif
     RegisterGameScenes(engine);
     RegisterStartupScene(engine, "MainMenu");
     if (options.demo) {
         // The demo alone: the progress store is the one lasting manager it needs.
         engine.CreateObject("DataManager").AddComponent<DataManager>();
         engine.scenes().LoadScene("Demo");
+    } else if (options.scene == "generator") {
+        engine.CreateObject("DataManager").AddComponent<DataManager>();
+        engine.scenes().LoadScene(kGeneratorSceneName);
     } else if (options.world || options.chapter || options.level) {
         CreateLastingManagers();
         if (recording && DataManager::Instance()) {

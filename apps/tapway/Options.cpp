@@ -54,6 +54,8 @@ std::string UsageText() {
   --screenshot-every N DIR   write a PNG every N frames into DIR
   --input-script FILE    feed taps and keys from a script (frame event x y)
   --demo                 run the engine demo scene
+  --debug-panel          the tester's panel (always there in a debug build)
+  --scene generator      the road generator's test scene: generate, try and export roads
   --autoplay             tap by itself at the right moments
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
@@ -98,9 +100,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.online = false;
         else if (a == "--demo")
             o.demo = true;
+        else if (a == "--debug-panel")
+            o.debugPanel = true;
         else if (a == "--autoplay")
             o.autoplay = true;
-        else if (a == "--frames") {
+        else if (a == "--scene") {
+            if (!value(v) || v != "generator") return fail("--scene needs a scene name: generator");
+            o.scene = v;
+        } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, 0, 1LL << 40, n))
                 return fail("--frames needs a number of frames (0 or more)");
             o.frames = n;

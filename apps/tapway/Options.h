@@ -28,6 +28,8 @@ struct Options {
     std::string screenshotDir;
     std::string inputScript;
     bool demo = false;
+    bool debugPanel = false;  // the tester's panel also in a release build
+    std::string scene;        // "generator": the road generator's test scene
     // Gameplay start and autoplay.
     bool autoplay = false;
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given

@@ -17,6 +17,7 @@ void InputService::BeginFrame() {
     ++framesBegun_;
     pointerDown_ = pointerUp_ = false;
     pointerDelta_ = {};
+    scrollDelta_ = 0;
     keysDown_.clear();
     text_.clear();
     frameEvents_.clear();
@@ -91,6 +92,9 @@ void InputService::Apply(const InputEvent& e) {
         case T::Text:
             text_ += e.text;
             break;
+        case T::Wheel:
+            scrollDelta_ += e.position.y;
+            break;
     }
 }
 
@@ -110,6 +114,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Service() && 
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Service() && Service()->pointerUp(); }
 bool Input::GetMouseButton(int button) { return button == 0 && Service() && Service()->pointerHeld(); }
 Vec2 Input::mousePosition() { return Service() ? Service()->pointerPosition() : Vec2{}; }
+float Input::mouseScrollDelta() { return Service() ? Service()->scrollDelta() : 0.0f; }
 int Input::touchCount() { return Service() ? int(Service()->touches().size()) : 0; }
 Touch Input::GetTouch(int index) {
     if (!Service() || index < 0 || index >= touchCount()) return {};

@@ -31,7 +31,8 @@ struct InputEvent {
         TouchUp,
         KeyDown,
         KeyUp,
-        Text
+        Text,
+        Wheel  // position.y: notches, positive away from the user
     };
     Type type;
     Vec2 position{};
@@ -60,6 +61,7 @@ class InputService : public Service {
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
+    float scrollDelta() const { return scrollDelta_; }  // wheel notches this frame
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key key) const;
     bool keyHeld(Key key) const;
@@ -82,6 +84,7 @@ class InputService : public Service {
     long long framesBegun_ = 0;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pointerPosition_{}, pointerDelta_{};
+    float scrollDelta_ = 0;
     std::vector<Touch> touches_;
     std::vector<Key> keysDown_, keysHeld_;
     std::string text_;
@@ -95,6 +98,7 @@ struct Input {
     static bool GetMouseButton(int button = 0);
     static Vec2 mousePosition();
     static int touchCount();
+    static float mouseScrollDelta();
     static Touch GetTouch(int index);
     static bool GetKeyDown(Key key);
     static bool GetBackKeyDown() { return GetKeyDown(Key::Back); }

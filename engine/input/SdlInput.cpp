@@ -91,6 +91,9 @@ void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
         case SDL_APP_DIDENTERFOREGROUND:
             engine.NotifyPause(false);
             break;
+        case SDL_MOUSEWHEEL:
+            queue({T::Wheel, {0, float(e.wheel.y)}});
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 engine.NotifyFocus(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/UiService.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
@@ -112,6 +113,7 @@ void CreateLastingManagers() {
     BuildSoundManager();
     CreateObject("OstrelStudiosManager").AddComponent<OstrelStudiosManager>();
     CreateObject("AndroidBackButtonSubscriptionHolder").AddComponent<AndroidBackButtonSubscriptionHolder>();
+    if (DebugGameCanvas::Wanted()) BuildDebugPanel();
 }
 
 void RegisterStartupScene(Engine& engine, const std::string& nextScene) {

@@ -1,15 +1,20 @@
 #include "game/gameplay_ui/TutorialTapScript.h"
 
-#include "engine/core/Log.h"
-#include "game/core/DataManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/gameplay/PlayerController.h"
 
 namespace tapway {
 
-void TutorialTapScript::Awake() {
-    DataManager* data = DataManager::Instance();
-    if (!data || data->CurrentGlobalData.PlayedTutorial == 1) return;
-    data->CurrentGlobalData.PlayedTutorial = 1;
-    engine::log::Info("Tutorial marked as played");
+void TutorialTapScript::OnEnable() { shownFrame_ = engine::Time::frameCount(); }
+
+void TutorialTapScript::Update() {
+    if (engine::Time::frameCount() <= shownFrame_ || !engine::Input::GetMouseButtonDown(0)) return;
+    if (PlayerController* player = PlayerController::Instance()) {
+        player->PlayerPlayState(true);
+        player->RequestNextMove(true);
+    }
+    gameObject().SetActive(false);
 }
 
 }  // namespace tapway

@@ -20,6 +20,7 @@
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TutorialManager.h"
 #include "game/menu/LevelButtonSelect.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/OptionsPopups.h"
@@ -139,6 +140,7 @@ void Autoplayer::Update() {
     }
     failedShown_ = failed;
     if (observeOnly) return;
+    if (PlayTutorial()) return;
     // Screens are answered by pressing their button, as a player would, a moment after they appear.
     ChapterFinishedPopupScript* chapterPopup = manager->chapterFinishedPopupScript.get();
     const bool screenShown = failed || Shown(chapterPopup) || (startScreen_ && Shown(startScreen_.get()));
@@ -195,6 +197,22 @@ void Autoplayer::PlayMenu(MainMenuManager& menu) {
         Press(pager->prevButton ? pager->prevButton->GetComponent<engine::ui::Button>() : nullptr);
     else
         Press(menu.allWorldButtons[size_t(world)].get());
+}
+
+bool Autoplayer::PlayTutorial() {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (!tutorial || !tutorial->gameObject().activeInHierarchy()) return false;
+    // A chat box is read for a moment and tapped away; a tap prompt is answered the same way.
+    const bool prompt = tutorial->tutorialTapCanvas && tutorial->tutorialTapCanvas->activeInHierarchy();
+    if (!tutorial->allowCountingChats && !prompt) {
+        tutorialFrames_ = 0;
+        return false;
+    }
+    if (++tutorialFrames_ >= kScreenReactionFrames) {
+        tutorialFrames_ = 0;
+        Tap();
+    }
+    return true;
 }
 
 void Autoplayer::PlayRun() {

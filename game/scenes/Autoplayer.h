@@ -74,6 +74,8 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
                        const engine::Vec3& heading);
     // In the menu: accepts the legal terms, opens the world being played and presses its highest open level.
     void PlayMenu(MainMenuManager& menu);
+    // Answers the tutorial's chat boxes and tap prompts; true while one waits for a tap.
+    bool PlayTutorial();
 
     Report report_;
     engine::Ref<GameManager> manager_;
@@ -87,6 +89,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     static constexpr int kScreenReactionFrames = 12;
     int screenFrames_ = 0;
     int menuFrames_ = 0;
+    int tutorialFrames_ = 0;
     bool failedShown_ = false;
     int failuresInARow_ = 0;
     int lostRunsSeen_ = 0;

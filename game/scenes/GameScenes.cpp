@@ -8,6 +8,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/GeneratorScene.h"
 #include "game/scenes/MainMenuScene.h"
 
 namespace tapway {
@@ -26,6 +27,7 @@ Autoplayer& AddAutoplayer(engine::Engine& engine, const GameplayLaunch& launch) 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.scenes().Register(kGameplaySceneName, BuildGameplayScene);
     engine.scenes().Register(kMainMenuSceneName, BuildMainMenuScene);
+    engine.scenes().Register(kGeneratorSceneName, BuildGeneratorScene);
 }
 
 Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
+#include "game/app/DebugGameCanvas.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/content/looks/CharacterLooks.h"
@@ -30,9 +31,12 @@
 #include "game/gameplay_ui/GameplayScreens.h"
 #include "game/gameplay_ui/GameplayScreensLink.h"
 #include "game/gameplay_ui/LostRunCue.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/gameplay_ui/TutorialView.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/menu/ArtefactFoundPopupView.h"
+#include "game/scenes/SceneContent.h"
 
 namespace tapway {
 namespace {
@@ -48,63 +52,6 @@ Object& Template(const std::string& name, Object& holder) {
     return engine::Engine::Get().CreateTemplate(name, &holder.transform());
 }
 
-void Box(Object& o, const Vec3& size, const Vec3& center, bool trigger) {
-    auto& box = o.AddComponent<engine::BoxCollider>();
-    box.size = size;
-    box.center = center;
-    box.isTrigger = trigger;
-}
-
-Object& RoadPiece(Object& holder, LevelPiece::Kind kind, int world) {
-    static const char* names[] = {"RoadPiece", "RoadPieceNarrow", "RoadPieceStart"};
-    Object& piece = Template(std::string(names[int(kind)]) + "_" + std::to_string(world + 1), holder);
-    Vec3 size{road::kPieceSize, road::kThickness, road::kPieceSize};
-    if (kind == LevelPiece::Kind::Narrow) size.z = road::kNarrowWidth;
-    if (kind == LevelPiece::Kind::Start) size.z = road::kStartPieceLength;
-    Box(piece, {size.x, road::kColliderDepth, size.z}, {0, road::kTop - road::kColliderDepth / 2, 0}, false);
-    looks::AddRoadPieceLook(piece, kind, world);
-    return piece;
-}
-
-Object& Jewel(Object& parent, bool cluster, bool asTemplate) {
-    Object& jewel = asTemplate ? Template("Jewel", parent) : Make("ClusterJewel", &parent.transform());
-    auto& sphere = jewel.AddComponent<engine::SphereCollider>();
-    sphere.radius = road::kJewelRadius;
-    sphere.isTrigger = true;
-    auto& pickup = jewel.AddComponent<JewelPickupScript>();
-    pickup.culsterOfJewels = cluster;
-    Object& model = Make("Model", &jewel.transform());
-    looks::AddJewelLook(model, cluster);
-    if (asTemplate) {
-        // The disc lies on the road under the floating jewel.
-        Object& shadow = Make("Shadow", &jewel.transform());
-        shadow.transform().SetLocalPosition({0, road::kTop + 0.012f - road::kJewelHeight, 0});
-        looks::AddBlobShadow(shadow, 0.22f, 0.25f);
-    }
-    pickup.modelToAnimate = &model.transform();
-    return jewel;
-}
-
-Object& Portal(Object& holder, bool worldPortal) {
-    Object& portal = Template(worldPortal ? "WorldFinishPortal" : "ChapterFinishPortal", holder);
-    // The road from the last finish to the portal and a little beyond.
-    Object& platform = Make("PortalRoad", &portal.transform());
-    platform.transform().SetLocalPosition({0, 0, -1.2f});
-    Box(platform, {road::kPieceSize, road::kColliderDepth, 4.6f},
-        {0, road::kTop - road::kColliderDepth / 2, 0}, false);
-    Object& platformLook = Make("Look", &platform.transform());
-    platformLook.transform().SetLocalScale({1, 1, 4.6f / road::kStartPieceLength});
-    looks::AddRoadPieceLook(platformLook, LevelPiece::Kind::Start, 0);
-    Object& gate = Make("Portal", &portal.transform());
-    Box(gate, {road::kPieceSize, 2.0f, 0.4f}, {0, 1.0f, 0}, true);
-    if (worldPortal)
-        gate.AddComponent<FinishWorldTrigger>();
-    else
-        gate.AddComponent<FinishChapterTrigger>();
-    looks::AddPortalLook(gate, worldPortal);
-    return portal;
-}
-
 }  // namespace
 
 void BuildGameplayScene() {
@@ -115,46 +62,11 @@ void BuildGameplayScene() {
     BuildSoundManager();
 
     // Level content: templates the chapter's levels are built from.
-    Object& content = engine.CreateTemplate("LevelContent");
-    auto& catalogue = Make("LevelsGameplayManager").AddComponent<LevelsGameplayManager>();
-    catalogue.templatesHolder = &content.transform();
-    for (int w = 0; w < kMaxWorlds; ++w) {
-        LevelAmbientVisualsClass style;
-        style.chapterName = "World_0" + std::to_string(w + 1);
-        style.RoadToSpawn = &RoadPiece(content, LevelPiece::Kind::Plain, w);
-        style.RoadTightToSpawn = &RoadPiece(content, LevelPiece::Kind::Narrow, w);
-        style.RoadPartStartFinishToSpawn = &RoadPiece(content, LevelPiece::Kind::Start, w);
-        Object& decoration = Template("Decoration_" + std::to_string(w + 1), content);
-        looks::AddDecorationLook(decoration, w);
-        style.DecorationItem = &decoration;
-        catalogue.LevelAmbientVisuals.push_back(style);
-
-        LevelsGameplayManager::LevelsManagementClass entry;
-        entry.WorldName = style.chapterName;
-        for (int c = 0; c < kMaxChapters; ++c) entry.ChapterLevelsListsStrings.push_back(ChapterAssetName(c));
-        entry.ChapterFinishPortal = &Portal(content, false);
-        entry.WorldFinishPortal = &Portal(content, true);
-        catalogue.LevelsManagement.push_back(entry);
-    }
-    Object& waypoint = Template("Waypoint", content);
-    auto& waypointScript = waypoint.AddComponent<WaypointScript>();
-    looks::AddArrowLook(waypoint, waypointScript);
-    catalogue.waypointToSpawn = &waypoint;
-    catalogue.jewelToSpawn = &Jewel(content, false, true);
-    Object& finish = Template("LevelFinish", content);
-    Box(finish, {road::kPieceSize, 2.0f, 0.3f}, {0, 1.0f, 0}, true);
-    finish.AddComponent<FinishLevelTrigger>();
-    catalogue.levelFinishedTriggerToSpawn = &finish;
+    const LevelContent levelContent = BuildLevelContent();
+    Object& content = *levelContent.templates;
+    Object& cluster = *levelContent.clusterOfJewels;
     // Behind the loading screen, a few levels a frame rather than all of them in the scene's first frame.
-    catalogue.PrepareCurrentChapterLevels();
-
-    Object& cluster = Template("ClusterOfJewels", content);
-    for (int i = 0; i < 5; ++i) {
-        Object& j = Jewel(cluster, true, false);
-        const float a = float(i) * 72.0f;
-        j.transform().SetLocalPosition(
-            {0.35f * std::sin(glm::radians(a)), 0.15f * float(i % 2), 0.35f * std::cos(glm::radians(a))});
-    }
+    levelContent.catalogue->PrepareCurrentChapterLevels();
 
     auto& artefacts = Make("ArtefactsManager").AddComponent<ArtefactsManagementScript>();
     // The found popup draws above the gameplay screens and lets the taps through to the road.
@@ -186,23 +98,10 @@ void BuildGameplayScene() {
     }
 
     // The character rig.
-    Object& player = Make("Player");
-    player.SetTag("Player");
-    auto& capsule = player.AddComponent<engine::CapsuleCollider>();
-    capsule.radius = road::kCharacterRadius;
-    capsule.height = road::kCharacterHeight;
-    capsule.friction = 0;
-    auto& body = player.AddComponent<engine::Rigidbody>();
-    body.useGravity = false;
-    body.freezeRotation = true;
-    auto& controller = player.AddComponent<PlayerController>();
-    auto& jumpTuning = player.AddComponent<JumpTuning>();
-    jumpTuning.controller = &controller;
-    jumpTuning.Apply();
-    controller.characterSoundsScript = &AddFootstepSounds(player);
-    Object& models = Make("Characters", &player.transform());
-    std::vector<engine::Ref<Object>> characters;
-    for (int i = 0; i < 9; ++i) characters.emplace_back(&looks::BuildCharacterModel(models.transform(), i));
+    const PlayerRig playerRig = BuildPlayerRig();
+    Object& player = *playerRig.player;
+    Object& models = *playerRig.models;
+    std::vector<engine::Ref<Object>> characters = playerRig.characters;
     // The camera's points ride on a rig that follows the runner's position, not its heading: a fixed view
     // from behind and above that a turn never swings.
     Object& rigObject = Make("CameraRig");
@@ -256,7 +155,6 @@ void BuildGameplayScene() {
     Make("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     CreateLevelLoader(false);
     const GameplayScreens screens = BuildGameplayScreens();
-    Make("Tutorial").AddComponent<TutorialTapScript>();
     auto& tapArea = Make("PlayerControlButton").AddComponent<TapControlArea>();
 
     Object& levelsHolder = Make("AllLevelsHolder");
@@ -271,6 +169,11 @@ void BuildGameplayScene() {
     manager.characterFollower = &companionFollow;
     manager.additionalLifeParticle = &extraLife;
     manager.allCharacterObjects = characters;
+
+    // After the manager, so the first level is placed when the tutorial lays its stops on it.
+    BuildTutorial(screens.startScreen->gameObject(), screens.pauseButton->gameObject());
+    // Testers reach any level from here too when the game was started straight into a level.
+    if (DebugGameCanvas::Wanted()) BuildDebugPanel();
 }
 
 }  // namespace tapway

@@ -2,7 +2,15 @@
 
 namespace tapway {
 
-void LevelPathGenerator::Start() { GenerateLevel(); }
+void LevelPathGenerator::Start() {
+    GenerateLevel();
+    if (generateButton) {
+        engine::Ref<LevelPathGenerator> self(*this);
+        generateButton->onClick.AddListener([self] {
+            if (self) self->GenerateLevel();
+        });
+    }
+}
 
 const LevelLayout& LevelPathGenerator::GenerateLevel() {
     layout_ = GenerateLevelLayout(Settings(), draw);

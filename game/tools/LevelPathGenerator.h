@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/levels/LevelLayout.h"
 #include "game/tools/PathGeneratorCore.h"
 
@@ -17,8 +18,10 @@ class LevelPathGenerator : public engine::Behaviour<LevelPathGenerator>, public 
     std::function<void(const LevelLayout&)> builder;
     // Draw source for tests; empty means engine::Random.
     RangeDraw draw;
+    engine::Ref<engine::ui::Button> generateButton;
 
-    // Before the first frame, so a builder set after AddComponent sees the first road.
+    // Before the first frame, so a builder set after AddComponent sees the first road; then the generate
+    // button is bound.
     void Start() override;
     const LevelLayout& GenerateLevel();
     const LevelLayout& CurrentLayout() const { return layout_; }

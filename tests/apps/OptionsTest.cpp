@@ -47,6 +47,10 @@ TEST(Options, GoodCommandLines) {
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->language, k) << codes[k];
     }
+
+    o = ParseOptions({"--scene", "generator"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scene, "generator");
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -55,6 +59,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         const char* mentions;
     } cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
+        {{"--scene", "menu"}, "generator"},
+        {{"--scene"}, "--scene"},
         {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-1"}, "--frames"},

@@ -152,6 +152,8 @@ class GameplayWorld {
         engine::ui::InstallUi(engine_);
         LevelsGameplayManager::SetCatalogueSource(std::move(source));
         store_ = &engine_.CreateObject("DataManager").AddComponent<DataManager>();
+        // A returning player; the tutorial's own tests start from a record that has not played it.
+        store_->CurrentGlobalData.PlayedTutorial = 1;
         RegisterGameScenes(engine_);
     }
     explicit GameplayWorld(const LevelLayout& level)

@@ -239,9 +239,7 @@ TEST(LevelFlow, TapControlHasOneEntryWhileRunningEvenAfterAnEarlyLoss) {
 
 TEST(LevelFlow, StartScreenStartsTheFirstRunAndTheFailedScreenRetries) {
     GameplayWorld world(RoadBuilder(2.3f).Straight(5).Side(+1, 3).Straight(3).Finish());
-    EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 0);
     world.Load(1, 1, 1);
-    EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 1) << "marked when the scene starts";
     world.Seconds(1);
     EXPECT_TRUE(world.player().NoPlayerFunctionality) << "waits for the start screen";
     StartGameplayScreen* start = world.engine().FindObjectOfType<StartGameplayScreen>();

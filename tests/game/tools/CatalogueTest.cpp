@@ -185,6 +185,23 @@ int RunLevelgen(std::vector<std::string> args, const fs::path& log) {
     return result;
 }
 
+// A road kept from the generator's test scene is a chapter file the tool reads as the game does.
+TEST(Catalogue, GeneratorProgramChecksAChapterFile) {
+    const fs::path dir = fs::temp_directory_path() / ("tapway-levelgen-check-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChapterCatalogue chapter;
+    for (int i = 0; i < kChapterLevelCount; ++i) chapter.levels.push_back(GenerateCatalogueLevel(0, 0, 3));
+    ASSERT_TRUE(SaveChapterCatalogueFile((dir / "road.json").string(), chapter));
+    EXPECT_EQ(RunLevelgen({"--check", (dir / "road.json").string()}, dir / "log"), 0)
+        << ReadFile(dir / "log");
+    EXPECT_NE(ReadFile(dir / "log").find("24 levels"), std::string::npos) << ReadFile(dir / "log");
+    std::ofstream(dir / "bad.json") << "{\"format\": \"tapway-chapter\", \"version\": 1, \"levels\": []}";
+    EXPECT_EQ(RunLevelgen({"--check", (dir / "bad.json").string()}, dir / "log-bad"), 1);
+    EXPECT_NE(ReadFile(dir / "log-bad").find("bad.json"), std::string::npos) << ReadFile(dir / "log-bad");
+    fs::remove_all(dir);
+}
+
 TEST(Catalogue, GeneratorProgramIsDeterministic) {
     const fs::path dir = fs::temp_directory_path() / ("tapway-levelgen-test-" + std::to_string(getpid()));
     fs::remove_all(dir);

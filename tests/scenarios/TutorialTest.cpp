@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TutorialManager.h"
+#include "game/gameplay_ui/TutorialRoad.h"
+#include "game/gameplay_ui/TutorialTrigger.h"
+#include "game/gameplay_ui/TutorialView.h"
+#include "game/scenes/Autoplayer.h"
+#include "tests/scenarios/ScreensFixture.h"
+
+namespace tapway::scenario {
+namespace {
+
+// A turn to the right and back, then a gap: the first turn, a move between, and the first jump.
+LevelLayout TutorialRoadLayout() {
+    RoadBuilder b(2.3f);
+    return b.Straight(5).Side(+1, 3).Straight(2).Gap().Straight(5).Finish();
+}
+
+class Tutorial {
+  public:
+    explicit Tutorial(int world = 1, int played = 0, const LevelLayout& road = TutorialRoadLayout())
+        : world_(road) {
+        world_.store().CurrentGlobalData.PlayedTutorial = played;
+        world_.Load(world, 1, 1);
+    }
+
+    TutorialManager* manager() { return TutorialManager::Instance(); }
+    bool chatShown() { return manager() && manager()->tutorialCanvas->activeSelf(); }
+    bool promptShown() { return manager() && manager()->tutorialTapCanvas->activeSelf(); }
+    int shownBox() {
+        int shown = -1;
+        for (size_t i = 0; i < manager()->allChatBoxes.size(); ++i)
+            if (manager()->allChatBoxes[i]->alpha == 1) shown = int(i);
+        return shown;
+    }
+    bool running() { return !world_.player().NoPlayerFunctionality; }
+    void Tap() {
+        world_.TapScreen({540, 700});
+        world_.Frames(2);
+    }
+    bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+        return world_.RunUntil(done, seconds);
+    }
+    engine::Vec3 waypoint(int k) {
+        return world_.manager().currentLevel()->LevelWaypointsHolder->children()[size_t(k)]->position();
+    }
+    float FlatDistanceTo(const engine::Vec3& p) {
+        const engine::Vec3 d = world_.position() - p;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    }
+
+    ScreensWorld& world() { return world_; }
+
+  private:
+    Reachability net_{false};
+    ScreensWorld world_;
+};
+
+TEST(TutorialScene, TeachesTheTurnAndTheJumpByDoingThemAndEndsOnTheLastTap) {
+    Tutorial t;
+    ASSERT_NE(t.manager(), nullptr) << "a fresh player in world 1 meets the tutorial";
+    auto* start = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
+    EXPECT_FALSE(start->gameObject().activeSelf()) << "in place of the start screen";
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }, 1))
+        << "the first stop is where the character stands";
+    EXPECT_EQ(t.shownBox(), 0);
+
+    for (int box = 1; box <= 3; ++box) {
+        t.Tap();
+        EXPECT_EQ(t.manager()->chatIndex, box);
+        EXPECT_EQ(t.shownBox(), box);
+        EXPECT_TRUE(t.chatShown());
+        EXPECT_FALSE(t.running());
+    }
+    t.Tap();  // box 4: the level starts
+    EXPECT_FALSE(t.chatShown());
+    ASSERT_TRUE(t.WaitFor([&] { return t.running(); }, 4)) << "after the countdown";
+    t.Tap();  // counting is off while the character runs
+    EXPECT_EQ(t.manager()->chatIndex, 4);
+
+    // The first turn: the character stops on the arrow with box 4 up.
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }));
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(t.shownBox(), 4);
+    EXPECT_LT(t.FlatDistanceTo(t.waypoint(0)), 0.15f);
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Forward);
+    t.Tap();  // to box 5: the prompt waits for the move
+    EXPECT_EQ(t.manager()->chatIndex, 5);
+    EXPECT_FALSE(t.chatShown());
+    EXPECT_TRUE(t.promptShown());
+    t.world().Frames(30);
+    EXPECT_FALSE(t.running()) << "nothing moves until the prompted tap";
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Forward);
+    t.Tap();
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Right);
+    EXPECT_TRUE(t.running());
+    EXPECT_FALSE(t.promptShown());
+
+    // The turn back: a prompt only; the chat index does not move.
+    ASSERT_TRUE(t.WaitFor([&] { return t.promptShown(); }));
+    EXPECT_FALSE(t.chatShown());
+    EXPECT_LT(t.FlatDistanceTo(t.waypoint(1)), 0.15f);
+    t.Tap();
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Forward);
+    EXPECT_EQ(t.manager()->chatIndex, 5);
+
+    // The jump: box 5, then the prompt, then over the gap.
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }));
+    EXPECT_EQ(t.shownBox(), 5);
+    const float beforeJump = t.FlatDistanceTo(t.waypoint(2));
+    EXPECT_LT(beforeJump, 0.3f);
+    t.Tap();
+    EXPECT_TRUE(t.promptShown());
+    t.Tap();
+    EXPECT_TRUE(t.world().player().isJumping());
+
+    // The closing chats after the landing; the last tap ends the tutorial.
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }));
+    EXPECT_EQ(t.shownBox(), 6);
+    EXPECT_GT(t.world().position().y, 0.5f) << "on the road, not in the air or fallen";
+    TutorialManager& manager = *t.manager();
+    for (int box = 7; box < kTutorialChats; ++box) {
+        t.Tap();
+        EXPECT_EQ(manager.chatIndex, box);
+        EXPECT_EQ(t.world().store().CurrentGlobalData.PlayedTutorial, 0) << "not before the last box";
+    }
+    t.Tap();
+    EXPECT_EQ(t.world().store().CurrentGlobalData.PlayedTutorial, 1);
+    EXPECT_FALSE(manager.gameObject().activeSelf());
+    EXPECT_TRUE(t.world().manager().pauseButton->gameObject().activeSelf());
+    EXPECT_TRUE(t.running());
+    ASSERT_TRUE(t.WaitFor([&] { return t.world().store().CurrentGlobalData.LevelsLockState[1] == 1; }))
+        << "the level is finished and the next one unlocked";
+}
+
+struct NoTutorialCase {
+    const char* name;
+    int world;
+    int played;
+};
+
+void PrintTo(const NoTutorialCase& c, std::ostream* os) { *os << c.name; }
+
+class TutorialAbsent : public ::testing::TestWithParam<NoTutorialCase> {};
+
+TEST_P(TutorialAbsent, TheStartScreenShowsAndTheTutorialCountsAsPlayed) {
+    const NoTutorialCase c = GetParam();
+    Tutorial t(c.world, c.played);
+    t.world().Frames(3);
+    EXPECT_EQ(t.manager(), nullptr);
+    EXPECT_EQ(engine::Engine::Get().FindObjectOfType<TutorialManager>(true), nullptr);
+    auto* start = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>(true);
+    EXPECT_TRUE(start->gameObject().activeSelf());
+    EXPECT_EQ(t.world().store().CurrentGlobalData.PlayedTutorial, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TutorialAbsent,
+                         ::testing::Values(NoTutorialCase{"SecondWorldNeverPlayed", 2, 0},
+                                           NoTutorialCase{"ThirdWorldNeverPlayed", 3, 0},
+                                           NoTutorialCase{"FirstWorldAlreadyPlayed", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TutorialScene, TheMoveChatsAreWordedForTheMovesOfTheRoad) {
+    RoadBuilder b(2.3f);
+    Tutorial t(1, 0, b.Straight(5).Gap().Straight(3).Side(-1, 2).Straight(4).Finish());
+    auto* road = engine::Engine::Get().FindObjectOfType<TutorialRoadTriggers>(true);
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->firstMoveText->text, "A gap! Tap now and I jump over it. Not too early!");
+    EXPECT_EQ(road->secondMoveText->text, "An arrow! Tap now and I turn onto the next stretch.");
+}
+
+TEST(TutorialScene, LeavingMidwayLeavesItUnplayedForNextTime) {
+    Tutorial t;
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }, 1));
+    t.Tap();
+    t.Tap();
+    t.world().engine().scenes().LoadScene("Gameplay");
+    t.world().Frames(3);
+    EXPECT_EQ(t.world().store().CurrentGlobalData.PlayedTutorial, 0);
+    ASSERT_NE(t.manager(), nullptr) << "it starts again";
+    EXPECT_EQ(t.manager()->chatIndex, 0);
+}
+
+// The game's own first level from the catalogue, on a record that has never played: the autoplayer reads
+// the chats, answers the prompts and plays on into the second level.
+TEST(TutorialScene, AutoplayPlaysThroughItOnTheFirstCatalogueLevel) {
+    Reachability net(false);
+    ScreensWorld world(ScreensWorld::Source{});
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    world.Load(1, 1, 1, true);
+    ASSERT_NE(TutorialManager::Instance(), nullptr);
+    auto* autoplayer = engine::Engine::Get().FindObjectOfType<Autoplayer>(true);
+    ASSERT_NE(autoplayer, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return world.store().CurrentGlobalData.LevelsLockState[2] == 1; }, 120));
+    EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 1);
+    EXPECT_TRUE(autoplayer->report().failed.empty());
+    EXPECT_EQ(autoplayer->report().revives, 0);
+}
+
+// Stops planned along hand-made roads (positions of the waypoints as a level holds them).
+TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {
+    const engine::Vec3 start{0, 0.8f, 0};
+    using W = TutorialWaypoint;
+    // Right, Forward, Jump: chat, tap only, chat, then the closing chat 2.6 past the jump.
+    TutorialPlan plan = PlanTutorialStops(
+        start, {W{ArrowDir::Right, {0, 0.5f, 6.25f}}, W{ArrowDir::Forward, {3.75f, 0.5f, 6.25f}},
+                W{ArrowDir::Jump, {3.75f, 0.5f, 9.75f}}, W{ArrowDir::Left, {3.75f, 0.5f, 20}}});
+    ASSERT_EQ(plan.stops.size(), 5u);
+    EXPECT_FALSE(plan.stops[0].showTapTriggerOnly);
+    EXPECT_EQ(plan.stops[1].waypoint, 0);
+    EXPECT_FALSE(plan.stops[1].showTapTriggerOnly);
+    EXPECT_EQ(plan.stops[2].waypoint, 1);
+    EXPECT_TRUE(plan.stops[2].showTapTriggerOnly);
+    EXPECT_EQ(plan.stops[2].heading, engine::Vec3(1, 0, 0));
+    EXPECT_EQ(plan.stops[3].waypoint, 2);
+    EXPECT_FALSE(plan.stops[3].showTapTriggerOnly);
+    EXPECT_FLOAT_EQ(plan.stops[3].at.z, 9.75f - kTutorialJumpLead) << "a jump is taken just before its arrow";
+    EXPECT_EQ(plan.stops[4].waypoint, -1);
+    EXPECT_FLOAT_EQ(plan.stops[4].at.z, 9.75f + kTutorialAfterJump);
+    EXPECT_EQ(plan.firstMove, ArrowDir::Right);
+    EXPECT_EQ(plan.secondMove, ArrowDir::Jump);
+
+    // A move right after the last prompted one gets a prompt of its own before the closing chat.
+    plan =
+        PlanTutorialStops(start, {W{ArrowDir::Right, {0, 0.5f, 5}}, W{ArrowDir::Forward, {2.5f, 0.5f, 5}},
+                                  W{ArrowDir::Jump, {2.5f, 0.5f, 8}}, W{ArrowDir::Left, {2.5f, 0.5f, 9.5f}}});
+    ASSERT_EQ(plan.stops.size(), 6u);
+    EXPECT_EQ(plan.stops[3].waypoint, 2);
+    EXPECT_FALSE(plan.stops[3].showTapTriggerOnly);
+    EXPECT_EQ(plan.stops[4].waypoint, 3);
+    EXPECT_TRUE(plan.stops[4].showTapTriggerOnly);
+    EXPECT_EQ(plan.stops[5].heading, engine::Vec3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(plan.stops[5].at.x, 2.5f - kTutorialAfterTurn);
+
+    // A road without moves still has a stop for each of the chats after the start.
+    plan = PlanTutorialStops(start, {});
+    EXPECT_EQ(plan.stops.size(), 4u);
+    for (const TutorialStop& s : plan.stops) EXPECT_FALSE(s.showTapTriggerOnly);
+}
+
+}  // namespace
+}  // namespace tapway::scenario
