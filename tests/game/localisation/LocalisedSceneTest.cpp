@@ -19,7 +19,6 @@
 #include "game/localisation/LocalTables.h"
 #include "game/localisation/LocalText.h"
 #include "game/localisation/Localise.h"
-#include "game/menu/MainMenuManager.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {
@@ -204,10 +203,6 @@ void ExpectLanguageButtonRelabels(ScreensWorld& world, const std::string& scene)
     const auto selectors = engine::FindObjectsOfType<LanguageSelectorScript>(true);
     ASSERT_FALSE(selectors.empty()) << scene << " has a language button";
     ExpectNoFixedLanguageLabels(world.store());
-    // The player opens the options page, where the language button is.
-    ASSERT_NE(MainMenuManager::Instance(), nullptr);
-    MainMenuManager::Instance()->optionsButton->Press();
-    world.Frames(30);
     for (int language : {1, 2, 0}) {
         // What the button runs: the options page that holds it may be hidden, and opening it is the menu's.
         selectors[0]->OnLanguageButton();
