@@ -116,7 +116,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             continue;
         }
         const bool touch = verb == "touchdown" || verb == "touchmove" || verb == "touchup";
-        if (!touch && verb != "tap" && verb != "down" && verb != "up" && verb != "move")
+        if (!touch && verb != "tap" && verb != "down" && verb != "up" && verb != "move" && verb != "wheel")
             return fail("unknown event '" + verb + "'");
         int finger = 0;
         if (touch && (!(ls >> finger) || finger < 0 || finger > kMaxFinger))
@@ -140,6 +140,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             script.Add(frame, {T::PointerDown, p});
         else if (verb == "up")
             script.Add(frame, {T::PointerUp, p});
+        else if (verb == "wheel")
+            script.Add(frame, {T::Wheel, p});
         else
             script.Add(frame, {T::PointerMove, p});
     }
@@ -167,6 +169,8 @@ std::string ScriptedInput::Format(long long frame, const InputEvent& e) {
             return point("up");
         case T::PointerMove:
             return point("move");
+        case T::Wheel:
+            return point("wheel");
         case T::TouchDown:
             return touch("touchdown");
         case T::TouchMove:

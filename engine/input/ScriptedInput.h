@@ -1,6 +1,6 @@
 #pragma once
 // Input fed from a script: events at given frame numbers. Text form, one event a line:
-//   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | back | key <name>
+//   <frame> tap <x> <y> | down <x> <y> | up <x> <y> | move <x> <y> | wheel 0 <notches> | back | key <name>
 // and, one event each (as recordings write them):
 //   <frame> keydown <name> | keyup <name> | touchdown|touchmove|touchup <finger> <x> <y> | text <utf-8>
 // Key names: back space return backspace left right up down f1 pause. Blank lines and lines starting

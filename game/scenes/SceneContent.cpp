@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManagerContent.h"
+#include "game/content/looks/CharacterLooks.h"
 #include "game/content/looks/Looks.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/FinishTriggers.h"

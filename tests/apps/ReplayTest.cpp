@@ -109,11 +109,18 @@ TEST(Replay, EveryRecordedEventFormatsToALineThatParsesBack) {
     engine::InputEvent text{T::Text};
     text.text = "4096";
     const engine::InputEvent events[] = {
-        {T::PointerDown, {270.25f, 600.125f}}, {T::PointerUp, {0.1f, 959.9f}},
-        {T::PointerMove, {-3.5f, 1e-3f}},      {T::TouchDown, {10, 20}, 3},
-        {T::TouchMove, {11, 21}, 3},           {T::TouchUp, {12, 22}, 3},
-        {T::KeyDown, {}, 0, Key::Back},        {T::KeyUp, {}, 0, Key::Space},
-        {T::KeyDown, {}, 0, Key::F1},          text,
+        {T::PointerDown, {270.25f, 600.125f}},
+        {T::PointerUp, {0.1f, 959.9f}},
+        {T::PointerMove, {-3.5f, 1e-3f}},
+        {T::TouchDown, {10, 20}, 3},
+        {T::TouchMove, {11, 21}, 3},
+        {T::TouchUp, {12, 22}, 3},
+        {T::KeyDown, {}, 0, Key::Back},
+        {T::KeyUp, {}, 0, Key::Space},
+        {T::KeyDown, {}, 0, Key::F1},
+        text,
+        {T::Wheel, {0, -2}},
+        {T::KeyDown, {}, 0, Key::Pause},
     };
     for (const auto& e : events) {
         const std::string line = engine::ScriptedInput::Format(77, e);
