@@ -280,34 +280,36 @@ TEST(FixedSteps, ALongFrameCatchesUpAtMostAThirdOfASecondAndTwentyStepsAndDropsT
         engine.Frame();
         EXPECT_EQ(counter.steps, 0);
     }
-    namespace {
-    // Removes itself while waking, as one-shot scenery does.
-    struct SelfRemover : Behaviour<SelfRemover> {
-        void Awake() override { Destroy(*this); }
-        void Start() override { g_calls.push_back("remover.Start"); }
-    };
+}
 
-    // Shows `target` during its update, after this frame's starts have run.
-    struct LateActivator : Behaviour<LateActivator> {
-        Ref<Object> target;
-        void Update() override {
-            if (target && !target->activeSelf()) target->SetActive(true);
-        }
-    };
-    }  // namespace
+namespace {
+// Removes itself while waking, as one-shot scenery does.
+struct SelfRemover : Behaviour<SelfRemover> {
+    void Awake() override { Destroy(*this); }
+    void Start() override { g_calls.push_back("remover.Start"); }
+};
 
-    TEST_F(LifecycleTest, AComponentRemovedBeforeItsFirstStartNeverStarts) {
-        Object& scenery = engine.CreateObject("scenery");
-        scenery.SetActive(false);
-        scenery.AddComponent<SelfRemover>();
-        Object& doomed = engine.CreateObject("doomed", &scenery.transform());
-        doomed.AddComponent<Recorder>("doomed");
-        engine.CreateObject("activator").AddComponent<LateActivator>().target = scenery;
-        engine.Frame();  // woken and removed in an update, freed at the frame's end
-        Destroy(doomed);
-        engine.Frame();
-        engine.Frame();
-        EXPECT_EQ(scenery.GetComponent<SelfRemover>(), nullptr);
-        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "remover.Start"), 0);
-        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "doomed.Start"), 0);
+// Shows `target` during its update, after this frame's starts have run.
+struct LateActivator : Behaviour<LateActivator> {
+    Ref<Object> target;
+    void Update() override {
+        if (target && !target->activeSelf()) target->SetActive(true);
     }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AComponentRemovedBeforeItsFirstStartNeverStarts) {
+    Object& scenery = engine.CreateObject("scenery");
+    scenery.SetActive(false);
+    scenery.AddComponent<SelfRemover>();
+    Object& doomed = engine.CreateObject("doomed", &scenery.transform());
+    doomed.AddComponent<Recorder>("doomed");
+    engine.CreateObject("activator").AddComponent<LateActivator>().target = scenery;
+    engine.Frame();  // woken and removed in an update, freed at the frame's end
+    Destroy(doomed);
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(scenery.GetComponent<SelfRemover>(), nullptr);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "remover.Start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "doomed.Start"), 0);
+}
