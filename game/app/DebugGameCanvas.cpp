@@ -13,7 +13,7 @@
 #include "game/app/ClickSound.h"
 #include "game/app/LevelLoader.h"
 #include "game/core/DataManager.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 
 namespace tapway {
 namespace {
@@ -170,7 +170,8 @@ constexpr Vec4 kGold{0.98f, 0.75f, 0.3f, 1};
 
 Text& Label(Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text, int font,
             Vec4 tint = {1, 1, 1, 1}) {
-    Text& t = AddLabel(AddBox(parent, name, kCentre, at, size), "Text", text, font, tint);
+    Text& t = AddLabel(AddBox(parent, name, kCentre, at, size), "Text", "", font, tint);
+    LocaliseIfKey(t, text);
     t.bold = true;
     t.wordWrap = false;
     return t;
@@ -181,7 +182,9 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 at, Vec2 size, 
     Object& o = AddBox(parent, name, kCentre, at, size);
     AddPanel(o, SpriteShape::RoundedRect, tint);
     Button& b = o.AddComponent<Button>();
-    AddLabel(o, "Label", label, 40).bold = true;
+    Text& caption = AddLabel(o, "Label", "", 40);
+    caption.bold = true;
+    LocaliseIfKey(caption, label);
     return b;
 }
 
@@ -192,7 +195,8 @@ InputField& Field(Object& parent, const std::string& name, Vec2 at, Vec2 size, c
     field.contentType = InputField::ContentType::IntegerNumber;
     field.characterLimit = 11;
     field.textComponent = AddLabel(o, "Text", "", 44);
-    Text& placeholder = AddLabel(o, "Placeholder", hint, 40, {1, 1, 1, 0.4f});
+    Text& placeholder = AddLabel(o, "Placeholder", "", 40, {1, 1, 1, 0.4f});
+    LocaliseIfKey(placeholder, hint);
     field.placeholder = placeholder;
     return field;
 }
@@ -219,31 +223,30 @@ DebugGameCanvas* BuildDebugPanel() {
     Object& root = canvas.gameObject();
     root.SetActive(false);  // wakes once wired
     auto& panel = root.AddComponent<DebugGameCanvas>();
-    panel.debugButton = MakeButton(root, "DebugButton", {-460, -860}, {140, 120}, Tr("debug.button"),
-                                   {0.7f, 0.2f, 0.5f, 0.85f});
+    panel.debugButton =
+        MakeButton(root, "DebugButton", {-460, -860}, {140, 120}, "debug.button", {0.7f, 0.2f, 0.5f, 0.85f});
 
     Object& page = CreateUiObject("DebugPanel", root);
     RectOf(page).FillParent();
     page.AddComponent<Image>().color = kPanel;
     panel.debugPanel = page;
-    Label(page, "Title", {0, 840}, {700, 110}, Tr("debug.title"), 72, kGold);
-    panel.debugClosePanel = MakeButton(page, "Close", {430, 840}, {160, 130}, Tr("debug.close"), kButton);
+    Label(page, "Title", {0, 840}, {700, 110}, "debug.title", 72, kGold);
+    panel.debugClosePanel = MakeButton(page, "Close", {430, 840}, {160, 130}, "debug.close", kButton);
 
-    panel.addCurrencyField = Field(page, "CurrencyField", {-150, 620}, {540, 130}, Tr("debug.diamonds"));
-    panel.addCurrencyButton =
-        MakeButton(page, "AddCurrency", {320, 620}, {300, 130}, Tr("debug.queue"), kButton);
+    panel.addCurrencyField = Field(page, "CurrencyField", {-150, 620}, {540, 130}, "debug.diamonds");
+    panel.addCurrencyButton = MakeButton(page, "AddCurrency", {320, 620}, {300, 130}, "debug.queue", kButton);
     panel.currencyToAddText = Label(page, "CurrencyToAdd", {0, 480}, {900, 80}, "Currency to add : 0", 44);
 
-    panel.unlockAllLevelsToggle = MakeToggle(page, "AllLevels", {0, 320}, Tr("debug.allLevels"));
-    panel.unlockAllArtifactsToggle = MakeToggle(page, "AllArtefacts", {0, 180}, Tr("debug.allArtefacts"));
-    panel.unlockAllCharactersToggle = MakeToggle(page, "AllCharacters", {0, 40}, Tr("debug.allCharacters"));
-    panel.goApplyChangesButton = MakeButton(page, "Apply", {0, -110}, {600, 140}, Tr("debug.apply"), kGo);
+    panel.unlockAllLevelsToggle = MakeToggle(page, "AllLevels", {0, 320}, "debug.allLevels");
+    panel.unlockAllArtifactsToggle = MakeToggle(page, "AllArtefacts", {0, 180}, "debug.allArtefacts");
+    panel.unlockAllCharactersToggle = MakeToggle(page, "AllCharacters", {0, 40}, "debug.allCharacters");
+    panel.goApplyChangesButton = MakeButton(page, "Apply", {0, -110}, {600, 140}, "debug.apply", kGo);
 
-    Label(page, "GoTitle", {0, -300}, {900, 80}, Tr("debug.goTitle"), 44);
+    Label(page, "GoTitle", {0, -300}, {900, 80}, "debug.goTitle", 44);
     panel.worldInputField = Field(page, "World", {-300, -430}, {260, 130}, "1-3");
     panel.chapterInputField = Field(page, "Chapter", {0, -430}, {260, 130}, "1-10");
     panel.levelInputField = Field(page, "Level", {300, -430}, {260, 130}, "1-24");
-    panel.goToLevelButton = MakeButton(page, "GoToLevel", {0, -590}, {600, 140}, Tr("debug.play"), kGo);
+    panel.goToLevelButton = MakeButton(page, "GoToLevel", {0, -590}, {600, 140}, "debug.play", kGo);
     page.SetActive(false);
 
     root.SetActive(true);

@@ -9,6 +9,7 @@
 #include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay_ui/TutorialManager.h"
+#include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LocalText.h"
 
 namespace tapway {
@@ -16,9 +17,18 @@ namespace {
 
 constexpr float kTriggerDepth = 0.1f;
 
-const std::string& MoveText(ArrowDir move, bool second) {
-    if (move == ArrowDir::Jump) return Tr("tutorial.chat.jump");
-    return Tr(second ? "tutorial.chat.turnAgain" : "tutorial.chat.turn");
+const char* MoveKey(ArrowDir move, bool second) {
+    if (move == ArrowDir::Jump) return "tutorial.chat.jump";
+    return second ? "tutorial.chat.turnAgain" : "tutorial.chat.turn";
+}
+
+// The chat box of a prompted move speaks of the move the road really has, in the player's language.
+void ShowMoveText(engine::ui::Text* text, const char* key) {
+    if (!text) return;
+    if (auto* localised = text->GetComponent<LanguageChangerText>())
+        localised->SetKey(key);
+    else
+        text->text = Tr(key);
 }
 
 }  // namespace
@@ -67,8 +77,8 @@ void TutorialRoadTriggers::OnEnable() {
         box.isTrigger = true;
         o.AddComponent<TutorialTrigger>().showTapTriggerOnly = stop.showTapTriggerOnly;
     }
-    if (firstMoveText) firstMoveText->text = MoveText(plan_.firstMove, false);
-    if (secondMoveText) secondMoveText->text = MoveText(plan_.secondMove, plan_.firstMove != ArrowDir::Jump);
+    ShowMoveText(firstMoveText.get(), MoveKey(plan_.firstMove, false));
+    ShowMoveText(secondMoveText.get(), MoveKey(plan_.secondMove, plan_.firstMove != ArrowDir::Jump));
 }
 
 }  // namespace tapway

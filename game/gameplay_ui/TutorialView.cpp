@@ -11,7 +11,7 @@
 #include "game/gameplay_ui/TutorialManager.h"
 #include "game/gameplay_ui/TutorialTapScript.h"
 #include "game/gameplay_ui/TutorialTrigger.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 
 namespace tapway {
 namespace {
@@ -29,8 +29,9 @@ constexpr Vec4 kSpeaker{0.86f, 0.25f, 0.25f, 1};
 
 Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
             int fontSize, Vec4 tint, bool bold) {
-    Text& label = AddLabel(AddBox(parent, name, kCentre, position, size), "Text", text, fontSize, tint);
+    Text& label = AddLabel(AddBox(parent, name, kCentre, position, size), "Text", "", fontSize, tint);
     label.bold = bold;
+    LocaliseIfKey(label, text);  // a table key follows the language
     return label;
 }
 
@@ -53,10 +54,10 @@ Text& ChatBox(Object& overlay, int index, CanvasGroup*& group) {
     Shape(speaker, "Back", SpriteShape::Circle, {0, 0}, {220, 220}, {0.2f, 0.24f, 0.38f, 1});
     Shape(speaker, "Body", SpriteShape::RoundedRect, {0, -55}, {120, 110}, kSpeaker);
     Shape(speaker, "Head", SpriteShape::Circle, {0, 40}, {96, 96}, {0.96f, 0.8f, 0.66f, 1});
-    Text& words = Label(box, "Words", {130, 60}, {660, 360}, Tr("tutorial.chat." + std::to_string(index)), 44,
+    Text& words = Label(box, "Words", {130, 60}, {660, 360}, "tutorial.chat." + std::to_string(index), 44,
                         kWhite, false);
     words.horizontalAlign = text::HorizontalAlign::Left;
-    Label(box, "Hint", {200, -220}, {520, 60}, Tr("tutorial.tapToContinue"), 36, kSoft, true);
+    Label(box, "Hint", {200, -220}, {520, 60}, "tutorial.tapToContinue", 36, kSoft, true);
     Shape(box, "HintArrow", SpriteShape::ArrowRight, {440, -220}, {44, 44}, kSoft);
     return words;
 }
@@ -96,7 +97,7 @@ TutorialManager& BuildTutorial(Object& startScreen, Object& pauseButton) {
     flip.switchSpeed = 0.3f;
     flip.imageToChangeSprite = hand;
     Shape(prompt, "Finger", SpriteShape::ArrowUp, {300, -400}, {120, 120}, kWhite);
-    Label(prompt, "TapNow", {0, -80}, {700, 110}, Tr("tutorial.tapNow"), 80, kGold, true);
+    Label(prompt, "TapNow", {0, -80}, {700, 110}, "tutorial.tapNow", 80, kGold, true);
 
     Object& triggers = engine.CreateObject("TutorialTriggers");
     triggers.SetActive(false);

@@ -15,7 +15,7 @@
 #include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 #include "game/scenes/SceneContent.h"
 #include "game/tools/CameraMovementDebug.h"
 #include "game/tools/GameManagerDebug.h"
@@ -31,7 +31,9 @@ Button& ToolButton(Object& bar, const std::string& name, float x, const std::str
     Object& o = AddBox(bar, name, {0.5f, 0.5f}, {x, 0}, {240, 140});
     AddPanel(o, SpriteShape::RoundedRect, tint);
     Button& button = o.AddComponent<Button>();
-    AddLabel(o, "Label", label, 44).bold = true;
+    Text& caption = AddLabel(o, "Label", "", 44);
+    caption.bold = true;
+    LocaliseIfKey(caption, label);
     return button;
 }
 
@@ -67,11 +69,10 @@ void BuildGeneratorScene() {
     Canvas& canvas = CreateCanvas("GeneratorCanvas", 10);
     Object& bar = AddBox(canvas.gameObject(), "Buttons", {0.5f, 0}, {0, 110}, {1060, 160});
     AddPanel(bar, SpriteShape::RoundedRect, {0.05f, 0.06f, 0.1f, 0.6f});
-    Button& generate =
-        ToolButton(bar, "GenerateButton", -390, Tr("generator.generate"), {0.55f, 0.4f, 0.85f, 1});
-    Button& start = ToolButton(bar, "StartButton", -130, Tr("generator.start"), {0.35f, 0.78f, 0.45f, 1});
-    Button& retry = ToolButton(bar, "RetryButton", 130, Tr("generator.retry"), {0.26f, 0.3f, 0.45f, 1});
-    Button& save = ToolButton(bar, "ExportButton", 390, Tr("generator.export"), {0.98f, 0.6f, 0.25f, 1});
+    Button& generate = ToolButton(bar, "GenerateButton", -390, "generator.generate", {0.55f, 0.4f, 0.85f, 1});
+    Button& start = ToolButton(bar, "StartButton", -130, "generator.start", {0.35f, 0.78f, 0.45f, 1});
+    Button& retry = ToolButton(bar, "RetryButton", 130, "generator.retry", {0.26f, 0.3f, 0.45f, 1});
+    Button& save = ToolButton(bar, "ExportButton", 390, "generator.export", {0.98f, 0.6f, 0.25f, 1});
     generate.onClick.AddListener([] { PlayClickSound(); });
 
     Object& managerObject = engine.CreateObject("GameManagerDebug");

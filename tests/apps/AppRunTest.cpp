@@ -121,8 +121,8 @@ class AppRun : public ::testing::Test {
         return args;
     }
     // Starts an endless headless run and waits until its gameplay scene is up.
-    std::unique_ptr<Game> StartPlaying() {
-        auto game = std::make_unique<Game>(scratch_, Level());
+    std::unique_ptr<Game> StartPlaying(std::vector<std::string> more = {}) {
+        auto game = std::make_unique<Game>(scratch_, Level(std::move(more)));
         EXPECT_TRUE(game->started());
         EXPECT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
         return game;
@@ -145,7 +145,8 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
     GlobalData before;
     before.CurrencyPoints = 1234;
     ASSERT_FALSE(save_game::Save(Save(), before));
-    auto game = StartPlaying();
+    // The run's language is kept in the record: a mark of the run's own progress.
+    auto game = StartPlaying({"--language", "fa"});
     game->Signal(GetParam().number);
     const Finished end = game->Wait();
     EXPECT_EQ(end.status, 0) << end.err;
@@ -153,7 +154,7 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
     const auto saved = save_game::Load(Save());
     ASSERT_EQ(saved.status, save_game::LoadResult::Status::Loaded) << saved.error;
     EXPECT_EQ(saved.record.CurrencyPoints, 1234);
-    EXPECT_EQ(saved.record.PlayedTutorial, 1) << "the run's progress was saved on the way out";
+    EXPECT_EQ(saved.record.LanguageIndex, 2) << "the run's progress was saved on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
@@ -347,14 +348,14 @@ TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
 
     const std::string report = scratch_.File("report.json");
     Game game(scratch_, {"--headless", "--autoplay", "--world", "1", "--chapter", "2", "--data-dir", Data(),
-                         "--resources", copy, "--report", report});
+                         "--resources", copy, "--report", report, "--language", "ar"});
     const Finished end = game.Wait();
     EXPECT_EQ(end.status, 1) << end.err;
     EXPECT_NE(end.err.find("has no level to play"), std::string::npos) << end.err;
     EXPECT_NE(ReadText(report).find("\"finished\": false"), std::string::npos) << ReadText(report);
     const auto saved = save_game::Load(Save());
     EXPECT_EQ(saved.record.CurrencyPoints, 77);
-    EXPECT_EQ(saved.record.PlayedTutorial, 1) << "saved on the way out";
+    EXPECT_EQ(saved.record.LanguageIndex, 1) << "saved on the way out";
 }
 
 // A chapter played through whose report cannot be written: status 1, and the error said once.

@@ -380,6 +380,7 @@ TEST(MainMenu, APlayerGoesIntoALevelAndComesBackToTheWorldScreen) {
     // No tap at the turn: the character runs off the road.
     ASSERT_TRUE(world.RunUntil(
         [&] { return world.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 10));
+    world.Seconds(1.0);  // the fall and the red flash play before the screen takes taps
     world.Tap(*world.manager().levelFailedPopupScript->menuButton);
     world.Frames(1);
     ASSERT_TRUE(LevelLoader::Instance()->isLoading());

@@ -13,6 +13,7 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/TextShadow.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LanguageSelectorScript.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
@@ -75,7 +76,8 @@ std::string PathOf(const engine::Object& object) {
 // LanguageChangerText (a selector's code and language-neutral texts such as names and numbers aside).
 void ExpectNoFixedLanguageLabels(DataManager& store) {
     for (engine::ui::Text* text : engine::FindObjectsOfType<engine::ui::Text>(true)) {
-        if (text->GetComponent<LanguageChangerText>() ||
+        // A label's shadow copies its label's words every frame.
+        if (text->GetComponent<LanguageChangerText>() || text->GetComponent<TextShadow>() ||
             text->gameObject().GetComponentInParent<LanguageSelectorScript>())
             continue;
         const std::string key = TableTextShown(text->text, store);
