@@ -33,8 +33,7 @@ ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
             engine::Object& look = Box(tile, found ? "Found" : "NotFound", {0, 0}, {290, 330});
             engine::Object& frame = Box(look, "Picture", {0, 30}, {230, 230});
             BuildArtefactPicture(frame, "Picture", i, 230, found);
-            Label(look, "Name", {0, -130}, {280, 56},
-                  found ? Tr(ArtefactNameKey(i)) : Tr("menu.artefact_unknown"), 36,
+            Label(look, "Name", {0, -130}, {280, 56}, found ? Tr(ArtefactNameKey(i)) : "???", 36,
                   found ? colour::kGold : colour::kSoft, true);
             look.SetActive(false);
             (found ? script.ArtefactUnlocked : script.ArtefactLocked) = look;

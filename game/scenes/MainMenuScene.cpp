@@ -142,7 +142,7 @@ struct MenuParts {
 };
 
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
-    Label(screen, "Title", {0, 520}, {1000, 200}, Tr("menu.title"), 170, colour::kGold, true);
+    Label(screen, "Title", {0, 520}, {1000, 200}, "TAPWAY", 170, colour::kGold, true);
     Label(screen, "Tagline", {0, 380}, {1000, 80}, Tr("menu.tagline"), 52, colour::kSoft);
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
