@@ -501,6 +501,31 @@ TEST(MainMenu, OffersStayUsableWhileWorld2IsLockedAndWorld3Bought) {
     EXPECT_FALSE(other.menu().adsButtonWorld_02->interactable);
 }
 
+// A locked world shows its advertisement panel only after the tutorial and while online.
+TEST(MainMenu, LockedWorldsOfferAdvertisementsOnlyOnlineAfterTheTutorial) {
+    const struct {
+        bool online, tutorialPlayed, offerShown;
+    } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.online ? "online" : "offline") +
+                     (c.tutorialPlayed ? ", tutorial played" : ""));
+        Reachability net(c.online);
+        MenuWorld world;
+        world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+        world.store().CurrentGlobalData.PlayedTutorial = c.tutorialPlayed ? 1 : 0;
+        world.LoadMenu();
+        world.Seconds(2.2);  // past the availability check's first wait
+        for (size_t section = 0; section < 2; ++section) {
+            EXPECT_EQ(world.menu().worldSectionsAds[section]->activeSelf(), c.offerShown)
+                << "world " << section + 2;
+            EXPECT_NE(world.menu().worldSections[section]->activeSelf(), c.offerShown)
+                << "world " << section + 2;
+        }
+        EXPECT_EQ(world.menu().adsButtonWorld_02->interactable, c.offerShown);
+        EXPECT_FALSE(world.menu().allWorldButtons[1]->interactable);
+    }
+}
+
 TEST(MainMenu, SoundChoiceColoursItsTextsAndSurvivesARestartOfTheMenu) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
