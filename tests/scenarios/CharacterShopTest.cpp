@@ -13,6 +13,7 @@
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/gameplay/CameraFollowScript.h"
+#include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/KitRunner.h"
@@ -408,6 +409,57 @@ TEST(CharacterShop, ABoughtCharacterRunsTheNextLevelWithItsPower) {
     EXPECT_EQ(shop.record().CurrencyPoints, 0);
     ASSERT_TRUE(shop.world.RunUntil([&] { return shop.record().CurrencyPoints > 0; }, 10));
     EXPECT_EQ(shop.record().CurrencyPoints, 10) << "a level without jewels pays the power's ten";
+}
+
+// The whole way: diamonds earned on the first level, the second level lost at its turn, the shop opened
+// from the failed screen, a purchase, and the retry run with the new character's power.
+TEST(CharacterShop, DiamondsEarnedInPlayBuyTheCharacterTheRetryRunsWith) {
+    RoadBuilder straight(2.3f);
+    straight.Straight(2).ExtraJewel({0, 0, 0}).Straight(2).ExtraJewel({0, 0, 0}).Straight(2);
+    straight.ExtraJewel({0, 0, 0}).Straight(3);
+    RoadBuilder turning(2.3f);
+    ChapterCatalogue chapter = ChapterOf(turning.Straight(4).Side(+1, 3).Straight(3).Finish());
+    chapter.levels[0] = straight.Finish();
+    const int price = kCharacterCatalogue[3].price;
+
+    Reachability net(false);
+    ScreensWorld world([chapter](const std::string&, std::string*) { return std::optional(chapter); });
+    world.engine()
+        .CreateObject("AndroidBackButtonSubscriptionHolder")
+        .AddComponent<AndroidBackButtonSubscriptionHolder>();
+    world.store().CurrentGlobalData.CharatersLockState[0] = 1;
+    world.store().CurrentGlobalData.CurrencyPoints = price - 3;
+    world.Load(1, 1, 1);
+    world.Tap(StartScreen().tapToPlayButton->gameObject());
+
+    LevelFailedPopupScript& failed = *world.manager().levelFailedPopupScript;
+    ASSERT_TRUE(world.RunUntil([&] { return failed.gameObject().activeSelf(); }, 30)) << "lost at the turn";
+    ASSERT_EQ(world.store().ReturnLevelLockState(1), 1) << "the first level was finished";
+    ASSERT_EQ(world.store().CurrentGlobalData.CurrencyPoints, price) << "three jewels earned";
+
+    world.Frames(30);
+    world.Tap(*failed.characterButton);
+    world.Frames(2);
+    CharacterSelectionPageScript& page = *world.manager().characterSelectionPageScript;
+    ASSERT_TRUE(page.gameObject().activeSelf());
+    world.Tap(*page.button(3)->CharacterSelectButton);
+    world.Frames(1);
+    ConfirmBuyCharacter& popup = *page.ConfirmBuyCharacterPopup;
+    ASSERT_TRUE(popup.confirmBuyButton->gameObject().activeSelf()) << "exactly enough";
+    world.Tap(*popup.confirmBuyButton);
+    world.Frames(1);
+    EXPECT_EQ(world.store().CurrentGlobalData.CurrencyPoints, 0);
+    EXPECT_EQ(page.button(3)->shownLook(), 2) << "seen owned and running in the shop";
+    world.Tap(*world.manager().charactersPageBackButton);
+    world.Frames(2);
+    EXPECT_FALSE(page.gameObject().activeSelf());
+
+    world.Tap(*failed.retryButton);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.player().NoPlayerFunctionality; }, 6));
+    EXPECT_EQ(world.store().CurrentGlobalData.SelectedCharacter, 3);
+    EXPECT_EQ(world.player().playerPowerType, Power::Diamonds_1);
+    EXPECT_TRUE(world.manager().allCharacterObjects[3]->activeSelf());
+    EXPECT_FALSE(world.manager().allCharacterObjects[0]->activeSelf());
 }
 
 }  // namespace
