@@ -90,6 +90,8 @@ TEST(GeneratorScene, GenerateStartAndRetryPlayTheSameRoad) {
     s.world.Seconds(1.5);
     EXPECT_GT(s.position().z, 1.5f) << "the character runs";
     EXPECT_EQ(s.lens().orthographicSize, 10) << "follow only while playing";
+    for (auto& w : s.manager().waypointObjects)
+        EXPECT_FALSE(w->gameObject().GetComponent<WaypointScript>()->isSelected()) << "no highlight here";
 
     s.Press(*s.manager().retryGameButton);
     EXPECT_EQ(s.position(), Vec3(0, 0.8f, -0.6f));
