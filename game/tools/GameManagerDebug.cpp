@@ -97,7 +97,7 @@ void GameManagerDebug::OnRetryGame() {
     if (CameraFollowScript) CameraFollowScript->FollowTarget = true;
     player->OnRetryState();
     ReturnWaypointDataToPlayer(waypointsParent.get());
-    RestorePickableObjects();
+    if (LevelPathGenerator) LevelPathGenerator->RestorePickableObjects();
     player->SetEnabled(false);
     if (startGameButton) startGameButton->interactable = true;
     if (testCamera) testCamera->isInPlaymode = false;
@@ -120,12 +120,10 @@ void GameManagerDebug::BuildGeneratedLevel(const LevelLayout& layout) {
     level.SetActive(true);
     currentLevelObject_ = level;
     currentLevel_ = level.GetComponent<LevelHolderScript>();
+    if (LevelPathGenerator && currentLevel_)
+        LevelPathGenerator->levelJewelsHolder = currentLevel_->LevelJewelsHolder;
     ReturnWaypointDataToPlayer(currentLevel_ ? currentLevel_->LevelWaypointsHolder.get() : nullptr);
     OnRetryGame();
-}
-
-void GameManagerDebug::RestorePickableObjects() {
-    if (currentLevel_) currentLevel_->RestorePickableObjects();
 }
 
 bool GameManagerDebug::ExportLevel(const std::string& path, std::string* error) const {

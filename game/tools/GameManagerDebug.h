@@ -46,8 +46,6 @@ class GameManagerDebug : public engine::Behaviour<GameManagerDebug>,
     void OnRetryGame();
     // Replaces the previous road's objects with `layout`'s and hands them over (the generator's builder).
     void BuildGeneratedLevel(const LevelLayout& layout);
-    // Shows every jewel of the current road again.
-    void RestorePickableObjects();
     // Writes the current road as a chapter file whose 24 levels are that road; false with `error` set when
     // there is no road or the file cannot be written.
     bool ExportLevel(const std::string& path, std::string* error = nullptr) const;

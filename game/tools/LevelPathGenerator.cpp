@@ -1,5 +1,8 @@
 #include "game/tools/LevelPathGenerator.h"
 
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
 namespace tapway {
 
 void LevelPathGenerator::Start() {
@@ -10,6 +13,11 @@ void LevelPathGenerator::Start() {
             if (self) self->GenerateLevel();
         });
     }
+}
+
+void LevelPathGenerator::RestorePickableObjects() {
+    if (!levelJewelsHolder) return;
+    for (engine::Transform* jewel : levelJewelsHolder->children()) jewel->gameObject().SetActive(true);
 }
 
 const LevelLayout& LevelPathGenerator::GenerateLevel() {

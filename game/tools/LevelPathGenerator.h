@@ -19,11 +19,15 @@ class LevelPathGenerator : public engine::Behaviour<LevelPathGenerator>, public 
     // Draw source for tests; empty means engine::Random.
     RangeDraw draw;
     engine::Ref<engine::ui::Button> generateButton;
+    // The jewel holder of the road's objects, set by whoever builds them.
+    engine::Ref<engine::Transform> levelJewelsHolder;
 
     // Before the first frame, so a builder set after AddComponent sees the first road; then the generate
     // button is bound.
     void Start() override;
     const LevelLayout& GenerateLevel();
+    // Shows every jewel of the current road again (a retry).
+    void RestorePickableObjects();
     const LevelLayout& CurrentLayout() const { return layout_; }
     int TotalJewels() const { return int(layout_.jewels.size()); }
 

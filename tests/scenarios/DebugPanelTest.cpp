@@ -61,7 +61,8 @@ TEST(DebugPanel, OnlyWhenWantedAndOneAcrossScenes) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(p.panel().debugButton->gameObject().activeSelf());
     EXPECT_FALSE(p.panel().debugPanel->activeSelf());
-    p.panel().debugButton->Press();
+    p.world.Tap(*p.panel().debugButton);
+    p.world.Frames(1);
     EXPECT_TRUE(p.panel().debugPanel->activeSelf());
     EXPECT_FALSE(p.panel().debugButton->gameObject().activeSelf());
     p.panel().debugClosePanel->Press();
@@ -75,6 +76,10 @@ TEST(DebugPanel, OnlyWhenWantedAndOneAcrossScenes) {
     for (auto* c : {engine::Engine::Get().FindObjectOfType<DebugGameCanvas>(true)}) panels += c != nullptr;
     EXPECT_EQ(panels, 1);
     EXPECT_EQ(BuildDebugPanel(), nullptr) << "a second one is never built";
+    p.world.Seconds(0.5);  // the loading screen fades out
+    p.world.Tap(*p.panel().debugButton);
+    p.world.Frames(1);
+    EXPECT_TRUE(p.panel().debugPanel->activeSelf()) << "a tap on its button still opens it";
 }
 
 struct QueueCase {

@@ -90,7 +90,12 @@ TEST(GeneratorScene, GenerateStartAndRetryPlayTheSameRoad) {
     s.world.Seconds(1.5);
     EXPECT_GT(s.position().z, 1.5f) << "the character runs";
     EXPECT_EQ(s.lens().orthographicSize, 10) << "follow only while playing";
+    for (auto& w : s.manager().waypointObjects)
+        EXPECT_FALSE(w->gameObject().GetComponent<WaypointScript>()->isSelected()) << "no highlight here";
 
+    // Jewels picked up in the run (taken from the holder's view) come back with the retry.
+    for (engine::Transform* j : s.level().LevelJewelsHolder->children()) j->gameObject().SetActive(false);
+    ASSERT_EQ(s.shownJewels(), 0);
     s.Press(*s.manager().retryGameButton);
     EXPECT_EQ(s.position(), Vec3(0, 0.8f, -0.6f));
     EXPECT_FALSE(s.player().enabled());

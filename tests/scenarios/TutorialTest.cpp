@@ -139,6 +139,30 @@ TEST(TutorialScene, TeachesTheTurnAndTheJumpByDoingThemAndEndsOnTheLastTap) {
         << "the level is finished and the next one unlocked";
 }
 
+// A finger pressing in every frame: no press may do two steps, not even in the frame a stop is reached.
+TEST(TutorialScene, APressInTheFrameOfAStopDoesNotSkipIt) {
+    Tutorial t;
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }, 1));
+    for (int i = 0; i < 4; ++i) t.Tap();  // boxes 1 to 3, then the start
+    ASSERT_TRUE(t.WaitFor([&] { return t.running(); }, 4));
+    auto press = [&] {
+        t.world().input().Queue({engine::InputEvent::Type::PointerDown, {540, 700}});
+        t.world().Frames(1);
+    };
+    for (int frame = 0; frame < 600 && !t.chatShown(); ++frame) press();
+    ASSERT_TRUE(t.chatShown());
+    EXPECT_EQ(t.manager()->chatIndex, 4) << "the press of the stopping frame is not counted";
+    EXPECT_EQ(t.shownBox(), 4);
+    press();
+    EXPECT_EQ(t.manager()->chatIndex, 5);
+    EXPECT_TRUE(t.promptShown());
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Forward)
+        << "nor the press that showed the prompt";
+    press();
+    EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Right);
+    EXPECT_EQ(t.manager()->chatIndex, 5);
+}
+
 struct NoTutorialCase {
     const char* name;
     int world;
