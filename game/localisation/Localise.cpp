@@ -19,10 +19,14 @@
 namespace tapway {
 
 LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key) {
-    LanguageChangerText& changer = text.gameObject().AddComponent<LanguageChangerText>();
-    changer.Awake();  // records the scene's size and place even when the object sleeps
-    changer.SetKey(key);
-    return changer;
+    // A label localised again (a widget's default, then its caller's key) keeps one changer.
+    LanguageChangerText* changer = text.GetComponent<LanguageChangerText>();
+    if (!changer) {
+        changer = &text.gameObject().AddComponent<LanguageChangerText>();
+        changer->Awake();  // records the scene's size and place even when the object sleeps
+    }
+    changer->SetKey(key);
+    return *changer;
 }
 
 LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key) {

@@ -10,7 +10,8 @@
 
 namespace tapway {
 
-// Adds a LanguageChangerText filled from the tables' phrases for `key` and shows it at once.
+// Adds a LanguageChangerText filled from the tables' phrases for `key` and shows it at once (a label that
+// has one already takes the new key).
 LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key);
 // The same for a label whose row mirrors in right-to-left languages: there it sits at the mirrored x of
 // its position (a centre-anchored label; one that fills its box moves the box), with its alignment

@@ -311,6 +311,18 @@ TEST_F(Localised, WidgetsLocaliseKeysAndShowOtherTextsAsTheyStand) {
     for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->text, cases[i].farsi) << cases[i].given;
 }
 
+TEST_F(Localised, ALabelLocalisedAgainTakesTheNewKey) {
+    engine::ui::Text& text = NewText();
+    LanguageChangerText& first = Localise(text, "menu.play");
+    LanguageChangerText& again = Localise(text, "menu.watch");
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(text.gameObject().GetComponents<LanguageChangerText>().size(), 1u);
+    EXPECT_EQ(text.text, "WATCH");
+    SetLanguage(1);
+    again.ApplyAllLanguageChanges();
+    EXPECT_EQ(text.text, ToVisual("شاهد"));
+}
+
 // The options page's row: its tap moves the language and relabels the caption with everything else.
 TEST_F(Localised, TheLanguageRowCyclesAndRelabelsItsCaption) {
     NewHolder();
