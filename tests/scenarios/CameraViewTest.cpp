@@ -111,7 +111,7 @@ TEST_P(CameraView, RunnerStaysInViewThroughEveryTurn) {
     EXPECT_EQ(f.beaconMissing, 0) << "the arrow to tap must float in view over the runner's head";
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 4}, Case{3, 10, 2}),
+INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 8}, Case{3, 10, 8}),
                          [](const auto& info) {
                              return "World" + std::to_string(info.param.world) + "Chapter" +
                                     std::to_string(info.param.chapter);
