@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/render/Camera.h"
 #include "game/content/looks/ArrowBeacon.h"
@@ -110,7 +111,7 @@ TEST_P(CameraView, RunnerStaysInViewThroughEveryTurn) {
     EXPECT_EQ(f.beaconMissing, 0) << "the arrow to tap must float in view over the runner's head";
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 4}, Case{3, 10, 2}),
+INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 8}, Case{3, 10, 8}),
                          [](const auto& info) {
                              return "World" + std::to_string(info.param.world) + "Chapter" +
                                     std::to_string(info.param.chapter);
@@ -134,6 +135,45 @@ TEST(CameraView, StartScreenCirclingKeepsTheRunnerWellInside) {
         }
     }
     EXPECT_GT(worst, 0.25f);
+}
+
+// The floating arrow marks the one waypoint to tap: the first of two sharing a spot, the next once that is
+// taken, none when the level's taps are used up, and the level's first again after a retry.
+TEST(FloatingArrow, MarksTheCurrentWaypointThroughTapsAndARetry) {
+    LevelLayout level = RoadBuilder(2.3f).Straight(12).Finish();
+    for (auto [d, z] : {std::pair{ArrowDir::Right, 3.0f}, {ArrowDir::Left, 5.0f}, {ArrowDir::Forward, 5.0f}})
+        level.waypoints.push_back({d, {0, 0.5f, z}, 0});
+    level.jewels.push_back({0, 0.8f, 3});
+    GameplayWorld world(level);
+    world.Load(1, 1, 1);
+    world.store().CurrentGlobalData.PlayedTutorial = 1;
+    const looks::ArrowBeacon* beacon = looks::ArrowBeacon::Current();
+    ASSERT_NE(beacon, nullptr);
+    PlayerController& player = world.player();
+    const WaypointObjectList first = *player.waypointObjects;
+    ASSERT_EQ(first.size(), 3u);
+    auto shown = [&] { return beacon->visual->activeSelf(); };
+    world.Frames(1);
+    EXPECT_EQ(beacon->target(), first[0].get());
+    EXPECT_TRUE(shown());
+    EXPECT_NEAR(beacon->transform().position().y, first[0]->position().y + beacon->height, 1e-4f);
+
+    player.RequestNextMove(false);
+    world.Frames(1);
+    EXPECT_EQ(beacon->target(), first[1].get()) << "the first of the two on one spot, not the second";
+    player.RequestNextMove(false);
+    world.Frames(1);
+    EXPECT_EQ(beacon->target(), first[2].get());
+    player.RequestNextMove(false);
+    world.Frames(1);
+    EXPECT_EQ(beacon->target(), nullptr);
+    EXPECT_FALSE(shown());
+
+    world.manager().OnGameStart(false, false);
+    world.Frames(2);
+    ASSERT_FALSE(player.waypointObjects->empty());
+    EXPECT_EQ(beacon->target(), player.waypointObjects->front().get());
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace

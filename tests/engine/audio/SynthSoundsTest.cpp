@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,7 +213,24 @@ TEST(SynthSounds, PulseWaveIsCentredOnZero) {
     EXPECT_NEAR(sum / n, 0.0, 1e-3);
 }
 
-// Armour steps that sound alike make the run monotonous: each pair must differ clearly.
+// The loudness of a clip in 5 ms frames over its first 250 ms, scaled to its peak: the shape of a step.
+std::vector<double> Envelope(const Sound& s) {
+    const std::size_t frame = 220, frames = 50, channels = std::size_t(s.channels);
+    std::vector<double> e(frames, 0.0);
+    for (std::size_t f = 0; f < frames; ++f) {
+        double sum = 0;
+        for (std::size_t i = f * frame; i < (f + 1) * frame && i * channels < s.samples.size(); ++i)
+            sum += double(s.samples[i * channels]) * s.samples[i * channels];
+        e[f] = std::sqrt(sum / double(frame));
+    }
+    const double peak = *std::max_element(e.begin(), e.end());
+    for (double& v : e) v /= std::max(peak, 1e-9);
+    return e;
+}
+
+// Armour steps that sound alike make the run monotonous: each pair must differ in the shape of the step
+// (a second knock, how long the plate rings), not only in a slightly shifted pitch. Four copies of one
+// step with shifted pitches differ by under 0.01.
 TEST(SynthSounds, MetalFootstepsDiffer) {
     std::vector<const Sound*> steps;
     for (const Sound& s : Rendered())
@@ -220,14 +238,13 @@ TEST(SynthSounds, MetalFootstepsDiffer) {
     ASSERT_GE(steps.size(), 4u);
     for (std::size_t a = 0; a < steps.size(); ++a)
         for (std::size_t b = a + 1; b < steps.size(); ++b) {
-            const auto& x = steps[a]->samples;
-            const auto& y = steps[b]->samples;
-            const std::size_t n = std::min(x.size(), y.size());
-            double dot = 0, xx = 0, yy = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                dot += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
-            const double correlation = dot / std::sqrt(std::max(xx * yy, 1e-12));
-            EXPECT_LT(correlation, 0.8)
+            const std::vector<double> x = Envelope(*steps[a]), y = Envelope(*steps[b]);
+            double distance = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) distance += std::fabs(x[i] - y[i]);
+            distance /= double(x.size());
+            std::printf("%s vs %s: envelopes differ by %.3f\n", steps[a]->file.c_str(),
+                        steps[b]->file.c_str(), distance);
+            EXPECT_GT(distance, 0.015)
                 << steps[a]->file << " and " << steps[b]->file << " are near-identical";
         }
 }
