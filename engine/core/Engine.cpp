@@ -239,7 +239,7 @@ void Engine::OnComponentAttached(Component& c) {
         SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
 }
 
 void Engine::AwakeAndEnable(Object& o) {
@@ -255,7 +255,7 @@ void Engine::AwakeAndEnable(Object& o) {
             SetEnableDelivered(c, true);
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         }
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
     }
 }
 
@@ -301,7 +301,7 @@ void Engine::OnComponentEnabledChanged(Component& c) {
         }
         SetEnableDelivered(c, true);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
     } else if (!c.enabled_ && c.enableCalled_) {
         SetEnableDelivered(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
@@ -310,14 +310,11 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 
 void Engine::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        std::vector<PendingStart> batch;
         batch.swap(pendingStart_);
-        std::vector<std::shared_ptr<LifeToken>> tokens;
-        tokens.reserve(batch.size());
-        for (Component* c : batch) tokens.push_back(c->lifeToken());
-        for (size_t i = 0; i < batch.size(); ++i) {
-            if (!tokens[i]->alive) continue;
-            Component& c = *batch[i];
+        for (const PendingStart& pending : batch) {
+            if (!pending.token->alive) continue;
+            Component& c = *pending.component;
             if (c.started_ || c.destroyQueued_ || !c.enabled_ || !Updatable(c.gameObject())) continue;
             c.started_ = true;
             Guarded(c, "Start", [&] { c.Start(); });

@@ -196,3 +196,22 @@ TEST(SceneStart, TheSceneAskedForBeforeTheFirstFrameRunsInThatFrame) {
     engine.Frame();
     EXPECT_EQ(g_updates, 3);
 }
+
+namespace {
+int g_starts = 0;
+struct Starter : Behaviour<Starter> {
+    void Start() override { ++g_starts; }
+};
+}  // namespace
+
+TEST(SceneStart, AnObjectWaitingForStartInAReplacedSceneIsFreedWithoutStarting) {
+    g_starts = 0;
+    Engine engine;
+    engine.scenes().Register("First", [] { CreateObject("scene").AddComponent<Starter>(); });
+    // Made before any frame, in the scene the first load replaces: freed before a Start pass runs.
+    CreateObject("early").AddComponent<Starter>();
+    engine.scenes().LoadScene("First");
+    engine.Frame();
+    EXPECT_EQ(engine.Find("early"), nullptr);
+    EXPECT_EQ(g_starts, 1);  // the scene's own, once
+}
