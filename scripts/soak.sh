@@ -149,7 +149,7 @@ while (($(date +%s) - started < seconds)); do
             wait "$pid" 2>/dev/null
             fail kill "the gameplay scene never loaded"
         else
-            sleep "0.$((RANDOM % 40))"
+            sleep "$(printf '0.%02d' $((RANDOM % 40)))" # play a little first
             kill -TERM "$pid" 2>/dev/null
             delay=$((RANDOM % 60))
             sleep "$(printf '0.%03d' "$delay")"

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,23 @@ TEST_F(SaveTool, EncodeThenDecodeGivesTheRecordBack) {
     const ToolRun checked = Tool({"check", save});
     EXPECT_EQ(checked.status, 0);
     EXPECT_NE(checked.out.find("loads"), std::string::npos);
+}
+
+// Symlinks at the output's name or at temporary names beside it are replaced or passed by: the file
+// outside that they point at is never written.
+TEST_F(SaveTool, EncodeNeverWritesThroughASymlink) {
+    TempDir outside;
+    const std::string victim = outside.File("victim.txt");
+    WriteText(victim, "keep");
+    const std::string json = dir_.File("record.json"), save = dir_.File("GameData_001.txt");
+    WriteText(json, WriteRecordJsonReadable(FullRecord()));
+    for (const std::string& at : {save, save + ".tmp", save + ".tmp-"})
+        std::filesystem::create_symlink(victim, at);
+    const ToolRun encoded = Tool({"encode", json, save});
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(ReadText(victim), "keep");
+    EXPECT_EQ(std::filesystem::symlink_status(save).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(save_game::Load(save).record, FullRecord());
 }
 
 TEST_F(SaveTool, BadFilesExitWithOneAndSayWhy) {
