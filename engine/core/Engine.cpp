@@ -372,10 +372,12 @@ void Engine::RemoveDestroyed() {
     while (destroyPending_ && rounds++ < 16) {
         destroyPending_ = false;
         // A component removed before its first Start (even in its own Awake) must not wait for one.
-        pendingStart_.erase(
-            std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                           [](Component* c) { return c->destroyQueued_ || c->gameObject().destroyQueued_; }),
-            pendingStart_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](const PendingStart& p) {
+                                               return !p.token->alive || p.component->destroyQueued_ ||
+                                                      p.component->gameObject().destroyQueued_;
+                                           }),
+                            pendingStart_.end());
         // Single components first.
         for (size_t i = 0; i < objects_.size(); ++i) {
             Object& o = *objects_[i];

@@ -13,6 +13,9 @@
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/characters/CharacterSelectionPageScript.h"
+#include "game/characters/CharacterShopView.h"
+#include "game/characters/FirstCharacterPopup.h"
+#include "game/characters/ShopScenes.h"
 #include "game/content/looks/Looks.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/core/GlobalData.h"
@@ -435,8 +438,20 @@ void OverlayPage(Button& opener, Object& pageObject, Button& back, std::function
 // The character shop's page and first-character popup: BuildCharacterShop(canvas) from
 // game/characters/CharacterShopView.h goes first in here once the shop lands; the manager takes the page
 // from the canvas. With no shop built, the characters button opens nothing.
+// The shop's page over the menu, and the popup a first start picks its free character in. The shop finds
+// the menu's page and its delayed button action through the link while the manager lives.
 void BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
-    manager.characterSelectionPageScript = canvas.GetComponentInChildren<CharacterSelectionPageScript>(true);
+    const CharacterShopView shop = BuildCharacterShop(canvas);
+    manager.characterSelectionPageScript = shop.page;
+    manager.firstCharacterSelectPopup = &BuildFirstCharacterPopup(canvas).gameObject();
+    const Ref<MainMenuManager> menu(manager);
+    shop_scenes::ConnectMainMenu({&manager.gameObject(),
+                                  [menu]() -> CharacterSelectionPageScript* {
+                                      return menu ? menu->GetCharacterSelectionPageScript() : nullptr;
+                                  },
+                                  [menu](std::function<void()> action, float delay) {
+                                      if (menu) menu->ButtonActionWithDelay(std::move(action), delay);
+                                  }});
 }
 
 }  // namespace

@@ -201,6 +201,9 @@ TEST_F(AppRun, AnAnalyticsHistoryCrossingItsRotationIsKeptWhole) {
     }
     ASSERT_LT(history.size(), size_t(1u << 20));
     WriteText(Data() + "/analytics.jsonl", history);
+    GlobalData returning;  // past the tutorial: the tap starts the level
+    returning.PlayedTutorial = 1;
+    ASSERT_FALSE(save_game::Save(Save(), returning));
     const std::string script = scratch_.File("script");
     WriteText(script, "30 tap 270 480\n");
 

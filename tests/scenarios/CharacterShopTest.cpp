@@ -437,7 +437,7 @@ TEST(CharacterShop, DiamondsEarnedInPlayBuyTheCharacterTheRetryRunsWith) {
     ASSERT_EQ(world.store().ReturnLevelLockState(1), 1) << "the first level was finished";
     ASSERT_EQ(world.store().CurrentGlobalData.CurrencyPoints, price) << "three jewels earned";
 
-    world.Frames(30);
+    world.Frames(70);  // the fall and the red flash play before the screen takes taps
     world.Tap(*failed.characterButton);
     world.Frames(2);
     CharacterSelectionPageScript& page = *world.manager().characterSelectionPageScript;

@@ -152,8 +152,11 @@ class GameplayWorld {
         engine::ui::InstallUi(engine_);
         LevelsGameplayManager::SetCatalogueSource(std::move(source));
         store_ = &engine_.CreateObject("DataManager").AddComponent<DataManager>();
-        // A returning player; the tutorial's own tests start from a record that has not played it.
+        // A returning player, who has played the tutorial and owns the first character; the tutorial's and
+        // the first character's own tests start from a record that has neither.
         store_->CurrentGlobalData.PlayedTutorial = 1;
+        if (!store_->CurrentGlobalData.CharatersLockState.empty())
+            store_->CurrentGlobalData.CharatersLockState[0] = 1;
         RegisterGameScenes(engine_);
     }
     explicit GameplayWorld(const LevelLayout& level)
