@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Fails when the link graph of a configured build tree has a cycle (a library that, through its
 # links, depends on itself): then a wrong include between two modules could never fail to link.
-# Usage: scripts/check-library-graph.sh BUILD_DIR
+# Usage: scripts/check-library-graph.sh BUILD_DIR      (configures that tree again)
+#        scripts/check-library-graph.sh --source SRC_DIR  (configures a scratch tree of its own, so a build
+#                                                         or test run in another tree is left alone)
 set -euo pipefail
-build=${1:?usage: scripts/check-library-graph.sh BUILD_DIR}
-dot=$(mktemp -d)/graph.dot
-trap 'rm -rf "$(dirname "$dot")"' EXIT
-cmake --graphviz="$dot" "$build" >/dev/null
+usage="usage: scripts/check-library-graph.sh BUILD_DIR | --source SRC_DIR"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dot=$work/graph.dot
+if [ "${1:-}" = "--source" ]; then
+  src=${2:?$usage}
+  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release --graphviz="$dot" >"$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log" >&2; echo "library graph: the project does not configure" >&2; exit 1; }
+else
+  cmake --graphviz="$dot" "${1:?$usage}" >/dev/null
+fi
 # Edges are lines like:  "node30" -> "node7"  // game_gameplay -> engine_core
 awk '
   / -> / && /\/\// {

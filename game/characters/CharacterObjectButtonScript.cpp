@@ -2,8 +2,8 @@
 
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ShopScenes.h"
+#include "game/content/ui/MoveIconWithText.h"
 #include "game/core/DataManager.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
 
 namespace tapway {
 

@@ -7,8 +7,8 @@
 #include "game/characters/CharacterObjectButtonScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/ShopScenes.h"
+#include "game/content/ui/MoveIconWithText.h"
 #include "game/core/DataManager.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {

@@ -12,7 +12,7 @@
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/FirstCharacterPopup.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
+#include "game/content/ui/MoveIconWithText.h"
 #include "game/localisation/Localise.h"
 
 namespace tapway {

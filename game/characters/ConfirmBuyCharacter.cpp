@@ -6,7 +6,7 @@
 #include "game/app/ClickSound.h"
 #include "game/characters/DruvexExtensions.h"
 #include "game/characters/ShopScenes.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
+#include "game/content/ui/MoveIconWithText.h"
 
 namespace tapway {
 namespace {

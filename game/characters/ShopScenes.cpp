@@ -1,7 +1,6 @@
 #include "game/characters/ShopScenes.h"
 
 #include "game/characters/CharacterSelectionPageScript.h"
-#include "game/gameplay/GameManager.h"
 
 namespace tapway::shop_scenes {
 namespace {
@@ -11,9 +10,16 @@ MainMenuLink& Link() {
     return link;
 }
 
+GameplayLink& Gameplay() {
+    static GameplayLink link;
+    return link;
+}
+
 }  // namespace
 
 void ConnectMainMenu(MainMenuLink link) { Link() = std::move(link); }
+
+void ConnectGameplay(GameplayLink link) { Gameplay() = std::move(link); }
 
 bool MainMenuRunning() { return bool(Link().owner); }
 
@@ -24,8 +30,8 @@ CharacterSelectionPageScript* MenuPage() {
 
 CharacterSelectionPageScript* LivePage() {
     if (CharacterSelectionPageScript* page = MenuPage()) return page;
-    if (GameManager* game = GameManager::Instance()) return game->characterSelectionPageScript.get();
-    return nullptr;
+    const GameplayLink& game = Gameplay();
+    return game.owner && game.page ? game.page() : nullptr;
 }
 
 bool RunWithDelay(std::function<void()> action, float delay) {
@@ -34,19 +40,22 @@ bool RunWithDelay(std::function<void()> action, float delay) {
         link.buttonActionWithDelay(std::move(action), delay);
         return true;
     }
-    if (GameManager* game = GameManager::Instance()) {
-        game->ButtonActionWithDelay(std::move(action), delay);
+    const GameplayLink& game = Gameplay();
+    if (game.owner && game.buttonActionWithDelay) {
+        game.buttonActionWithDelay(std::move(action), delay);
         return true;
     }
     return false;
 }
 
 void RefreshGameplayCurrency() {
-    if (GameManager* game = GameManager::Instance()) game->UpdateCurrencyText();
+    const GameplayLink& game = Gameplay();
+    if (game.owner && game.refreshCurrency) game.refreshCurrency();
 }
 
 void UpdateGameplayCharacter() {
-    if (GameManager* game = GameManager::Instance()) game->UpdateCharacter();
+    const GameplayLink& game = Gameplay();
+    if (game.owner && game.updateCharacter) game.updateCharacter();
 }
 
 }  // namespace tapway::shop_scenes

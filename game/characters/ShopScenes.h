@@ -20,6 +20,17 @@ struct MainMenuLink {
     std::function<void(std::function<void()>, float)> buttonActionWithDelay;
 };
 void ConnectMainMenu(MainMenuLink link);
+
+// What the running gameplay scene lends the shop, connected by its scene builder; `owner` is the level
+// flow's object, and the link reads as no gameplay scene once that object is gone.
+struct GameplayLink {
+    engine::Ref<engine::Object> owner;
+    std::function<CharacterSelectionPageScript*()> page;
+    std::function<void(std::function<void()>, float)> buttonActionWithDelay;
+    std::function<void()> refreshCurrency;  // the diamond display after a purchase
+    std::function<void()> updateCharacter;  // the running character after a choice
+};
+void ConnectGameplay(GameplayLink link);
 // True while a connected main menu's manager is alive.
 bool MainMenuRunning();
 

@@ -8,7 +8,6 @@
 #include "engine/platform/Platform.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/LevelLoader.h"
-#include "game/characters/CharacterSelectionPageScript.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/CameraFollowScript.h"
@@ -19,7 +18,6 @@
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay/WaypointScript.h"
-#include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
 namespace {
@@ -438,27 +436,21 @@ void GameManager::UpdateSoundToggle() {
 }
 
 void GameManager::OpenArtefactsPage() {
-    if (artefactsPageScript) {
-        artefactsPageScript->gameObject().SetActive(true);
-        artefactsPageScript->InitArtefactsPageInfo();
-    }
+    if (screens) screens->ShowArtefactsPage(true);
     gameplay_audio::PlaySound(GameSound::ClickSound);
 }
 
 void GameManager::CloseArtefactsPage() {
-    if (artefactsPageScript) artefactsPageScript->gameObject().SetActive(false);
+    if (screens) screens->ShowArtefactsPage(false);
 }
 
 void GameManager::OpenCharactersPage() {
-    if (characterSelectionPageScript) {
-        characterSelectionPageScript->gameObject().SetActive(true);
-        characterSelectionPageScript->InitCharacterPageInfo();
-    }
+    if (screens) screens->ShowCharactersPage(true);
     gameplay_audio::PlaySound(GameSound::ClickSound);
 }
 
 void GameManager::CloseCharactersPage() {
-    if (characterSelectionPageScript) characterSelectionPageScript->gameObject().SetActive(false);
+    if (screens) screens->ShowCharactersPage(false);
 }
 
 void GameManager::ToggleSlowPlayerButton(bool isActive) {

@@ -65,6 +65,9 @@ class LevelFlowScreens : public engine::Component {
     // The chapter-finished screen: shown and told whether the world ends, then titled.
     virtual void ShowChapterFinishedScreen(bool isWorldFinished) = 0;
     virtual void UpdateChapterFinishedTitle() = 0;
+    // The artefacts and characters pages over the paused scene: shown and filled, or hidden.
+    virtual void ShowArtefactsPage(bool show) = 0;
+    virtual void ShowCharactersPage(bool show) = 0;
 };
 
 }  // namespace tapway

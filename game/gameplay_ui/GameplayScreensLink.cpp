@@ -1,6 +1,7 @@
 #include "game/gameplay_ui/GameplayScreensLink.h"
 
 #include "engine/core/Object.h"
+#include "game/characters/CharacterSelectionPageScript.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/GameplayScreens.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
+#include "game/menu/ArtefactsPageScript.h"
 
 namespace tapway {
 namespace {
@@ -71,6 +73,20 @@ void GameplayScreensLink::ShowChapterFinishedScreen(bool isWorldFinished) {
 void GameplayScreensLink::UpdateChapterFinishedTitle() {
     if (ChapterFinishedPopupScript* popup = flow ? flow->chapterFinishedPopupScript.get() : nullptr)
         popup->UpdateTitleText();
+}
+
+void GameplayScreensLink::ShowArtefactsPage(bool show) {
+    ArtefactsPageScript* page = flow ? flow->artefactsPageScript.get() : nullptr;
+    if (!page) return;
+    page->gameObject().SetActive(show);
+    if (show) page->InitArtefactsPageInfo();
+}
+
+void GameplayScreensLink::ShowCharactersPage(bool show) {
+    CharacterSelectionPageScript* page = flow ? flow->characterSelectionPageScript.get() : nullptr;
+    if (!page) return;
+    page->gameObject().SetActive(show);
+    if (show) page->InitCharacterPageInfo();
 }
 
 void ConnectGameplayScreens(GameManager& flow, const GameplayScreens& screens) {

@@ -27,6 +27,8 @@ class GameplayScreensLink final : public LevelFlowScreens {
     void HideLevelCompleteInfo() override;
     void ShowChapterFinishedScreen(bool isWorldFinished) override;
     void UpdateChapterFinishedTitle() override;
+    void ShowArtefactsPage(bool show) override;
+    void ShowCharactersPage(bool show) override;
 };
 
 // Hands the built screens to the level flow: its screen references and controls, and the link it calls.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/content/ui/MoveIconWithText.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/ScreenMath.h"
 #include "game/localisation/LanguageChangerText.h"
 

@@ -10,6 +10,7 @@
 #include "game/app/DebugGameCanvas.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
+#include "game/characters/ShopScenes.h"
 #include "game/content/looks/CharacterLooks.h"
 #include "game/content/looks/Looks.h"
 #include "game/core/DataManager.h"
@@ -164,6 +165,21 @@ void BuildGameplayScene() {
     manager.ArtefactsManager = &artefacts;
     manager.clusterOfJewelsToSpawn = &cluster;
     ConnectGameplayScreens(manager, screens);
+    // The shop reaches the scene's page, its delayed button action, the diamond display and the runner.
+    const engine::Ref<GameManager> flow(manager);
+    shop_scenes::ConnectGameplay({&manager.gameObject(),
+                                  [flow]() -> CharacterSelectionPageScript* {
+                                      return flow ? flow->characterSelectionPageScript.get() : nullptr;
+                                  },
+                                  [flow](std::function<void()> action, float delay) {
+                                      if (flow) flow->ButtonActionWithDelay(std::move(action), delay);
+                                  },
+                                  [flow] {
+                                      if (flow) flow->UpdateCurrencyText();
+                                  },
+                                  [flow] {
+                                      if (flow) flow->UpdateCharacter();
+                                  }});
     if (screens.lostRunCue) screens.lostRunCue->runnerLook = &models.transform();
     manager.playerControlButton = &tapArea;
     manager.characterFollower = &companionFollow;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/content/ui/MoveIconWithText.h"
 #include "game/core/GlobalData.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
-#include "game/gameplay_ui/MoveIconWithText.h"
 #include "game/gameplay_ui/ScreenMath.h"
 
 namespace tapway {

@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/MoveIconWithText.h"
+#include "game/content/ui/MoveIconWithText.h"
 
 #include "engine/core/Object.h"
 
