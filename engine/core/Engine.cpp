@@ -222,7 +222,7 @@ void Engine::OnComponentAttached(Component& c) {
         c.enableCalled_ = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
 }
 
 void Engine::AwakeAndEnable(Object& o) {
@@ -238,7 +238,7 @@ void Engine::AwakeAndEnable(Object& o) {
             c.enableCalled_ = true;
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         }
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
     }
 }
 
@@ -284,7 +284,7 @@ void Engine::OnComponentEnabledChanged(Component& c) {
         }
         c.enableCalled_ = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) pendingStart_.push_back({&c, c.lifeToken()});
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
@@ -293,14 +293,11 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 
 void Engine::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        std::vector<PendingStart> batch;
         batch.swap(pendingStart_);
-        std::vector<std::shared_ptr<LifeToken>> tokens;
-        tokens.reserve(batch.size());
-        for (Component* c : batch) tokens.push_back(c->lifeToken());
-        for (size_t i = 0; i < batch.size(); ++i) {
-            if (!tokens[i]->alive) continue;
-            Component& c = *batch[i];
+        for (const PendingStart& pending : batch) {
+            if (!pending.token->alive) continue;
+            Component& c = *pending.component;
             if (c.started_ || c.destroyQueued_ || !c.enabled_ || !Updatable(c.gameObject())) continue;
             c.started_ = true;
             Guarded(c, "Start", [&] { c.Start(); });

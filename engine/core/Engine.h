@@ -148,7 +148,13 @@ class Engine {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;  // objects without a parent, in the order they became roots
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::vector<Component*> pendingStart_;
+    // With each component its life token, taken when it is queued: a scene unloaded before the next
+    // Start pass frees the component, and the token is then the only thing safe to read.
+    struct PendingStart {
+        Component* component;
+        std::shared_ptr<LifeToken> token;
+    };
+    std::vector<PendingStart> pendingStart_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
     bool destroyPending_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -170,4 +171,34 @@ TEST_F(SceneTest, ALoadReplacedMidwayNeverRunsItsRemainingSteps) {
     bool now = false;
     engine.scenes().AddBuildStep([&] { now = true; });
     EXPECT_TRUE(now);
+}
+
+namespace {
+int g_starts = 0;
+struct Starter : Behaviour<Starter> {
+    void Start() override { ++g_starts; }
+};
+}  // namespace
+
+// Makes an object that waits for Start, then asks for a scene change in the same Update: the change at
+// the frame's end frees the object before any Start pass has seen it.
+struct LeavesAnObjectBehind : Behaviour<LeavesAnObjectBehind> {
+    bool done = false;
+    void Update() override {
+        if (std::exchange(done, true)) return;
+        CreateObject("late").AddComponent<Starter>();
+        Engine::Get().scenes().LoadScene("Second");
+    }
+};
+
+TEST(SceneStart, AnObjectWaitingForStartInAReplacedSceneIsFreedWithoutStarting) {
+    g_starts = 0;
+    Engine engine;
+    engine.scenes().Register("First", [] { CreateObject("leaver").AddComponent<LeavesAnObjectBehind>(); });
+    engine.scenes().Register("Second", [] { CreateObject("scene").AddComponent<Starter>(); });
+    engine.scenes().LoadScene("First");
+    for (int i = 0; i < 4; ++i) engine.Frame();
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Second");
+    EXPECT_EQ(engine.Find("late"), nullptr);
+    EXPECT_EQ(g_starts, 1);  // the second scene's own, once
 }
