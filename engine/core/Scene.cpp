@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -99,15 +98,6 @@ void SceneManager::Activate(Pending& p) {
 }
 
 void SceneManager::BeginFrame() {
-    // A scene asked for before the very first frame is that frame's scene, not one frame later.
-    const bool first = !std::exchange(framesBegun_, true);
-    if (first && pending_ && pending_->immediate) {
-        Build(*pending_);
-        RunSteps(*pending_, SIZE_MAX);
-        auto p = std::move(pending_);
-        Activate(*p);
-        return;
-    }
     if (!pending_ || pending_->immediate || pending_->built) return;
     if (!pending_->started)
         Build(*pending_);

@@ -44,8 +44,7 @@ class SceneManager {
     void Register(const std::string& name, Builder builder);
     bool Has(const std::string& name) const;
 
-    // Replaces every loaded scene but the persistent one at the end of this frame (asked for before the
-    // first frame: at that frame's start).
+    // Replaces every loaded scene but the persistent one at the end of this frame.
     bool LoadScene(const std::string& name);
     // Builds the scene over the next frame (and its build steps over the frames after), then activates
     // it once allowed.
@@ -94,7 +93,6 @@ class SceneManager {
     std::unique_ptr<Pending> pending_;
     int nextHandle_ = 1;
     int buildStepsPerFrame_ = kDefaultBuildStepsPerFrame;
-    bool framesBegun_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -173,45 +174,31 @@ TEST_F(SceneTest, ALoadReplacedMidwayNeverRunsItsRemainingSteps) {
 }
 
 namespace {
-int g_updates = 0;
-struct Ticker : Behaviour<Ticker> {
-    void Update() override { ++g_updates; }
-};
-}  // namespace
-
-TEST(SceneStart, TheSceneAskedForBeforeTheFirstFrameRunsInThatFrame) {
-    g_updates = 0;
-    Engine engine;
-    engine.scenes().Register("First", [] { CreateObject("ticker").AddComponent<Ticker>(); });
-    engine.scenes().Register("Second", [] { CreateObject("ticker").AddComponent<Ticker>(); });
-    engine.scenes().LoadScene("First");
-    engine.Frame();
-    EXPECT_EQ(engine.scenes().ActiveSceneName(), "First");
-    EXPECT_EQ(g_updates, 1);  // not a frame of nothing first
-    // Later loads keep their rule: the new scene replaces the old at the end of the frame.
-    engine.scenes().LoadScene("Second");
-    engine.Frame();
-    EXPECT_EQ(g_updates, 2);
-    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Second");
-    engine.Frame();
-    EXPECT_EQ(g_updates, 3);
-}
-
-namespace {
 int g_starts = 0;
 struct Starter : Behaviour<Starter> {
     void Start() override { ++g_starts; }
 };
 }  // namespace
 
+// Makes an object that waits for Start, then asks for a scene change in the same Update: the change at
+// the frame's end frees the object before any Start pass has seen it.
+struct LeavesAnObjectBehind : Behaviour<LeavesAnObjectBehind> {
+    bool done = false;
+    void Update() override {
+        if (std::exchange(done, true)) return;
+        CreateObject("late").AddComponent<Starter>();
+        Engine::Get().scenes().LoadScene("Second");
+    }
+};
+
 TEST(SceneStart, AnObjectWaitingForStartInAReplacedSceneIsFreedWithoutStarting) {
     g_starts = 0;
     Engine engine;
-    engine.scenes().Register("First", [] { CreateObject("scene").AddComponent<Starter>(); });
-    // Made before any frame, in the scene the first load replaces: freed before a Start pass runs.
-    CreateObject("early").AddComponent<Starter>();
+    engine.scenes().Register("First", [] { CreateObject("leaver").AddComponent<LeavesAnObjectBehind>(); });
+    engine.scenes().Register("Second", [] { CreateObject("scene").AddComponent<Starter>(); });
     engine.scenes().LoadScene("First");
-    engine.Frame();
-    EXPECT_EQ(engine.Find("early"), nullptr);
-    EXPECT_EQ(g_starts, 1);  // the scene's own, once
+    for (int i = 0; i < 4; ++i) engine.Frame();
+    EXPECT_EQ(engine.scenes().ActiveSceneName(), "Second");
+    EXPECT_EQ(engine.Find("late"), nullptr);
+    EXPECT_EQ(g_starts, 1);  // the second scene's own, once
 }
