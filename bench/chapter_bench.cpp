@@ -96,6 +96,7 @@ void BM_ChapterWindowFrame(benchmark::State& state) {
     }
     Counters(state, *game);
     state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+    state.counters["fogged"] = renderer->lastFrameStats().fogged;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChapterWindowFrame)

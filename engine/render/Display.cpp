@@ -148,6 +148,8 @@ void Display::Pump(InputService* input, Engine& engine) {
     }
 }
 
+SdlInput& Display::events() { return impl_->events; }
+
 bool Display::Refresh() {
     Impl& d = *impl_;
     int ww = 0, wh = 0, dw = 0, dh = 0;

@@ -12,6 +12,7 @@ namespace engine {
 
 class Engine;
 class InputService;
+class SdlInput;
 
 class Display {
   public:
@@ -25,6 +26,7 @@ class Display {
     void StartGamepads();
     // Handles every pending window event: input to `input` (null: dropped), notifications to `engine`.
     void Pump(InputService* input, Engine& engine);
+    SdlInput& events();
     // Reads the window's and the drawable's sizes and passes them on to input and Screen; false while
     // the window is minimised (the sizes are then left as they were).
     bool Refresh();

@@ -81,6 +81,14 @@ bool SceneView::Sees(const Vec3& c, float r) const {
 void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats& stats) {
     opaque.clear();
     transparent.clear();
+    const bool fog = RenderSettings::fog;
+    // As the shader takes it; a small margin keeps rounding on the far side.
+    const float fogEnd = std::max(RenderSettings::fogEndDistance, RenderSettings::fogStartDistance + 1e-3f);
+    const float pastFog = fogEnd * 1.001f + 1e-3f;
+    const bool fogIsBackground = fog && view.camera &&
+                                 view.camera->clearFlags == Camera::ClearFlags::SolidColor &&
+                                 Vec3(view.camera->backgroundColor) == Vec3(RenderSettings::fogColor);
+    bool unfoggedAsFar = false;
     engine.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.mesh || r.mesh->indices.empty()) return;
         const Mat4& model = r.transform().localToWorldMatrix();
@@ -91,9 +99,39 @@ void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats&
             ++stats.culled;
             return;
         }
-        (MaterialOf(r).transparent() ? transparent : opaque)
-            .push_back({&r, model, glm::dot(centre - view.eye, view.forward)});
+        // The nearest and farthest distances from the eye to the mesh's box in the world.
+        const glm::mat3 m(model);
+        const Vec3 half = (r.mesh->boundsMax() - r.mesh->boundsMin()) * 0.5f;
+        const Vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+        const Vec3 apart = glm::abs(view.eye - centre);
+        const Material& material = MaterialOf(r);
+        const bool fogged = fog && material.fog;
+        DrawItem item{&r, model, glm::dot(centre - view.eye, view.forward)};
+        if (fogged) {
+            item.pastFog = glm::length(glm::max(apart - extent, Vec3(0))) > pastFog;
+            if (item.pastFog && material.additive) {
+                ++stats.fogged;
+                return;
+            }
+        } else if (glm::length(apart + extent) > fogEnd) {
+            unfoggedAsFar = true;
+        }
+        (material.transparent() ? transparent : opaque).push_back(item);
     });
+    if (fogIsBackground && !unfoggedAsFar) {
+        auto drop = [&](std::vector<DrawItem>& items) {
+            const size_t before = items.size();
+            items.erase(
+                std::remove_if(items.begin(), items.end(), [](const DrawItem& i) { return i.pastFog; }),
+                items.end());
+            stats.fogged += int(before - items.size());
+        };
+        drop(opaque);
+        drop(transparent);
+    }
+    // Near to far, so the rasterizer can skip the hidden pixels of what comes later.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem& a, const DrawItem& c) { return a.depth < c.depth; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& c) { return a.depth > c.depth; });
 }

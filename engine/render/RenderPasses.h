@@ -29,10 +29,15 @@ struct SceneView {
 struct DrawItem {
     const MeshRenderer* renderer;
     Mat4 model;
-    float depth;  // along the view direction
+    float depth;           // along the view direction
+    bool pastFog = false;  // wholly past the fog's end: drawn in the fog's colour
 };
 
-// The mesh renderers in view, split by material; transparent ones sorted back to front.
+// The mesh renderers in view, split by material: opaque ones sorted near to far, transparent ones back
+// to front. Past the fog's
+// end a fogged surface is the fog's colour: on a background of that colour it is left out, unless
+// something unfogged lies as far (it may have been hidden behind); added light fogs to nothing, so it is
+// always left out there.
 struct DrawLists {
     std::vector<DrawItem> opaque, transparent;
     void Collect(const Engine& engine, const SceneView& view, FrameStats& stats);

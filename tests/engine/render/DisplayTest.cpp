@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
@@ -154,6 +158,62 @@ TEST_F(DisplayTest, TheWindowsOwnBufferDrawsTheSamePixelsButKeepsNoFrame) {
     std::string error;
     EXPECT_FALSE(renderer->SaveScreenshot(dir + "/after.png", &error));
     EXPECT_NE(error.find("gone once shown"), std::string::npos) << error;
+}
+
+// RGB rows of a PNG, top first.
+std::vector<unsigned char> Pixels(const std::vector<unsigned char>& png, int& width, int& height) {
+    int comp = 0;
+    unsigned char* data = stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &comp, 3);
+    if (!data) return {};
+    std::vector<unsigned char> out(data, data + size_t(width) * size_t(height) * 3);
+    stbi_image_free(data);
+    return out;
+}
+
+TEST_F(DisplayTest, ASurfaceLeftOutPastTheFogWouldHaveLookedTheSame) {
+    Start();
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 5;
+    RenderSettings::fogEndDistance = 15;
+    Camera& camera = engine.CreateObject("camera").AddComponent<Camera>();
+    camera.backgroundColor = RenderSettings::fogColor;
+    Object& near = engine.CreateObject("near");
+    near.transform().SetPosition({-1, 0, 8});
+    near.AddComponent<MeshRenderer>(meshes::Box(), Material::Make({0.9f, 0.2f, 0.2f, 1}, false));
+    Object& far = engine.CreateObject("far");
+    far.transform().SetPosition({4, 0, 30});
+    far.transform().SetLocalScale(Vec3(6));
+    far.AddComponent<MeshRenderer>(meshes::Box(), Material::Make({0.2f, 0.9f, 0.2f, 1}, false));
+    engine.Frame();
+    ASSERT_EQ(renderer->lastFrameStats().fogged, 1);
+    int width = 0, height = 0;
+    const auto left = Pixels(Png("left-out.png"), width, height);
+
+    // An unfogged box as far away, at the other side, keeps the far one in: now it is drawn.
+    Object& blocker = engine.CreateObject("blocker");
+    blocker.transform().SetPosition({-8, 0, 40});
+    auto plain = Material::Make({1, 1, 1, 1}, true);
+    plain->fog = false;
+    blocker.AddComponent<MeshRenderer>(meshes::Box(), plain);
+    engine.Frame();
+    ASSERT_EQ(renderer->lastFrameStats().fogged, 0);
+    const auto drawn = Pixels(Png("drawn.png"), width, height);
+    ASSERT_EQ(left.size(), drawn.size());
+    ASSERT_FALSE(left.empty());
+
+    // Over the far box's part of the screen both frames are the fog's colour, pixel for pixel.
+    const Vec3 a = camera.WorldToScreenPoint({1, -3, 27}), b = camera.WorldToScreenPoint({7, 3, 27});
+    int compared = 0;
+    for (int y = std::max(0, int(b.y)); y < std::min(height, int(a.y)); ++y)
+        for (int x = std::max(0, int(a.x)); x < std::min(width, int(b.x)); ++x) {
+            const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+            ASSERT_EQ(left[i], drawn[i]) << x << "," << y;
+            ASSERT_EQ(left[i + 1], drawn[i + 1]) << x << "," << y;
+            ASSERT_EQ(left[i + 2], drawn[i + 2]) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 500);
+    EXPECT_NE(left, drawn) << "the blocker itself shows";
 }
 
 TEST_F(DisplayTest, TheDisplayIsAServiceAndTakesAnIcon) {
