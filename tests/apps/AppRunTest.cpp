@@ -37,7 +37,9 @@ struct Finished {
 
 class Game {
   public:
-    Game(const TempDir& scratch, std::vector<std::string> args) : scratch_(scratch) {
+    // `env` entries (NAME=value) come on top of this process's environment.
+    Game(const TempDir& scratch, std::vector<std::string> args, std::vector<std::string> env = {})
+        : scratch_(scratch) {
         const char* bin = std::getenv("TAPWAY_BIN_DIR");
         std::string program = std::string(bin ? bin : ".") + "/tapway";
         args.insert(args.begin(), program);
@@ -50,7 +52,11 @@ class Game {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Game() {
@@ -134,9 +140,10 @@ class AppRun : public ::testing::Test {
 struct QuitSignal {
     const char* name;
     int number;
+    bool window;  // rendered offscreen with SDL's video up, or headless
 };
 
-void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name; }
+void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name << (s.window ? " in a window" : ""); }
 
 class AppQuitSignal : public AppRun, public ::testing::WithParamInterface<QuitSignal> {};
 
@@ -145,9 +152,17 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
     GlobalData before;
     before.CurrencyPoints = 1234;
     ASSERT_FALSE(save_game::Save(Save(), before));
-    auto game = StartPlaying();
-    game->Signal(GetParam().number);
-    const Finished end = game->Wait();
+    std::vector<std::string> args = Level();
+    std::vector<std::string> env;
+    if (GetParam().window) {
+        args[0] = "--offscreen";
+        // Mesa's driver leaks a few bytes that no suppression can name (see the GL tests).
+        env = {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"};
+    }
+    Game game(scratch_, args, env);
+    ASSERT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
+    game.Signal(GetParam().number);
+    const Finished end = game.Wait();
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_NE(ReadText(Log()).find(std::string("Quitting on ") + GetParam().name), std::string::npos);
     const auto saved = save_game::Load(Save());
@@ -157,9 +172,14 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
-                         ::testing::Values(QuitSignal{"SIGTERM", SIGTERM}, QuitSignal{"SIGINT", SIGINT},
-                                           QuitSignal{"SIGHUP", SIGHUP}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         ::testing::Values(QuitSignal{"SIGTERM", SIGTERM, false},
+                                           QuitSignal{"SIGINT", SIGINT, false},
+                                           QuitSignal{"SIGHUP", SIGHUP, false},
+                                           QuitSignal{"SIGTERM", SIGTERM, true},
+                                           QuitSignal{"SIGINT", SIGINT, true}),
+                         [](const auto& param) {
+                             return std::string(param.param.name) + (param.param.window ? "InAWindow" : "");
+                         });
 
 // One game at a time on a data folder: a second one says so and exits 1 without touching the save, the
 // log or the analytics; the lock goes with the process that held it, even a killed one.
