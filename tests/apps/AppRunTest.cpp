@@ -140,10 +140,9 @@ class AppRun : public ::testing::Test {
 struct QuitSignal {
     const char* name;
     int number;
-    bool window;  // rendered offscreen with SDL's video up, or headless
 };
 
-void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name << (s.window ? " in a window" : ""); }
+void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name; }
 
 class AppQuitSignal : public AppRun, public ::testing::WithParamInterface<QuitSignal> {};
 
@@ -152,17 +151,9 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
     GlobalData before;
     before.CurrencyPoints = 1234;
     ASSERT_FALSE(save_game::Save(Save(), before));
-    std::vector<std::string> args = Level();
-    std::vector<std::string> env;
-    if (GetParam().window) {
-        args[0] = "--offscreen";
-        // Mesa's driver leaks a few bytes that no suppression can name (see the GL tests).
-        env = {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"};
-    }
-    Game game(scratch_, args, env);
-    ASSERT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
-    game.Signal(GetParam().number);
-    const Finished end = game.Wait();
+    auto game = StartPlaying();
+    game->Signal(GetParam().number);
+    const Finished end = game->Wait();
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_NE(ReadText(Log()).find(std::string("Quitting on ") + GetParam().name), std::string::npos);
     const auto saved = save_game::Load(Save());
@@ -172,14 +163,35 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
-                         ::testing::Values(QuitSignal{"SIGTERM", SIGTERM, false},
-                                           QuitSignal{"SIGINT", SIGINT, false},
-                                           QuitSignal{"SIGHUP", SIGHUP, false},
-                                           QuitSignal{"SIGTERM", SIGTERM, true},
-                                           QuitSignal{"SIGINT", SIGINT, true}),
-                         [](const auto& param) {
-                             return std::string(param.param.name) + (param.param.window ? "InAWindow" : "");
-                         });
+                         ::testing::Values(QuitSignal{"SIGTERM", SIGTERM}, QuitSignal{"SIGINT", SIGINT},
+                                           QuitSignal{"SIGHUP", SIGHUP}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The same in a rendered window (offscreen, with SDL's video up). The save on disk has the first level
+// locked; every load unlocks it, so finding it unlocked shows the quit saved.
+TEST_F(AppRun, QuitSignalsSaveInAWindowToo) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        GlobalData before;
+        before.CurrencyPoints = 1234;
+        before.LevelsLockState[0] = 0;
+        ASSERT_FALSE(save_game::Save(Save(), before));
+        std::vector<std::string> args = Level();
+        args[0] = "--offscreen";
+        // Mesa's driver leaks a few bytes that no suppression can name (see the GL tests).
+        Game game(scratch_, args,
+                  {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
+        game.Signal(signalNumber);
+        const Finished end = game.Wait();
+        EXPECT_EQ(end.status, 0) << end.err;
+        const auto saved = save_game::Load(Save());
+        ASSERT_EQ(saved.status, save_game::LoadResult::Status::Loaded) << saved.error;
+        EXPECT_EQ(saved.record.CurrencyPoints, 1234);
+        EXPECT_EQ(saved.record.LevelsLockState[0], 1) << "saved on the way out";
+        fs::remove(Log());
+    }
+}
 
 // One game at a time on a data folder: a second one says so and exits 1 without touching the save, the
 // log or the analytics; the lock goes with the process that held it, even a killed one.
