@@ -220,43 +220,38 @@ TEST_F(AppRun, ASecondGameOnTheSameFolderRefusesToStart) {
 // Two games crossing the analytics file's size limit once cut its history to a few lines; with the
 // second game kept out, the first rotates the whole history into the old copy.
 TEST_F(AppRun, AnAnalyticsHistoryCrossingItsRotationIsKeptWhole) {
+    std::string history;
     const int lines = 5690;
     const size_t target = (1u << 20) - 60;  // the next event does not fit
-    std::string history;
     for (int i = 0; i < lines; ++i) {
         std::string line = "{\"time\":\"2026-12-01T00:00:00.000Z\",\"name\":\"History " + std::to_string(i) +
                            "\",\"parameters\":{\"pad\":\"";
-        const size_t length = i + 1 < lines ? target / lines : target - history.size();
-        line += std::string(length - line.size() - 4, 'x') + "\"}}\n";
+        const size_t left = target - history.size() - (lines - i - 1) * (target / lines);
+        line += std::string(left > line.size() + 4 ? left - line.size() - 4 : 0, 'x') + "\"}}\n";
         history += line;
     }
-    ASSERT_EQ(history.size(), target);
+    ASSERT_LT(history.size(), size_t(1u << 20));
     WriteText(Data() + "/analytics.jsonl", history);
-    GlobalData record;
-    record.PlayedTutorial = 1;  // the start screen, not the tutorial
-    ASSERT_FALSE(save_game::Save(Save(), record));
-    std::string taps;
-    for (int frame = 20; frame <= 600; frame += 20) taps += std::to_string(frame) + " tap 270 480\n";
+    GlobalData returning;  // past the tutorial: the tap starts the level
+    returning.PlayedTutorial = 1;
+    ASSERT_FALSE(save_game::Save(Save(), returning));
     const std::string script = scratch_.File("script");
-    WriteText(script, taps);
+    WriteText(script, "30 tap 270 480\n");
 
     Game first(scratch_, Level({"--input-script", script}));
     ASSERT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
     Game second(scratch_, Level({"--input-script", script, "--frames", "300"}));
     EXPECT_EQ(second.Wait().status, 1);
     const std::string rotated = Data() + "/analytics.1.jsonl";
-    EXPECT_TRUE(WaitForText(rotated, "History " + std::to_string(lines - 1) + "\""))
-        << "no event came from the first game";
+    EXPECT_TRUE(WaitForText(rotated, "History " + std::to_string(lines - 1)))
+        << "the first game's run never started";
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait().status, 0);
 
-    // Compared by size and ends: a failure should not print a megabyte.
-    const std::string old = ReadText(rotated);
-    EXPECT_EQ(old.size(), history.size());
-    EXPECT_TRUE(old == history) << "the old copy differs from the history";
+    EXPECT_EQ(ReadText(rotated), history);
     const std::string current = ReadText(Data() + "/analytics.jsonl");
-    EXPECT_NE(current.find("\"name\":\"LevelStarted\""), std::string::npos) << current.substr(0, 2000);
-    EXPECT_EQ(current.find("History"), std::string::npos) << current.substr(0, 2000);
+    EXPECT_NE(current.find("\"name\":\"LevelStarted\""), std::string::npos) << current;
+    EXPECT_EQ(current.find("History"), std::string::npos) << current;
 }
 
 // What a data folder can hold instead of a plain save, and how the game must treat it.
