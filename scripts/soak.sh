@@ -49,7 +49,8 @@ sanitizer_clean() {
     ! grep -qE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|terminate called|Aborted" "$1"
 }
 
-save_loads() { # a missing save is fine only when none was ever written
+save_loads() { # a missing save is fine only when none was ever written; none is ever moved aside
+    compgen -G "$data/GameData_001.txt.unreadable*" >/dev/null && return 1
     [[ ! -e $data/GameData_001.txt && $1 == none ]] && return 0
     "$tool" check "$data/GameData_001.txt" >"$work/run/check.txt" 2>&1
 }
@@ -169,6 +170,9 @@ while (($(date +%s) - started < seconds)); do
 done
 
 elapsed=$(($(date +%s) - started))
+# Temporary files of killed saves are removed at a later start once a minute old; a few may be left.
+left=$(compgen -G "$data/GameData_001.txt.tmp-*" | wc -l)
+echo "soak: $left temporary save file(s) left in the data folder"
 echo "soak: $elapsed s, trials $trials (input scripts $script_trials, kills while saving $kill_trials," \
     "of which $kills_while_saving killed before the quit ended), failures $failures"
 if ((failures == 0)); then

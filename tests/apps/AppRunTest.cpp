@@ -37,7 +37,9 @@ struct Finished {
 
 class Game {
   public:
-    Game(const TempDir& scratch, std::vector<std::string> args) : scratch_(scratch) {
+    // `env` entries (NAME=value) come on top of this process's environment.
+    Game(const TempDir& scratch, std::vector<std::string> args, std::vector<std::string> env = {})
+        : scratch_(scratch) {
         const char* bin = std::getenv("TAPWAY_BIN_DIR");
         std::string program = std::string(bin ? bin : ".") + "/tapway";
         args.insert(args.begin(), program);
@@ -50,7 +52,11 @@ class Game {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Game() {
@@ -161,6 +167,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
                          ::testing::Values(QuitSignal{"SIGTERM", SIGTERM}, QuitSignal{"SIGINT", SIGINT},
                                            QuitSignal{"SIGHUP", SIGHUP}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The same in a rendered window (offscreen, with SDL's video up). The save on disk has the first level
+// locked; every load unlocks it, so finding it unlocked shows the quit saved.
+TEST_F(AppRun, QuitSignalsSaveInAWindowToo) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        GlobalData before;
+        before.CurrencyPoints = 1234;
+        before.LevelsLockState[0] = 0;
+        ASSERT_FALSE(save_game::Save(Save(), before));
+        std::vector<std::string> args = Level();
+        args[0] = "--offscreen";
+        // Mesa's driver leaks a few bytes that no suppression can name (see the GL tests).
+        Game game(scratch_, args,
+                  {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_TRUE(WaitForText(Log(), "Scene 'Gameplay' loaded")) << ReadText(Log());
+        game.Signal(signalNumber);
+        const Finished end = game.Wait();
+        EXPECT_EQ(end.status, 0) << end.err;
+        const auto saved = save_game::Load(Save());
+        ASSERT_EQ(saved.status, save_game::LoadResult::Status::Loaded) << saved.error;
+        EXPECT_EQ(saved.record.CurrencyPoints, 1234);
+        EXPECT_EQ(saved.record.LevelsLockState[0], 1) << "saved on the way out";
+        fs::remove(Log());
+    }
+}
 
 // One game at a time on a data folder: a second one says so and exits 1 without touching the save, the
 // log or the analytics; the lock goes with the process that held it, even a killed one.
