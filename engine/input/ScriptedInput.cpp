@@ -107,11 +107,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             continue;
         }
         if (verb == "text") {
-            std::string text;
-            std::getline(ls >> std::ws, text);
-            if (text.empty()) return fail("'text' needs its characters");
+            std::string typed;
+            std::getline(ls >> std::ws, typed);
+            if (typed.empty()) return fail("'text' needs its characters");
             InputEvent e{T::Text};
-            e.text = text;
+            e.text = typed;
             script.Add(frame, std::move(e));
             continue;
         }
