@@ -10,6 +10,8 @@ namespace tapway {
 void CameraFollowScript::Awake() { idleCameraRotation = transform().rotation(); }
 
 void CameraFollowScript::JumpToPlayer() {
+    // The runner may have been placed at a level's start this very frame, before the rig followed it.
+    if (rig) rig->Snap();
     if (cameraIdleTarget) transform().SetPosition(cameraIdleTarget->position());
     transform().SetRotation(idleCameraRotation);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/CameraRig.h"
 
 namespace tapway {
 
@@ -12,6 +13,8 @@ class CameraFollowScript : public engine::Behaviour<CameraFollowScript> {
     engine::Ref<engine::Transform> cameraIdleTarget;
     engine::Ref<engine::Transform> positionTarget;
     engine::Ref<engine::Transform> rotationTarget;
+    // The rig that carries the targets after the runner; carried along at once when the camera jumps.
+    engine::Ref<CameraRig> rig;
     float posTransSmoothness = 0.1f;
     float rotationTransSpeed = 14;
 
@@ -31,6 +34,8 @@ class CharacterCompanionFollower : public engine::Behaviour<CharacterCompanionFo
   public:
     engine::Ref<engine::Transform> targetToFollow;
     engine::Ref<engine::Transform> rotationTarget;
+    // The rig that carries the targets after the runner; carried along at once when the camera jumps.
+    engine::Ref<CameraRig> rig;
     float posTransSmoothness = 0.1f;
     float rotationTransSpeed = 14;
 

@@ -131,6 +131,7 @@ void BuildGameplayScene() {
     camera.transform().LookAt(lookTarget.transform().position());
     auto& follow = camera.AddComponent<CameraFollowScript>();
     follow.cameraIdleTarget = &idleTarget.transform();
+    follow.rig = rig;
     follow.positionTarget = &followTarget.transform();
     follow.rotationTarget = &lookTarget.transform();
 

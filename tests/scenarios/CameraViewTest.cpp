@@ -117,9 +117,13 @@ INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Cas
                                     std::to_string(info.param.chapter);
                          });
 
-TEST(CameraView, StartScreenCirclingKeepsTheRunnerWellInside) {
+// On the chapter's first level the runner starts at the origin; on a later one at the end of the level
+// before, where the camera must be carried too.
+class StartScreenCircling : public ::testing::TestWithParam<int> {};
+
+TEST_P(StartScreenCircling, KeepsTheRunnerWellInside) {
     GameplayWorld game(nullptr);
-    game.Load(1, 1, 1);
+    game.Load(2, 1, GetParam());
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     camera->SetPixelSize(540, 960);
@@ -136,6 +140,9 @@ TEST(CameraView, StartScreenCirclingKeepsTheRunnerWellInside) {
     }
     EXPECT_GT(worst, 0.25f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, StartScreenCircling, ::testing::Values(1, 3, 17),
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 // The floating arrow marks the one waypoint to tap: the first of two sharing a spot, the next once that is
 // taken, none when the level's taps are used up, and the level's first again after a retry.
