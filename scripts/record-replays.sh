@@ -41,3 +41,5 @@ JSON
 "$save" encode "$work/revive.json" "$work/revive/GameData_001.txt"
 record revive --world 1 --chapter 1 --level 2 --input-script "$work/no-turns.txt" --frames 1800
 record chapter-end --autoplay --world 1 --chapter 1 --level 20
+# A first start through the menus: the legal terms, the free first character, the tutorial, level 1.
+record through-the-menus --autoplay --frames 3600

@@ -215,9 +215,11 @@ int RunApp(const Options& given, const char* executablePath) {
         recordHeader.gameVersion = std::string(settings::Version());
         recordHeader.fixedDt = options.fixedDt;
         recordHeader.seed = options.seed;
-        recordHeader.world = std::max(options.world, 1);
-        recordHeader.chapter = std::max(options.chapter, 1);
-        recordHeader.level = std::max(options.level, 1);
+        // No level given: the run starts at the main menu, written as world, chapter and level 0.
+        const bool fromMenu = !(options.world || options.chapter || options.level);
+        recordHeader.world = fromMenu ? 0 : std::max(options.world, 1);
+        recordHeader.chapter = fromMenu ? 0 : std::max(options.chapter, 1);
+        recordHeader.level = fromMenu ? 0 : std::max(options.level, 1);
         recordHeader.chapters = options.chapters;
         recordHeader.autoplay = options.autoplay;
         recordHeader.online = options.online.value_or(false);
@@ -298,10 +300,16 @@ int RunApp(const Options& given, const char* executablePath) {
         launch.chapters = options.chapters;
         launch.report = options.report;
         autoplayer = StartGameplay(engine, launch);
-    } else if (options.autoplay) {
-        // Plays on from the menu, pressing the world and the level a player would.
+    } else if (options.autoplay || recording || replaying) {
+        // Plays on from the menu, pressing the world and the level a player would (or as the recorded
+        // input does).
         CreateLastingManagers();
+        if (recording && DataManager::Instance()) {
+            recordHeader.record = WriteRecordJson(DataManager::Instance()->CurrentGlobalData);
+            recorder.Attach(input);
+        }
         GameplayLaunch launch;
+        launch.observeOnly = !options.autoplay && (replaying || recording);
         launch.autoplay = true;
         launch.chapters = options.chapters;
         launch.report = options.report;

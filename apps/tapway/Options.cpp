@@ -60,7 +60,8 @@ std::string UsageText() {
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
   --report FILE          with --autoplay or --replay: write a JSON summary of the run
-  --record FILE          with --world/--chapter/--level: write the run's input to FILE as a replay
+  --record FILE          write the run's input to FILE as a replay, from the level given with
+                         --world/--chapter/--level or else from the main menu
                          (the run uses a fixed frame time, see --fixed-dt)
   --replay FILE          play a recorded run back headless, on a copy of its starting record
   --language en|ar|fa|hi play in that language (kept in the save like a choice in the options)
@@ -174,8 +175,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");
     if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
     const bool levelGiven = o.world || o.chapter || o.level;
-    if (!o.record.empty() && !levelGiven)
-        return fail("--record records a level start: give --world, --chapter and --level too");
     if (!o.record.empty() && (!o.replay.empty() || o.demo))
         return fail("--record cannot be used with --replay or --demo");
     if (!o.replay.empty() && (o.autoplay || levelGiven || o.demo || !o.inputScript.empty()))

@@ -100,7 +100,8 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
             h.seed = (unsigned long long)n;
         } else if (key == "world" || key == "chapter" || key == "level" || key == "chapters") {
             const long long max = key == "world" ? 3 : key == "chapter" ? 10 : key == "level" ? 24 : 30;
-            if (!integer(1, max)) return fail("bad value '" + value + "' for " + key);
+            // 0 for world, chapter and level: the run starts at the main menu.
+            if (!integer(key == "chapters" ? 1 : 0, max)) return fail("bad value '" + value + "' for " + key);
             (key == "world"     ? h.world
              : key == "chapter" ? h.chapter
              : key == "level"   ? h.level
@@ -125,6 +126,9 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
     if (!sawEvents) return fail("no 'events' line: the file is cut short");
     if (!sawFrames) return fail("no frame count in the header");
     if (!sawRecord) return fail("no starting record in the header");
+    const int zeros = (h.world == 0) + (h.chapter == 0) + (h.level == 0);
+    if (zeros != 0 && zeros != 3)
+        return fail("world, chapter and level are all 0 (a start at the main menu) or all a level's");
     std::ostringstream events;
     events << in.rdbuf();
     replay.events = events.str();

@@ -22,7 +22,7 @@ struct ReplayHeader {
     std::string gameVersion;
     double fixedDt = 1.0 / 60.0;
     unsigned long long seed = 1;
-    int world = 1, chapter = 1, level = 1;  // 1-based
+    int world = 1, chapter = 1, level = 1;  // 1-based; all 0: the run starts at the main menu
     int chapters = 1;
     bool autoplay = false;  // recorded from the autoplayer (its taps are in the events)
     bool online = false;    // internet reachability during the run

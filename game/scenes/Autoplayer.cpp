@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/app/LevelLoader.h"
+#include "game/characters/FirstCharacterPopup.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
@@ -167,6 +168,16 @@ void Autoplayer::PlayMenu(MainMenuManager& menu) {
     if (engine::Object* terms = menu.legalTermsCanvasObject.get(); terms && terms->activeInHierarchy()) {
         if (auto* panel = terms->GetComponent<LegalTermsPanelScript>())
             Press(panel->acceptLegalTermsButton.get());
+        return;
+    }
+    // A first start's free character: the first one, then its confirmation.
+    if (engine::Object* first = menu.firstCharacterSelectPopup.get(); first && first->activeInHierarchy()) {
+        if (auto* popup = first->GetComponent<FirstCharacterPopup>()) {
+            if (popup->currentSelectedIndex < 0 && !popup->allCharacterButtons.empty())
+                Press(popup->allCharacterButtons.front().get());
+            else
+                Press(popup->confirmCharacterButton.get());
+        }
         return;
     }
     // The world being played, or the furthest one open before it.

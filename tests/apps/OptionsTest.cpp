@@ -72,7 +72,6 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--headless", "--screenshot", "a.png"}, "--offscreen"},
         {{"--screenshot-every", "5"}, "directory"},
         {{"--headless", "--offscreen"}, "exclude"},
-        {{"--record", "r.replay"}, "--world"},
         {{"--replay"}, "--replay"},
         {{"--replay", "r.replay", "--autoplay"}, "brings its own"},
         {{"--replay", "r.replay", "--world", "2"}, "brings its own"},

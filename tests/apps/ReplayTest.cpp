@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/tapway/Options.h"
 #include "apps/tapway/Replay.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -49,6 +50,19 @@ TEST(Replay, WrittenHeaderAndEventsReadBack) {
     EXPECT_EQ(script->entries()[1].frame, 301);
 }
 
+TEST(Replay, ARunFromTheMainMenuHasNoLevel) {
+    ReplayHeader menu = SampleHeader();
+    menu.world = menu.chapter = menu.level = 0;
+    std::string error;
+    const auto replay = ParseReplay(WriteReplay(menu, {}), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.world, 0);
+    EXPECT_EQ(replay->header.chapter, 0);
+    EXPECT_EQ(replay->header.level, 0);
+    const auto options = tapway::ParseOptions({"--record", "menu.replay", "--autoplay"}, &error);
+    ASSERT_TRUE(options) << error << ": a recording from the menu needs no level";
+}
+
 TEST(Replay, NewerFieldsAreSkippedAndOlderFilesRead) {
     // A newer game's file: a later format number and keys this game does not know.
     const std::string newer =
@@ -89,6 +103,7 @@ TEST(Replay, BrokenFilesAreRefusedWithTheReason) {
         {"no frame count", without("frames 12345"), "frame count"},
         {"no record", without(R"(record {"CurrencyPoints":17})"), "record"},
         {"a world past the last", replaced("world 2", "world 4"), "world"},
+        {"half a start at the menu", replaced("world 2", "world 0"), "main menu"},
         {"a frame time of zero", replaced("fixed-dt 0.016666666666666666", "fixed-dt 0"), "fixed-dt"},
         {"a hexadecimal frame time", replaced("fixed-dt 0.016666666666666666", "fixed-dt 0x0.04p0"),
          "fixed-dt"},

@@ -611,5 +611,24 @@ TEST(MainMenu, AutoplayStartsFromTheMenuAndPlaysAChapter) {
     EXPECT_EQ(world.store().CurrentGlobalData.LegalTermsAccepted, 1) << "accepted as a player would";
 }
 
+// A first start: the legal terms, the free first character and the tutorial all stand between the menu
+// and the first level; the autoplayer answers each as a player would.
+TEST(MainMenu, AutoplayTakesAFreshPlayerThroughTheTermsTheFirstCharacterAndTheTutorial) {
+    MenuWorld world;
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    world.store().CurrentGlobalData.CharatersLockState.fill(0);
+    GameplayLaunch launch;
+    launch.autoplay = true;
+    launch.chapters = 1;
+    StartMainMenu(world.engine(), launch);
+    ASSERT_TRUE(world.RunUntil([&] { return world.store().ReturnLevelLockState(1) == 1; }, 120))
+        << "the first level was never finished";
+    const GlobalData& record = world.store().CurrentGlobalData;
+    EXPECT_EQ(record.LegalTermsAccepted, 1);
+    EXPECT_EQ(record.CharatersLockState[size_t(record.SelectedCharacter)], 1)
+        << "the free character is owned";
+    EXPECT_EQ(record.PlayedTutorial, 1) << "the tutorial was played through";
+}
+
 }  // namespace
 }  // namespace tapway::scenario
