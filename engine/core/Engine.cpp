@@ -148,7 +148,6 @@ Object& Engine::Instantiate(const Object& original, Transform* parent) {
     }
     detail::g_cloneMap = previous;
     Object::InvalidateActivation();
-    Object::InvalidateStructure();
     auto pending = std::move(map.pending);
     for (auto& [ref, fix] : pending) fix(ref, map);
     if (copy->isLive()) {
@@ -219,6 +218,14 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 void Engine::SetEnableDelivered(Component& c, bool delivered) {
     c.enableCalled_ = delivered;
+    const std::uint8_t callbacks = c.frameCallbacks();
+    for (int i = 0; i < 3; ++i) {
+        if (!(callbacks & (1 << i))) continue;
+        if (delivered)
+            callbacks_[i].Add(&c, c.gameObject().serial(), c.serial_);
+        else
+            callbacks_[i].Remove(&c, c.gameObject().serial(), c.serial_);
+    }
     const int kind = c.registryKind();
     if (kind < 0) return;
     if (size_t(kind) >= registries_.size()) registries_.resize(size_t(kind) + 1);
@@ -394,11 +401,9 @@ void Engine::RemoveDestroyed() {
                 c.token_->alive = false;
             }
             auto& comps = o.components_;
-            const size_t before = comps.size();
             comps.erase(std::remove_if(comps.begin(), comps.end(),
                                        [](auto& c) { return c->destroyQueued_ && !c->token_->alive; }),
                         comps.end());
-            if (comps.size() != before) Object::InvalidateStructure();
         }
         // An object moved under a destroyed parent during the frame goes with it (it would keep a freed
         // parent).
@@ -516,29 +521,19 @@ void Engine::StepRoutines(bool endOfFrame) {
 
 // ---- frame ----
 
-// Depth first from each root, skipping inactive subtrees whole: an inactive level costs nothing.
-template <class F>
-void Engine::VisitUpdatable(Object& o, F& call, std::uint8_t callback) {
-    if (!(o.SubtreeFrameCallbacks() & callback)) return;
-    for (size_t j = 0; j < o.components_.size(); ++j) {
-        Component& c = *o.components_[j];
-        if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
-        call(c);
-        if (!o.activeSelf_ || o.destroyQueued_) return;
-    }
-    for (size_t k = 0; k < o.transform_.children_.size(); ++k) {
-        Object& child = o.transform_.children_[k]->gameObject();
-        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call, callback);
-    }
-}
-
+// The components that override the callback and are enabled on an active object, in scene order; what
+// joins during the pass waits for the next one.
 template <class F>
 void Engine::ForEachUpdatable(std::uint8_t callback, F call) {
-    const size_t n = roots_.size();
-    for (size_t i = 0; i < n && i < roots_.size(); ++i) {
-        Object& root = *roots_[i];
-        if (!root.activeSelf_ || root.destroyQueued_ || !root.isLive()) continue;
-        VisitUpdatable(root, call, callback);
+    const int list = callback == Component::kFixedUpdate ? 0 : callback == Component::kUpdate ? 1 : 2;
+    std::vector<Component*>& batch = passBatch_;
+    batch.clear();
+    for (const ComponentRegistry::Entry& e : callbacks_[list].entries()) batch.push_back(e.component);
+    for (Component* c : batch) {
+        if (!c->enableCalled_ || !c->enabled_ || !c->started_ || c->destroyQueued_) continue;
+        const Object& o = c->gameObject();
+        if (o.destroyQueued_ || !o.activeInHierarchy()) continue;
+        call(*c);
     }
 }
 

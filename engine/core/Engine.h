@@ -3,7 +3,9 @@
 //
 // A frame: services' BeginFrame (input, UI events) -> fixed steps (FixedUpdate, physics, triggers)
 // -> Update -> routines -> LateUpdate -> AfterUpdate -> Render -> end-of-frame routines -> EndFrame
-// -> removal of destroyed objects -> pending scene change.
+// -> removal of destroyed objects -> pending scene change. FixedUpdate, Update and LateUpdate each go to
+// a list of the enabled components on active objects that override them, in scene order (the objects'
+// creation, then their components'); what is inactive, or has no such callback, costs nothing.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,8 +156,6 @@ class Engine {
                (includeInactive || o.activeInHierarchy());
     }
     template <class F>
-    void VisitUpdatable(Object& object, F& call, std::uint8_t callback);
-    template <class F>
     void ForEachUpdatable(std::uint8_t callback, F call);
     void AwakeAndEnable(Object& object);
     void DisableTree(Object& object);
@@ -178,6 +178,8 @@ class Engine {
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
     std::vector<ComponentRegistry> registries_;  // by registry kind
+    ComponentRegistry callbacks_[3];             // overriding FixedUpdate, Update, LateUpdate
+    std::vector<Component*> passBatch_;
     std::uint64_t nextComponentSerial_ = 1;
     bool destroyPending_ = false;
     unsigned long long componentsEpoch_ = 1;
