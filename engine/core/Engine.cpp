@@ -33,7 +33,6 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(*o);
     objects_.clear();
-    roots_.clear();
     routines_.clear();
     while (!services_.empty()) services_.pop_back();
     g_current = previous_;
@@ -53,7 +52,6 @@ Object& Engine::NewObject(std::string name, Scene& scene, Transform* parent) {
     Object& o = *owned;
     o.serial_ = nextSerial_++;
     objects_.push_back(std::move(owned));
-    roots_.push_back(&o);
     if (parent) {
         o.scene_ = &parent->gameObject().scene();
         o.isTemplate_ = parent->gameObject().isTemplate();
@@ -70,18 +68,6 @@ Object& Engine::CreateTemplate(std::string name, Transform* parent) {
     Object& o = NewObject(std::move(name), scenes_.TargetScene(), parent);
     o.isTemplate_ = true;
     return o;
-}
-
-void Engine::OnParentChanged(Object& object, bool hadParent) {
-    const bool hasParent = object.transform_.parent_ != nullptr;
-    if (hadParent == hasParent) return;
-    if (hasParent) {
-        // Usually the newest root: a fresh object being put in place.
-        auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
-        if (it != roots_.rend()) roots_.erase(std::next(it).base());
-    } else {
-        roots_.push_back(&object);
-    }
 }
 
 std::vector<const Object*> Engine::RootsOf(const Scene& scene) const {
@@ -110,7 +96,6 @@ Object& Engine::CloneTree(const Object& original, Transform* parent, detail::Clo
     if (parent) {
         copy.transform_.parent_ = parent;
         parent->children_.push_back(&copy.transform_);
-        OnParentChanged(copy, false);
     }
     copy.transform_.MarkDirty();
     map.objects[&original] = &copy;
@@ -418,9 +403,6 @@ void Engine::RemoveDestroyed() {
         for (Object* r : roots) DestroyNow(*r);
         for (auto& o : objects_)
             if (o->destroyQueued_) o->token_->alive = false;
-        roots_.erase(
-            std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->destroyQueued_; }),
-            roots_.end());
         objects_.erase(
             std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
             objects_.end());

@@ -134,7 +134,6 @@ class Engine {
     void StopRoutines(const Component& owner, std::string_view name, bool all);
     bool IsRoutineRunning(const Component& owner, std::string_view name) const;
     std::vector<const Object*> RootsOf(const Scene& scene) const;
-    void OnParentChanged(Object& object, bool hadParent);
     // Marks OnEnable as delivered (or taken back) and keeps the kind's list in step.
     void SetEnableDelivered(Component& c, bool delivered);
 
@@ -172,7 +171,6 @@ class Engine {
     Clock clock_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Object*> roots_;  // objects without a parent, in the order they became roots
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<Service>> services_;
