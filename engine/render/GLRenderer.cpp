@@ -67,7 +67,8 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     if (!b->device->Build(b->display->gles(), error)) return nullptr;
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
-              b->width, "x", b->height, b->display->vsync() ? ", vsync" : "");
+              b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
+              b->display->drawsIntoWindow() ? ", into the window's buffer" : ", into a buffer of its own");
     GLRenderer& renderer = engine.AddService<GLRenderer>(std::move(b), engine);
     engine.ExposeService<Display>(renderer.display());
     return &renderer;
