@@ -13,6 +13,8 @@
 //   routines     stepped after Update; see Routine.h.
 //   LateUpdate   every frame, after routines; then the frame is rendered, end-of-frame routines resume,
 //                and objects destroyed during the frame are removed.
+//   FixedUpdate, Update and LateUpdate reach components in scene order (objects by creation, then their
+//   components); one enabled during a pass gets its call from the next pass on, one disabled is skipped.
 //   OnDisable    when the component or its object becomes inactive, and before OnDestroy.
 //   OnDestroy    when the object or component is removed (end of the frame of Destroy, or scene unload).
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit  on every component of an active object.
@@ -74,7 +76,7 @@ class Component {
     // Copy for template instantiation; Behaviour<T> provides it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
-    // The per-frame callbacks a class overrides, so the frame loop can pass by subtrees that have none.
+    // The per-frame callbacks a class overrides: the frame loop calls only the components that have them.
     enum FrameCallback : std::uint8_t {
         kFixedUpdate = 1,
         kUpdate = 2,

@@ -33,7 +33,6 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(*o);
     objects_.clear();
-    roots_.clear();
     routines_.clear();
     while (!services_.empty()) services_.pop_back();
     g_current = previous_;
@@ -53,7 +52,6 @@ Object& Engine::NewObject(std::string name, Scene& scene, Transform* parent) {
     Object& o = *owned;
     o.serial_ = nextSerial_++;
     objects_.push_back(std::move(owned));
-    roots_.push_back(&o);
     if (parent) {
         o.scene_ = &parent->gameObject().scene();
         o.isTemplate_ = parent->gameObject().isTemplate();
@@ -70,18 +68,6 @@ Object& Engine::CreateTemplate(std::string name, Transform* parent) {
     Object& o = NewObject(std::move(name), scenes_.TargetScene(), parent);
     o.isTemplate_ = true;
     return o;
-}
-
-void Engine::OnParentChanged(Object& object, bool hadParent) {
-    const bool hasParent = object.transform_.parent_ != nullptr;
-    if (hadParent == hasParent) return;
-    if (hasParent) {
-        // Usually the newest root: a fresh object being put in place.
-        auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
-        if (it != roots_.rend()) roots_.erase(std::next(it).base());
-    } else {
-        roots_.push_back(&object);
-    }
 }
 
 std::vector<const Object*> Engine::RootsOf(const Scene& scene) const {
@@ -110,7 +96,6 @@ Object& Engine::CloneTree(const Object& original, Transform* parent, detail::Clo
     if (parent) {
         copy.transform_.parent_ = parent;
         parent->children_.push_back(&copy.transform_);
-        OnParentChanged(copy, false);
     }
     copy.transform_.MarkDirty();
     map.objects[&original] = &copy;
@@ -148,7 +133,6 @@ Object& Engine::Instantiate(const Object& original, Transform* parent) {
     }
     detail::g_cloneMap = previous;
     Object::InvalidateActivation();
-    Object::InvalidateStructure();
     auto pending = std::move(map.pending);
     for (auto& [ref, fix] : pending) fix(ref, map);
     if (copy->isLive()) {
@@ -219,6 +203,14 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 void Engine::SetEnableDelivered(Component& c, bool delivered) {
     c.enableCalled_ = delivered;
+    const std::uint8_t callbacks = c.frameCallbacks();
+    for (int i = 0; i < 3; ++i) {
+        if (!(callbacks & (1 << i))) continue;
+        if (delivered)
+            callbacks_[i].Add(&c, c.gameObject().serial(), c.serial_);
+        else
+            callbacks_[i].Remove(&c, c.gameObject().serial(), c.serial_);
+    }
     const int kind = c.registryKind();
     if (kind < 0) return;
     if (size_t(kind) >= registries_.size()) registries_.resize(size_t(kind) + 1);
@@ -398,11 +390,9 @@ void Engine::RemoveDestroyed() {
                 c.token_->alive = false;
             }
             auto& comps = o.components_;
-            const size_t before = comps.size();
             comps.erase(std::remove_if(comps.begin(), comps.end(),
                                        [](auto& c) { return c->destroyQueued_ && !c->token_->alive; }),
                         comps.end());
-            if (comps.size() != before) Object::InvalidateStructure();
         }
         // An object moved under a destroyed parent during the frame goes with it (it would keep a freed
         // parent).
@@ -417,9 +407,6 @@ void Engine::RemoveDestroyed() {
         for (Object* r : roots) DestroyNow(*r);
         for (auto& o : objects_)
             if (o->destroyQueued_) o->token_->alive = false;
-        roots_.erase(
-            std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->destroyQueued_; }),
-            roots_.end());
         objects_.erase(
             std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
             objects_.end());
@@ -520,29 +507,19 @@ void Engine::StepRoutines(bool endOfFrame) {
 
 // ---- frame ----
 
-// Depth first from each root, skipping inactive subtrees whole: an inactive level costs nothing.
-template <class F>
-void Engine::VisitUpdatable(Object& o, F& call, std::uint8_t callback) {
-    if (!(o.SubtreeFrameCallbacks() & callback)) return;
-    for (size_t j = 0; j < o.components_.size(); ++j) {
-        Component& c = *o.components_[j];
-        if (!c.enabled_ || !c.started_ || c.destroyQueued_) continue;
-        call(c);
-        if (!o.activeSelf_ || o.destroyQueued_) return;
-    }
-    for (size_t k = 0; k < o.transform_.children_.size(); ++k) {
-        Object& child = o.transform_.children_[k]->gameObject();
-        if (child.activeSelf_ && !child.destroyQueued_) VisitUpdatable(child, call, callback);
-    }
-}
-
+// The components that override the callback and are enabled on an active object, in scene order; what
+// joins during the pass waits for the next one.
 template <class F>
 void Engine::ForEachUpdatable(std::uint8_t callback, F call) {
-    const size_t n = roots_.size();
-    for (size_t i = 0; i < n && i < roots_.size(); ++i) {
-        Object& root = *roots_[i];
-        if (!root.activeSelf_ || root.destroyQueued_ || !root.isLive()) continue;
-        VisitUpdatable(root, call, callback);
+    const int list = callback == Component::kFixedUpdate ? 0 : callback == Component::kUpdate ? 1 : 2;
+    std::vector<Component*>& batch = passBatch_;
+    batch.clear();
+    for (const ComponentRegistry::Entry& e : callbacks_[list].entries()) batch.push_back(e.component);
+    for (Component* c : batch) {
+        if (!c->enableCalled_ || !c->enabled_ || !c->started_ || c->destroyQueued_) continue;
+        const Object& o = c->gameObject();
+        if (o.destroyQueued_ || !o.activeInHierarchy()) continue;
+        call(*c);
     }
 }
 

@@ -3,7 +3,9 @@
 //
 // A frame: services' BeginFrame (input, UI events) -> fixed steps (FixedUpdate, physics, triggers)
 // -> Update -> routines -> LateUpdate -> AfterUpdate -> Render -> end-of-frame routines -> EndFrame
-// -> removal of destroyed objects -> pending scene change.
+// -> removal of destroyed objects -> pending scene change. FixedUpdate, Update and LateUpdate each go to
+// a list of the enabled components on active objects that override them, in scene order (the objects'
+// creation, then their components'); what is inactive, or has no such callback, costs nothing.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,7 +134,6 @@ class Engine {
     void StopRoutines(const Component& owner, std::string_view name, bool all);
     bool IsRoutineRunning(const Component& owner, std::string_view name) const;
     std::vector<const Object*> RootsOf(const Scene& scene) const;
-    void OnParentChanged(Object& object, bool hadParent);
     // Marks OnEnable as delivered (or taken back) and keeps the kind's list in step.
     void SetEnableDelivered(Component& c, bool delivered);
 
@@ -154,8 +155,6 @@ class Engine {
                (includeInactive || o.activeInHierarchy());
     }
     template <class F>
-    void VisitUpdatable(Object& object, F& call, std::uint8_t callback);
-    template <class F>
     void ForEachUpdatable(std::uint8_t callback, F call);
     void AwakeAndEnable(Object& object);
     void DisableTree(Object& object);
@@ -172,7 +171,6 @@ class Engine {
     Clock clock_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Object*> roots_;  // objects without a parent, in the order they became roots
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // With each component its life token, taken when it is queued: a scene unloaded before the next
     // Start pass frees the component, and the token is then the only thing safe to read.
@@ -184,6 +182,8 @@ class Engine {
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, void*> serviceIndex_;
     std::vector<ComponentRegistry> registries_;  // by registry kind
+    ComponentRegistry callbacks_[3];             // overriding FixedUpdate, Update, LateUpdate
+    std::vector<Component*> passBatch_;
     std::uint64_t nextComponentSerial_ = 1;
     bool destroyPending_ = false;
     unsigned long long componentsEpoch_ = 1;

@@ -52,18 +52,6 @@ bool Object::activeInHierarchy() const {
     return activeCached_;
 }
 
-std::uint8_t Object::SubtreeFrameCallbacks() const {
-    if (callbacksEpoch_ != structureEpoch_) {
-        std::uint8_t mask = 0;
-        for (auto& c : components_) mask |= c->frameCallbacks();
-        for (const Transform* child : transform_.children())
-            mask |= child->gameObject().SubtreeFrameCallbacks();
-        subtreeCallbacks_ = mask;
-        callbacksEpoch_ = structureEpoch_;
-    }
-    return subtreeCallbacks_;
-}
-
 bool Object::isLive() const { return scene_->live() && !isTemplate_; }
 
 void Object::SetActive(bool active) {
@@ -93,7 +81,6 @@ void Object::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
-    InvalidateStructure();
     engine_->OnComponentAttached(c);
 }
 

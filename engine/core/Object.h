@@ -1,6 +1,5 @@
 #pragma once
 // A scene object: name, tag, active flag, a transform and components. Owned by its scene.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,10 +92,6 @@ class Object {
     void OnHierarchyActivationChanged(bool wasActiveInHierarchy);
     // Forgets every object's cached activeInHierarchy; called whenever an active flag or a parent changes.
     static void InvalidateActivation() { ++activationEpoch_; }
-    // The frame callbacks (Component::FrameCallback bits) of this object's components and all below it,
-    // whatever their active state; cached until a component or a parent changes anywhere.
-    std::uint8_t SubtreeFrameCallbacks() const;
-    static void InvalidateStructure() { ++structureEpoch_; }
     int RootIndex() const;
 
   private:
@@ -126,9 +121,6 @@ class Object {
     mutable unsigned long long activeEpoch_ = 0;
     mutable bool activeCached_ = false;
     static inline unsigned long long activationEpoch_ = 1;
-    mutable unsigned long long callbacksEpoch_ = 0;
-    mutable std::uint8_t subtreeCallbacks_ = 0;
-    static inline unsigned long long structureEpoch_ = 1;
 };
 
 template <class T>

@@ -120,7 +120,6 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
 
 void Transform::RemoveChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
-    Object::InvalidateStructure();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -130,13 +129,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
     const bool wasActive = object_->activeInHierarchy();
-    Transform* oldParent = parent_;
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     Object::InvalidateActivation();
-    Object::InvalidateStructure();
-    object_->engine().OnParentChanged(*object_, oldParent != nullptr);
     if (worldPositionStays) {
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ =

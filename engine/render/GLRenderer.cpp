@@ -77,7 +77,8 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     b->device->SetSamples(samples < 2 ? 0 : samples);
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
-              b->width, "x", b->height, b->display->vsync() ? ", vsync" : "");
+              b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
+              b->display->drawsIntoWindow() ? ", into the window's buffer" : ", into a buffer of its own");
     GLRenderer& renderer = engine.AddService<GLRenderer>(std::move(b), engine);
     engine.ExposeService<Display>(renderer.display());
     return &renderer;

@@ -312,4 +312,53 @@ TEST_F(LifecycleTest, AComponentRemovedBeforeItsFirstStartNeverStarts) {
     EXPECT_EQ(scenery.GetComponent<SelfRemover>(), nullptr);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "remover.Start"), 0);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "doomed.Start"), 0);
+// Switches another component off, or back on, from its own Update.
+struct Switcher : Behaviour<Switcher> {
+    Component* target = nullptr;
+    bool on = false;
+    void Update() override {
+        g_calls.push_back("switch");
+        if (target) target->SetEnabled(on);
+    }
+};
+
+TEST_F(LifecycleTest, UpdateReachesEachEnabledComponentOnceInSceneOrder) {
+    Object& a = engine.CreateObject("a");
+    Object& b = engine.CreateObject("b");
+    Object& c = engine.CreateObject("c", &b.transform());
+    a.AddComponent<Recorder>("a");
+    b.AddComponent<Recorder>("b");
+    c.AddComponent<Recorder>("c");
+    a.transform().SetParent(
+        &c.transform());  // the hierarchy now reads b, c, a; the scene order stays a, b, c
+    Object& hidden = engine.CreateObject("hidden");
+    hidden.AddComponent<Recorder>("h");
+    hidden.SetActive(false);
+    engine.Frame();
+    g_calls.clear();
+    engine.Frame();
+    std::vector<std::string> updates;
+    for (const std::string& call : g_calls)
+        if (call.size() > 7 && call.compare(call.size() - 7, 7, ".Update") == 0) updates.push_back(call);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(LifecycleTest, AComponentSwitchedOffDuringUpdateIsSkippedAndOneSwitchedOnWaitsAFrame) {
+    Object& o = engine.CreateObject("o");
+    auto& first = o.AddComponent<Switcher>();
+    auto& later = engine.CreateObject("later").AddComponent<Recorder>("l");
+    first.target = &later;
+    engine.Frame();  // Start for both; the switch turns `later` off before its Update
+    g_calls.clear();
+    engine.Frame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.Update"), 0);
+    first.on = true;  // on again from the switch's Update, before its own turn in the pass
+    g_calls.clear();
+    engine.Frame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.OnEnable"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.Update"), 0) << "joined during the pass";
+    first.target = nullptr;
+    g_calls.clear();
+    engine.Frame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.Update"), 1);
 }
