@@ -66,8 +66,20 @@ struct Rigidbody::State {
     Vec3 lastScale{};
 };
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB, all of it
+// touched when the pools are linked up). A level has a runner and a few dozen pickups touching at once,
+// so small pools serve every step; should a moment need more, Bullet takes the rest from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 struct PhysicsService::World {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostCallback;

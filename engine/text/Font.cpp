@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "engine/platform/Files.h"
 #include "engine/text/detail/FontImpl.h"
@@ -13,6 +15,20 @@ std::atomic<uint64_t> nextFontId{1};
 
 void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
+}
+
+// Several languages share a face (and the library loads the same files again), so the bytes of a file
+// are kept once for as long as a font uses them. A file read again is compared with the kept bytes and
+// its own copy dropped when they match, so a changed file (or another backend's) never gets stale bytes.
+std::shared_ptr<const std::string> SharedBytes(const std::string& shownAs, std::string bytes) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<const std::string>> kept;
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<const std::string>& slot = kept[shownAs];
+    if (auto alive = slot.lock(); alive && *alive == bytes) return alive;
+    auto fresh = std::make_shared<const std::string>(std::move(bytes));
+    slot = fresh;
+    return fresh;
 }
 }  // namespace
 
@@ -85,7 +101,7 @@ std::unique_ptr<Font> Font::Load(files::ResourceBackend& resources, std::string_
         SetError(error, "cannot read font file " + shownAs + ": " + why);
         return nullptr;
     }
-    return FromBytes(std::make_shared<const std::string>(std::move(*bytes)), shownAs, error);
+    return FromBytes(SharedBytes(shownAs, std::move(*bytes)), shownAs, error);
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {

@@ -205,7 +205,7 @@ float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize) {
 SpriteAtlas SpriteAtlas::Blank() {
     static_assert(int(SpriteShape::Count) <= 32, "one bit per shape");
     SpriteAtlas atlas;
-    atlas.pixels_.assign(size_t(kSize) * kSize * 4, 0);
+    atlas.pixels_ = AtlasPixels(size_t(kSize) * kSize * 4);  // clear without writing a byte
     return atlas;
 }
 
@@ -243,6 +243,33 @@ void SpriteAtlas::CopyShape(const SpriteAtlas& from, SpriteShape shape) {
     for (int y = 0; y < kCell; ++y) {
         const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
         std::copy_n(from.pixels_.begin() + std::ptrdiff_t(at), size_t(kCell) * 4,
+                    pixels_.begin() + std::ptrdiff_t(at));
+    }
+    drawn_ |= 1u << unsigned(shape);
+    dirty_ = true;
+}
+
+std::vector<std::uint8_t> SpriteAtlas::CellPixels(SpriteShape shape) const {
+    std::vector<std::uint8_t> cell;
+    if (!Has(shape)) return cell;
+    const Vec2 origin = CellOrigin(shape);
+    const size_t rowBytes = size_t(kCell) * 4;
+    cell.resize(rowBytes * size_t(kCell));
+    for (int y = 0; y < kCell; ++y) {
+        const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
+        std::copy_n(pixels_.begin() + std::ptrdiff_t(at), rowBytes,
+                    cell.begin() + std::ptrdiff_t(size_t(y) * rowBytes));
+    }
+    return cell;
+}
+
+void SpriteAtlas::PutCell(SpriteShape shape, const std::vector<std::uint8_t>& cell) {
+    const size_t rowBytes = size_t(kCell) * 4;
+    if (shape == SpriteShape::Count || Has(shape) || cell.size() != rowBytes * size_t(kCell)) return;
+    const Vec2 origin = CellOrigin(shape);
+    for (int y = 0; y < kCell; ++y) {
+        const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
+        std::copy_n(cell.begin() + std::ptrdiff_t(size_t(y) * rowBytes), rowBytes,
                     pixels_.begin() + std::ptrdiff_t(at));
     }
     drawn_ |= 1u << unsigned(shape);

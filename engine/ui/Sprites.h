@@ -2,6 +2,9 @@
 // Sprites drawn by code into one RGBA atlas at start-up: white shapes with anti-aliased edges, tinted
 // by the image colour. Generation is deterministic: the same pixels on every run and machine.
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -49,6 +52,32 @@ const char* SpriteShapeName(SpriteShape shape);
 // `pixelSize` cell units: the same edges as the atlas, at any resolution (icons, large pictures).
 float ShapeCoverage(SpriteShape shape, Vec2 cellPoint, float pixelSize);
 
+// Memory for pixels that start out clear: taken zeroed from the system, and a new element is left as the
+// zero it already is, so the pages of an atlas nobody writes to are never made resident.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // the memory is zero already
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using AtlasPixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 // The atlas pixels and where each shape sits in it. A shape's cell is drawn when first wanted, so a
 // screen that shows three shapes pays for three; the rest can be drawn later, a few per frame.
 class SpriteAtlas {
@@ -68,8 +97,12 @@ class SpriteAtlas {
     void Draw(SpriteShape shape);
     // Takes the shape's cell from an atlas that has it drawn.
     void CopyShape(const SpriteAtlas& from, SpriteShape shape);
+    // The shape's cell alone (kCell rows of kCell RGBA pixels), empty when it is not drawn; PutCell takes
+    // such a cell back (nothing when the shape is drawn already or the cell has the wrong size).
+    std::vector<std::uint8_t> CellPixels(SpriteShape shape) const;
+    void PutCell(SpriteShape shape, const std::vector<std::uint8_t>& cell);
 
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA rows, top first
+    const AtlasPixels& pixels() const { return pixels_; }  // RGBA rows, top first
     Sprite Get(SpriteShape shape) const;
     // Coverage (alpha 0..255) of a shape at a pixel of its cell, for checks.
     std::uint8_t AlphaAt(SpriteShape shape, int x, int y) const;
@@ -80,7 +113,7 @@ class SpriteAtlas {
     bool dirty() const { return dirty_; }
 
   private:
-    std::vector<std::uint8_t> pixels_;
+    AtlasPixels pixels_;       // only ever sized once, from fresh (zeroed) memory
     std::uint32_t drawn_ = 0;  // one bit per shape
     bool dirty_ = false;
     TextureId texture_ = 0;

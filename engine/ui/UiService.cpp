@@ -1,6 +1,7 @@
 #include "engine/ui/UiService.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <exception>
 
@@ -346,10 +347,11 @@ void UiService::UploadGlyphPages() {
 }
 
 namespace {
-// The pixels never differ, so a shape drawn once serves every engine of the process.
-SpriteAtlas& DrawnInThisProcess() {
-    static SpriteAtlas atlas = SpriteAtlas::Blank();
-    return atlas;
+// The pixels never differ, so a shape drawn once serves every engine of the process: its cell alone is
+// kept (a whole second atlas would hold 4 MB for the few cells a run draws).
+std::vector<std::uint8_t>& CellDrawnInThisProcess(SpriteShape shape) {
+    static std::array<std::vector<std::uint8_t>, size_t(SpriteShape::Count)> cells;
+    return cells[size_t(shape)];
 }
 }  // namespace
 
@@ -365,9 +367,13 @@ const SpriteAtlas& UiService::Sprites() {
 Sprite UiService::GetSprite(SpriteShape shape) {
     Sprites();
     if (shape != SpriteShape::Count && !sprites_->Has(shape)) {
-        SpriteAtlas& shared = DrawnInThisProcess();
-        shared.Draw(shape);
-        sprites_->CopyShape(shared, shape);
+        std::vector<std::uint8_t>& shared = CellDrawnInThisProcess(shape);
+        if (shared.empty()) {
+            sprites_->Draw(shape);
+            shared = sprites_->CellPixels(shape);
+        } else {
+            sprites_->PutCell(shape, shared);
+        }
     }
     return sprites_->Get(shape);
 }

@@ -71,9 +71,18 @@ PortraitPixels RenderFigurePortrait(const std::vector<looks::FigurePiece>& figur
     auto toPixel = [&](const Vec3& p) {
         return Vec3{(p.x - centre.x) * scale + float(n) / 2, float(n) / 2 - (p.y - centre.y) * scale, p.z};
     };
+    // Each sample keeps the triangle it shows (its colour is the triangle's), not the colour itself: a
+    // quarter of the memory of a float colour per sample.
+    constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint32_t kOutlined = kEmpty - 1;
     std::vector<float> depth(size_t(n) * size_t(n), std::numeric_limits<float>::lowest());
-    std::vector<Vec4> color(size_t(n) * size_t(n), Vec4(0));
-    for (const Tri& t : tris) {
+    std::vector<std::uint32_t> shown(size_t(n) * size_t(n), kEmpty);
+    auto colorAt = [&](size_t at) {
+        const std::uint32_t k = shown[at];
+        return k == kEmpty ? Vec4(0) : k == kOutlined ? kOutline : tris[k].color;
+    };
+    for (size_t k = 0; k < tris.size(); ++k) {
+        const Tri& t = tris[k];
         const Vec3 a = toPixel(t.a), b = toPixel(t.b), c = toPixel(t.c);
         const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::abs(area) < 1e-8f) continue;
@@ -92,7 +101,7 @@ PortraitPixels RenderFigurePortrait(const std::vector<looks::FigurePiece>& figur
                 const size_t at = size_t(y) * size_t(n) + size_t(x);
                 if (z <= depth[at]) continue;
                 depth[at] = z;
-                color[at] = t.color;
+                shown[at] = std::uint32_t(k);
             }
         }
     }
@@ -100,7 +109,7 @@ PortraitPixels RenderFigurePortrait(const std::vector<looks::FigurePiece>& figur
     // A dark outline around the figure: the covered area grown by a few pixels, filled where it is empty.
     const int radius = kSupersample + 1;
     std::vector<std::uint8_t> covered(size_t(n) * size_t(n)), grown(size_t(n) * size_t(n));
-    for (size_t i = 0; i < covered.size(); ++i) covered[i] = color[i].a > 0;
+    for (size_t i = 0; i < covered.size(); ++i) covered[i] = shown[i] != kEmpty;
     std::vector<std::uint8_t> row(covered.size());
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -120,8 +129,8 @@ PortraitPixels RenderFigurePortrait(const std::vector<looks::FigurePiece>& figur
             }
             grown[size_t(y) * size_t(n) + size_t(x)] = any;
         }
-    for (size_t i = 0; i < color.size(); ++i)
-        if (!covered[i] && grown[i]) color[i] = kOutline;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (!covered[i] && grown[i]) shown[i] = kOutlined;
 
     const float samples = float(kSupersample * kSupersample);
     for (int y = 0; y < size; ++y)
@@ -129,8 +138,8 @@ PortraitPixels RenderFigurePortrait(const std::vector<looks::FigurePiece>& figur
             Vec4 sum(0);
             for (int sy = 0; sy < kSupersample; ++sy)
                 for (int sx = 0; sx < kSupersample; ++sx) {
-                    const Vec4& c =
-                        color[size_t(y * kSupersample + sy) * size_t(n) + size_t(x * kSupersample + sx)];
+                    const Vec4 c =
+                        colorAt(size_t(y * kSupersample + sy) * size_t(n) + size_t(x * kSupersample + sx));
                     sum += Vec4(Vec3(c) * c.a, c.a);
                 }
             const Vec3 rgb = sum.a > 0 ? Vec3(sum) / sum.a : Vec3(0);
@@ -161,12 +170,17 @@ engine::ui::Sprite CharacterPortraitTextures::Portrait(int characterIndex) {
     if (renderer_ && renderer_ != renderer) textures_.fill(0);
     renderer_ = renderer;
     engine::TextureId& id = textures_[size_t(characterIndex)];
-    const PortraitPixels& pixels = CharacterPortrait(characterIndex);
-    if (id == 0)
-        id = renderer->CreateTexture(pixels.width, pixels.height, engine::TextureFormat::RGBA8,
-                                     pixels.rgba.data());
+    if (renderer->headless()) {
+        // Nothing is ever drawn: the texture stands in without the portrait being painted or kept.
+        if (id == 0) id = renderer->CreateTexture(kSize, kSize, engine::TextureFormat::RGBA8, nullptr);
+    } else {
+        const PortraitPixels& pixels = CharacterPortrait(characterIndex);
+        if (id == 0)
+            id = renderer->CreateTexture(pixels.width, pixels.height, engine::TextureFormat::RGBA8,
+                                         pixels.rgba.data());
+    }
     sprite.texture = id;
-    sprite.size = {float(pixels.width), float(pixels.height)};
+    sprite.size = {float(kSize), float(kSize)};
     return sprite;
 }
 

@@ -1,6 +1,8 @@
 #include "game/content/looks/Looks.h"
 
 #include <array>
+#include <map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -32,6 +34,17 @@ engine::Object& Child(engine::Object& parent, const char* name, const Vec3& posi
     engine::Object& o = engine::Engine::Get().CreateObject(name, &parent.transform());
     o.transform().SetLocalPosition(position);
     return o;
+}
+
+// A chapter holds hundreds of road pieces and decorations of a handful of shapes: each shape is composed
+// once and shared for as long as something draws it.
+engine::MeshPtr SharedShape(int key, const std::vector<em::Part>& parts) {
+    static std::map<int, std::weak_ptr<const engine::Mesh>> shapes;
+    std::weak_ptr<const engine::Mesh>& slot = shapes[key];
+    if (engine::MeshPtr alive = slot.lock()) return alive;
+    engine::MeshPtr mesh = em::Compose(parts);
+    slot = mesh;
+    return mesh;
 }
 
 void Draw(engine::Object& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
@@ -94,9 +107,11 @@ void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
     const float h = road::kThickness;
     // A thin top in the road's colour over a body in the darker edge colour: the sides outline the road
     // against the background.
-    auto mesh = em::Compose({P(em::RoundedBox(0.06f), {0, h * 0.86f, 0}, {size.x, h * 0.28f, size.z}, top),
-                             P(em::RoundedBox(0.06f), {0, h * 0.4f, 0},
-                               {size.x * 0.98f, h * 0.72f, size.z * 0.98f}, p.roadEdge)});
+    const int key = (int(kind) * 3 + std::clamp(world, 0, 2)) * 2;  // even keys: road pieces
+    auto mesh =
+        SharedShape(key, {P(em::RoundedBox(0.06f), {0, h * 0.86f, 0}, {size.x, h * 0.28f, size.z}, top),
+                          P(em::RoundedBox(0.06f), {0, h * 0.4f, 0},
+                            {size.x * 0.98f, h * 0.72f, size.z * 0.98f}, p.roadEdge)});
     Draw(piece, mesh, Mat({1, 1, 1, 1}));
 }
 
@@ -235,7 +250,9 @@ void AddDecorationLook(engine::Object& decoration, int world) {
     else  // ice crystals
         parts = {P(em::Gem(5), {0, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, p.decoration),
                  P(em::Gem(5), {0.45f, 0.45f, 0.2f}, {0.35f, 0.9f, 0.35f}, p.decorationTop, {0, 0, -20})};
-    Draw(decoration, em::Compose(parts), Mat({1, 1, 1, 1}));
+    const int shape = world == 0 ? 0 : world == 1 ? 1 : 2;
+    const int key = (shape * 3 + std::clamp(world, 0, 2)) * 2 + 1;  // odd keys: decorations
+    Draw(decoration, SharedShape(key, parts), Mat({1, 1, 1, 1}));
 }
 
 void AddGroundLook(engine::Object& ground, int world) {

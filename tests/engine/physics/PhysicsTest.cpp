@@ -54,6 +54,20 @@ TEST_F(PhysicsTest, BodyFallsOntoTheGroundAndRests) {
     EXPECT_NEAR(r.GetComponent<Rigidbody>()->velocity().y, 0.0f, 0.2f);
 }
 
+TEST_F(PhysicsTest, MoreBodiesTouchingAtOnceThanTheContactPoolsHoldAllRest) {
+    Object& ground = Ground();
+    ground.GetComponent<BoxCollider>()->size = {44, 1, 44};
+    std::vector<Object*> runners;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z)  // 400 contacts with the ground, apart from each other
+            runners.push_back(&Runner({float(x) * 2 - 19, 1.5f, float(z) * 2 - 19}));
+    Seconds(1.5);
+    for (Object* r : runners) {
+        ASSERT_NEAR(r->transform().position().y, 1.0f, 0.05f) << r->transform().position().x;
+        ASSERT_NEAR(r->GetComponent<Rigidbody>()->velocity().y, 0.0f, 0.2f);
+    }
+}
+
 TEST_F(PhysicsTest, VelocityWrittenEachFrameMovesAtThatSpeed) {
     Ground();
     Object& r = Runner({0, 1.0f, 0});

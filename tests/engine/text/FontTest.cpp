@@ -116,6 +116,31 @@ TEST(Font, ReadsItsFaceFromMemoryAndKeepsTheBytes) {
     }
 }
 
+TEST(Font, AFileLoadedAgainServesEveryFaceAndAChangedFileIsReadAfresh) {
+    files::MemoryBackend first, second;
+    first.Add("fonts/face.ttf", FontBytes("DejaVuSans.ttf"));
+    second.Add("fonts/face.ttf", FontBytes("NotoSansArabic-Regular.ttf"));  // same name, other bytes
+    std::string error;
+    auto a = Font::Load(first, "fonts/face.ttf", &error);
+    auto b = Font::Load(first, "fonts/face.ttf", &error);
+    auto arabic = Font::Load(second, "fonts/face.ttf", &error);
+    ASSERT_TRUE(a && b && arabic) << error;
+    EXPECT_EQ(a->Path(), arabic->Path());  // the two backends describe the file alike
+    EXPECT_EQ(b->FamilyName(), "DejaVu Sans");
+    EXPECT_NE(arabic->FamilyName(), "DejaVu Sans");
+    EXPECT_TRUE(arabic->HasGlyph(U'\u0628'));
+    EXPECT_FALSE(arabic->HasGlyph(U'\u0416'));  // no Cyrillic in the Arabic face
+    // The face loaded first goes; the one loaded again still reads its glyphs from the bytes.
+    a.reset();
+    EXPECT_TRUE(b->HasGlyph(U'\u0416'));
+    EXPECT_GT(b->Advance(U'W', 40), 10);
+    // After the Arabic face, the first file loads as itself again.
+    arabic.reset();
+    auto again = Font::Load(first, "fonts/face.ttf", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->FamilyName(), "DejaVu Sans");
+}
+
 TEST(FontLibrary, ReadsEveryFaceThroughTheResourceBackend) {
     files::MemoryBackend resources;
     for (const char* name : FontLibrary::kRegularFiles)
