@@ -312,6 +312,8 @@ TEST_F(LifecycleTest, AComponentRemovedBeforeItsFirstStartNeverStarts) {
     EXPECT_EQ(scenery.GetComponent<SelfRemover>(), nullptr);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "remover.Start"), 0);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "doomed.Start"), 0);
+}
+
 // Switches another component off, or back on, from its own Update.
 struct Switcher : Behaviour<Switcher> {
     Component* target = nullptr;
