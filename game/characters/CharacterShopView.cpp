@@ -13,6 +13,7 @@
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/content/ui/MoveIconWithText.h"
+#include "game/content/ui/ScreenWidgets.h"
 #include "game/localisation/Localise.h"
 
 namespace tapway {
@@ -21,63 +22,20 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-namespace colour {
-constexpr Vec4 kInk{0.07f, 0.09f, 0.16f, 1};
-constexpr Vec4 kDim{0.03f, 0.04f, 0.09f, 0.78f};
-constexpr Vec4 kPanel{0.13f, 0.16f, 0.27f, 0.98f};
+using namespace widgets;
+
+// The shop's own shades; the rest of its palette is the game's.
+constexpr Vec4 kShopDim{0.03f, 0.04f, 0.09f, 0.78f};
+constexpr Vec4 kShopPanel{0.13f, 0.16f, 0.27f, 0.98f};
 constexpr Vec4 kCard{0.17f, 0.2f, 0.33f, 1};
 constexpr Vec4 kCardLocked{0.11f, 0.12f, 0.19f, 1};
-constexpr Vec4 kGold{0.98f, 0.75f, 0.3f, 1};
-constexpr Vec4 kGreen{0.35f, 0.78f, 0.45f, 1};
-constexpr Vec4 kRose{0.93f, 0.42f, 0.45f, 1};
-constexpr Vec4 kSlate{0.26f, 0.3f, 0.45f, 1};
-constexpr Vec4 kWhite{1, 1, 1, 1};
-constexpr Vec4 kSoft{0.78f, 0.82f, 0.92f, 1};
 constexpr Vec4 kPill{0, 0, 0, 0.4f};
 constexpr Vec4 kShade{0.05f, 0.06f, 0.1f, 0.35f};
-}  // namespace colour
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-
-Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-    return AddBox(parent, name, kCentre, position, size);
-}
-
-Image& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-             bool catchesTaps = false) {
-    Image& image = AddPanel(Box(parent, name, position, size), SpriteShape::RoundedRect, tint);
-    image.raycastTarget = catchesTaps;
-    return image;
-}
-
-Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-            int fontSize, Vec4 tint = colour::kWhite, bool bold = true) {
-    Text& label = AddLabel(Box(parent, name, position, size), "Text", "", fontSize, tint);
-    label.bold = bold;
-    label.wordWrap = false;
-    LocaliseIfKey(label, text);  // a table key follows the language
-    return label;
-}
-
-Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint = colour::kWhite) {
-    Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),
-                           shape, tint);
-    icon.raycastTarget = false;
-    return icon;
-}
-
-Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+// The shop's buttons centre their label across the button.
+Button& ShopButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
                    const std::string& label, int fontSize = 52, SpriteShape icon = SpriteShape::Count) {
-    Object& o = Box(parent, name, position, size);
-    AddPanel(o, SpriteShape::RoundedRect, tint);
-    Button& button = o.AddComponent<Button>();
-    const bool hasIcon = icon != SpriteShape::Count;
-    if (hasIcon) Icon(o, icon, {label.empty() ? 0 : -size.x / 2 + size.y * 0.5f, 0}, size.y * 0.5f);
-    if (!label.empty()) {
-        const float left = hasIcon ? size.y * 0.45f : 0;
-        Label(o, "Label", {left, 0}, {size.x - left * 2 - 20, size.y}, label, fontSize);
-    }
-    return button;
+    return MakeButton(parent, name, position, size, tint, icon, label, fontSize, ButtonLayout::Centred);
 }
 
 Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index, Vec2 position, float size) {
@@ -99,13 +57,13 @@ SpriteShape PowerIcon(int index) {
 // The power in a coloured pill, an icon before its words.
 void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize) {
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
-    Object& pill = Panel(parent, "PowerBadge", position, size, entry.badgeColor).gameObject();
+    Object& pill = Panel(parent, "PowerBadge", position, size, entry.badgeColor);
     const SpriteShape icon = PowerIcon(index);
     const float iconSize = size.y * 0.7f;
     const float shift = icon == SpriteShape::Count ? 0 : iconSize * 0.55f;
     if (icon != SpriteShape::Count) Icon(pill, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
-    Label(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, std::string(entry.powerKey),
-          fontSize);
+    Caption(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, std::string(entry.powerKey),
+            fontSize);
 }
 
 // An amount whose text starts at `textStart` with a diamond icon kept just past its last digit; `width` is
@@ -113,7 +71,7 @@ void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSiz
 Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float height, int fontSize, Vec4 tint,
                float charWidth, float textStart, float width) {
     Object& row = Box(parent, name, position, {width, height});
-    Text& amount = Label(row, "Amount", {textStart + width / 2, 0}, {width, height}, "0", fontSize, tint);
+    Text& amount = Caption(row, "Amount", {textStart + width / 2, 0}, {width, height}, "0", fontSize, tint);
     amount.horizontalAlign = text::HorizontalAlign::Left;
     const float iconSize = height * 0.75f;
     Image& icon =
@@ -130,7 +88,7 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
     const Vec2 size{340, 440};
     Object& card = Box(grid, "Character_" + std::to_string(index), position, size);
-    AddPanel(card, SpriteShape::RoundedRect, colour::kCard);
+    AddPanel(card, SpriteShape::RoundedRect, kCard);
     Button& button = card.AddComponent<Button>();
     auto& script = card.AddComponent<CharacterObjectButtonScript>();
     script.CharacterName = std::string(entry.name);
@@ -139,28 +97,28 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
     script.CharacterSelectButton = button;
 
     // Selected look behind the portrait: a gold frame.
-    Object& selected = Panel(card, "SelectedLook", {0, 0}, size + Vec2{14, 14}, colour::kGold).gameObject();
-    Panel(selected, "Inner", {0, 0}, size - Vec2{4, 4}, colour::kCard);
-    Label(card, "Name", {0, 178}, {310, 64}, std::string(entry.name), 46);
+    Object& selected = Panel(card, "SelectedLook", {0, 0}, size + Vec2{14, 14}, colour::kGold);
+    Panel(selected, "Inner", {0, 0}, size - Vec2{4, 4}, kCard);
+    Caption(card, "Name", {0, 178}, {310, 64}, std::string(entry.name), 46);
     Portrait(card, portraits, index, {0, 30}, 240);
     PowerBadge(card, index, {0, -118}, {326, 60}, 36);
 
     // Locked look over the portrait: shade, a lock, the price; the advertisement counter where it applies.
     Object& locked = Box(card, "LockedLook", {0, 0}, size);
-    Panel(locked, "Shade", {0, 30}, {310, 250}, colour::kShade);
+    Panel(locked, "Shade", {0, 30}, {310, 250}, kShade);
     Icon(locked, SpriteShape::Circle, {110, -40}, 96, colour::kInk);
     Icon(locked, SpriteShape::Lock, {110, -40}, 64, colour::kSoft);
     Text& price = PriceRow(locked, "Price", {0, -180}, 62, 48, colour::kGold, 29, -70, 230);
     script.priceText = price;
     if (entry.rewardType != CharacterRewardType::DiamondsOnly) {
-        Object& ads = Panel(locked, "AdsCounter", {95, 132}, {130, 56}, colour::kRose).gameObject();
-        script.adsCountText = Label(ads, "Count", {0, 0}, {120, 56}, "0/3", 36);
+        Object& ads = Panel(locked, "AdsCounter", {95, 132}, {130, 56}, colour::kRose);
+        script.adsCountText = Caption(ads, "Count", {0, 0}, {120, 56}, "0/3", 36);
     }
     Object& owned = Box(card, "OwnedLook", {0, -180}, {310, 62});
-    Label(owned, "Owned", {0, 0}, {310, 62}, "characters.owned", 40, colour::kSoft);
+    Caption(owned, "Owned", {0, 0}, {310, 62}, "characters.owned", 40, colour::kSoft);
     Object& selectedLabel = Box(selected, "RunningLabel", {0, -180}, {310, 62});
     Icon(selectedLabel, SpriteShape::Check, {-110, 0}, 50, colour::kGold);
-    Label(selectedLabel, "Running", {20, 0}, {240, 62}, "characters.selected", 40, colour::kGold);
+    Caption(selectedLabel, "Running", {20, 0}, {240, 62}, "characters.selected", 40, colour::kGold);
 
     script.allCharacterObjectStates = {Ref<Object>(locked), Ref<Object>(owned), Ref<Object>(selected)};
     locked.SetActive(true);
@@ -172,15 +130,15 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
 ConfirmBuyCharacter& BuildConfirmation(Object& page, CharacterPortraitTextures& portraits) {
     Object& root = CreateUiObject("ConfirmBuyCharacter", page);
     RectOf(root).FillParent();
-    root.AddComponent<Image>().color = colour::kDim;  // takes every tap outside the panel
+    root.AddComponent<Image>().color = kShopDim;  // takes every tap outside the panel
     auto& popup = root.AddComponent<ConfirmBuyCharacter>();
-    Object& panel = Panel(root, "Panel", {0, 0}, {900, 1280}, colour::kPanel, true).gameObject();
+    Object& panel = Panel(root, "Panel", {0, 0}, {900, 1280}, kShopPanel, true);
 
     for (int i = 0; i < kCharacterCount; ++i) {
         Object& preview = Box(panel, "Preview_" + std::to_string(i), {0, 300}, {860, 640});
-        Label(preview, "Name", {0, 270}, {820, 100}, std::string(kCharacterCatalogue[size_t(i)].name), 80,
-              colour::kGold);
-        Panel(preview, "Stage", {0, -10}, {460, 440}, colour::kCard);
+        Caption(preview, "Name", {0, 270}, {820, 100}, std::string(kCharacterCatalogue[size_t(i)].name), 80,
+                colour::kGold);
+        Panel(preview, "Stage", {0, -10}, {460, 440}, kCard);
         Image& turning = Portrait(preview, portraits, i, {0, -10}, 430);
         auto& turntable = turning.gameObject().AddComponent<PortraitTurntable>();
         turntable.image = turning;
@@ -192,25 +150,25 @@ ConfirmBuyCharacter& BuildConfirmation(Object& page, CharacterPortraitTextures& 
     popup.priceText =
         PriceRow(panel, "Price", {0, -110}, 96, 80, ConfirmBuyCharacter::GoldPriceColor(), 48, -110, 520);
     Object& ask = Box(panel, "AskForBuy", {0, -220}, {840, 80});
-    Label(ask, "Text", {0, 0}, {840, 80}, "characters.confirm.ask", 52, colour::kWhite);
+    Caption(ask, "Text", {0, 0}, {840, 80}, "characters.confirm.ask", 52, colour::kWhite);
     popup.askForBuyText = ask;
     Object& notEnough = Box(panel, "NotEnoughCurrency", {0, -220}, {840, 80});
-    Label(notEnough, "Text", {0, 0}, {840, 80}, "characters.confirm.notEnough", 52, colour::kRose);
+    Caption(notEnough, "Text", {0, 0}, {840, 80}, "characters.confirm.notEnough", 52, colour::kRose);
     popup.notEnoughCurrencyText = notEnough;
 
-    popup.declineBuyButton = MakeButton(panel, "DeclineBuyButton", {-200, -370}, {360, 150}, colour::kSlate,
+    popup.declineBuyButton = ShopButton(panel, "DeclineBuyButton", {-200, -370}, {360, 150}, colour::kSlate,
                                         "characters.confirm.cancel");
-    popup.confirmBuyButton = MakeButton(panel, "ConfirmBuyButton", {200, -370}, {360, 150}, colour::kGreen,
+    popup.confirmBuyButton = ShopButton(panel, "ConfirmBuyButton", {200, -370}, {360, 150}, colour::kGreen,
                                         "characters.confirm.buy");
-    popup.okButtonForNoMoney = MakeButton(panel, "OkButtonForNoMoney", {0, -370}, {400, 150}, colour::kSlate,
+    popup.okButtonForNoMoney = ShopButton(panel, "OkButtonForNoMoney", {0, -370}, {400, 150}, colour::kSlate,
                                           "characters.confirm.ok");
-    Button& ad = MakeButton(panel, "RewardedAdButton", {0, -540}, {720, 140}, colour::kRose, "", 46);
+    Button& ad = ShopButton(panel, "RewardedAdButton", {0, -540}, {720, 140}, colour::kRose, "", 46);
     Icon(ad.gameObject(), SpriteShape::Film, {-290, 0}, 80);
-    Label(ad.gameObject(), "Label", {-40, 0}, {380, 140}, "characters.confirm.watchAd", 46);
+    Caption(ad.gameObject(), "Label", {-40, 0}, {380, 140}, "characters.confirm.watchAd", 46);
     // The counter sits in the button, so it goes with it.
-    Panel(ad.gameObject(), "AdsPlayedPill", {250, 0}, {180, 110}, colour::kPill);
+    Panel(ad.gameObject(), "AdsPlayedPill", {250, 0}, {180, 110}, kPill);
     popup.adsPlayedText =
-        Label(ad.gameObject(), "AdsPlayed", {250, 0}, {170, 110}, "0/3", 56, colour::kWhite);
+        Caption(ad.gameObject(), "AdsPlayed", {250, 0}, {170, 110}, "0/3", 56, colour::kWhite);
     ad.interactable = false;  // usable once the device is found online
     popup.rewardedAdButton = ad;
     root.SetActive(false);
@@ -227,10 +185,10 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     root.AddComponent<Image>().color = colour::kInk;  // catches taps, so nothing below the page reacts
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
-    Label(root, "Title", {0, 830}, {640, 130}, "characters.title", 88, colour::kGold);
-    view.backButton = MakeButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
+    Caption(root, "Title", {0, 830}, {640, 130}, "characters.title", 88, colour::kGold);
+    view.backButton = ShopButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
                                  SpriteShape::ArrowLeft);
-    Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, colour::kPill).gameObject();
+    Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, kPill);
     Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90, 280);
 
     Object& grid = Box(root, "Grid", {0, -110}, {1060, 1400});
@@ -253,30 +211,30 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
     Object& root = CreateUiObject("FirstCharacterPopup", parent);
     root.SetActive(false);
     RectOf(root).FillParent();
-    root.AddComponent<Image>().color = colour::kDim;
+    root.AddComponent<Image>().color = kShopDim;
     auto& popup = root.AddComponent<FirstCharacterPopup>();
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
-    Object& panel = Panel(root, "Panel", {0, 0}, {1000, 1100}, colour::kPanel, true).gameObject();
-    Label(panel, "Title", {0, 440}, {940, 110}, "characters.first.title", 72, colour::kGold);
-    Label(panel, "Hint", {0, 340}, {940, 70}, "characters.first.hint", 44, colour::kSoft, false);
+    Object& panel = Panel(root, "Panel", {0, 0}, {1000, 1100}, kShopPanel, true);
+    Caption(panel, "Title", {0, 440}, {940, 110}, "characters.first.title", 72, colour::kGold);
+    Caption(panel, "Hint", {0, 340}, {940, 70}, "characters.first.hint", 44, colour::kSoft, false);
     for (size_t k = 0; k < kFirstCharacterOffers.size(); ++k) {
         const int index = kFirstCharacterOffers[k];
         const Vec2 at{float(int(k) - 1) * 310, 20};
         Object& card = Box(panel, "Offer_" + std::to_string(index), at, {290, 420});
-        Object& deselected = Panel(card, "Deselected", {0, 0}, {290, 420}, colour::kCard).gameObject();
-        Object& selected = Panel(card, "Selected", {0, 0}, {290, 420}, colour::kGold).gameObject();
-        Panel(selected, "Inner", {0, 0}, {276, 406}, colour::kCard);
+        Object& deselected = Panel(card, "Deselected", {0, 0}, {290, 420}, kCard);
+        Object& selected = Panel(card, "Selected", {0, 0}, {290, 420}, colour::kGold);
+        Panel(selected, "Inner", {0, 0}, {276, 406}, kCard);
         Icon(selected, SpriteShape::Check, {105, 170}, 60, colour::kGold);
         selected.SetActive(false);
         Image& hit = card.AddComponent<Image>();
         hit.color = {0, 0, 0, 0};
-        Label(card, "Name", {0, 165}, {270, 60}, std::string(kCharacterCatalogue[size_t(index)].name), 44);
+        Caption(card, "Name", {0, 165}, {270, 60}, std::string(kCharacterCatalogue[size_t(index)].name), 44);
         Portrait(card, portraits, index, {0, -20}, 250);
         popup.allCharacterButtons.emplace_back(card.AddComponent<Button>());
         popup.allButtonsSelectedtates.emplace_back(selected);
         popup.allButtonsDeselectedStates.emplace_back(deselected);
     }
-    Button& accept = MakeButton(panel, "ConfirmCharacterButton", {0, -380}, {520, 160}, colour::kGreen,
+    Button& accept = ShopButton(panel, "ConfirmCharacterButton", {0, -380}, {520, 160}, colour::kGreen,
                                 "characters.first.confirm", 60, SpriteShape::Play);
     accept.interactable = false;  // until a character is picked
     popup.confirmCharacterButton = accept;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/content/ui/ScreenWidgets.h"
+#include "game/core/ArtefactColours.h"
 
 namespace tapway {
 
@@ -12,16 +13,6 @@ using engine::Vec4;
 
 namespace {
 
-// The same colours as the artefacts in the levels.
-const std::array<Vec4, kArtefactPictures> kColours{{{1, 0.8f, 0.2f, 1},
-                                                    {0.8f, 0.3f, 0.9f, 1},
-                                                    {0.2f, 0.9f, 0.7f, 1},
-                                                    {1, 0.4f, 0.3f, 1},
-                                                    {0.4f, 0.6f, 1, 1},
-                                                    {0.9f, 0.9f, 0.9f, 1},
-                                                    {1, 0.55f, 0.1f, 1},
-                                                    {0.5f, 1, 0.3f, 1},
-                                                    {0.95f, 0.3f, 0.6f, 1}}};
 constexpr Vec4 kSilhouette{0.2f, 0.23f, 0.36f, 1};
 
 }  // namespace
@@ -32,7 +23,7 @@ engine::Object& BuildArtefactPicture(engine::Object& parent, const std::string& 
                                      bool found) {
     using widgets::Icon;
     engine::Object& picture = widgets::Box(parent, name, {0, 0}, {size, size});
-    const Vec4 c = found ? kColours[size_t(index % kArtefactPictures)] : kSilhouette;
+    const Vec4 c = found ? kArtefactColours[size_t(index % kArtefactPictures)] : kSilhouette;
     const Vec4 shine{1, 1, 1, found ? 0.65f : 0.0f};
     if (found) Icon(picture, SpriteShape::Circle, {0, 0}, size, {c.r, c.g, c.b, 0.22f});
     switch (index % 3) {

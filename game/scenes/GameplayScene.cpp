@@ -37,6 +37,7 @@
 #include "game/gameplay_ui/TutorialView.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/menu/ArtefactFoundPopupView.h"
+#include "game/scenes/SceneBuilding.h"
 #include "game/scenes/SceneContent.h"
 
 namespace tapway {
@@ -45,13 +46,8 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 
-Object& Make(const std::string& name, engine::Transform* parent = nullptr) {
-    return engine::Engine::Get().CreateObject(name, parent);
-}
-
-Object& Template(const std::string& name, Object& holder) {
-    return engine::Engine::Get().CreateTemplate(name, &holder.transform());
-}
+using scene::Make;
+using scene::Template;
 
 }  // namespace
 

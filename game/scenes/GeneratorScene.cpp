@@ -11,11 +11,11 @@
 #include "game/app/ClickSound.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/content/looks/Looks.h"
+#include "game/content/ui/ScreenWidgets.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/localisation/Localise.h"
 #include "game/scenes/SceneContent.h"
 #include "game/tools/CameraMovementDebug.h"
 #include "game/tools/GameManagerDebug.h"
@@ -27,14 +27,9 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
+// The tool bar's buttons, side by side.
 Button& ToolButton(Object& bar, const std::string& name, float x, const std::string& label, Vec4 tint) {
-    Object& o = AddBox(bar, name, {0.5f, 0.5f}, {x, 0}, {240, 140});
-    AddPanel(o, SpriteShape::RoundedRect, tint);
-    Button& button = o.AddComponent<Button>();
-    Text& caption = AddLabel(o, "Label", "", 44);
-    caption.bold = true;
-    LocaliseIfKey(caption, label);
-    return button;
+    return widgets::TextButton(bar, name, {x, 0}, {240, 140}, tint, label, 44);
 }
 
 }  // namespace

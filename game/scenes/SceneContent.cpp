@@ -17,6 +17,7 @@
 #include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/scenes/SceneBuilding.h"
 #include "game/tools/ItemDecorationScript.h"
 
 namespace tapway {
@@ -25,20 +26,9 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 
-Object& Make(const std::string& name, engine::Transform* parent = nullptr) {
-    return engine::Engine::Get().CreateObject(name, parent);
-}
-
-Object& Template(const std::string& name, Object& holder) {
-    return engine::Engine::Get().CreateTemplate(name, &holder.transform());
-}
-
-void Box(Object& o, const Vec3& size, const Vec3& center, bool trigger) {
-    auto& box = o.AddComponent<engine::BoxCollider>();
-    box.size = size;
-    box.center = center;
-    box.isTrigger = trigger;
-}
+using scene::Box;
+using scene::Make;
+using scene::Template;
 
 Object& RoadPiece(Object& holder, LevelPiece::Kind kind, int world) {
     static const char* names[] = {"RoadPiece", "RoadPieceNarrow", "RoadPieceStart"};

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "game/content/looks/LookComponents.h"
+#include "game/content/looks/LookParts.h"
 #include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/RoadGeometry.h"
 
@@ -19,25 +20,7 @@ namespace em = engine::meshes;
 using engine::Vec3;
 using engine::Vec4;
 
-namespace {
-
-engine::MaterialPtr Mat(const Vec4& color) { return engine::Material::Make(color); }
-
-engine::Object& Child(engine::Object& parent, const char* name, const Vec3& position = Vec3(0)) {
-    engine::Object& o = engine::Engine::Get().CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(position);
-    return o;
-}
-
-void Draw(engine::Object& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
-}
-
-em::Part P(engine::MeshPtr mesh, Vec3 pos, Vec3 scale, Vec4 color, Vec3 euler = Vec3(0)) {
-    return em::Part{std::move(mesh), pos, scale, euler, color};
-}
-
-}  // namespace
+using namespace build;
 
 namespace {
 

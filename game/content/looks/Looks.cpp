@@ -13,6 +13,8 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/looks/ArrowBeacon.h"
 #include "game/content/looks/LookComponents.h"
+#include "game/content/looks/LookParts.h"
+#include "game/core/ArtefactColours.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/RoadGeometry.h"
@@ -22,19 +24,9 @@ namespace em = engine::meshes;
 using engine::Vec3;
 using engine::Vec4;
 
+using namespace build;
+
 namespace {
-
-engine::MaterialPtr Mat(const Vec4& color, bool unlit = false, Vec3 emission = Vec3(0)) {
-    auto m = engine::Material::Make(color, unlit);
-    m->emission = emission;
-    return m;
-}
-
-engine::Object& Child(engine::Object& parent, const char* name, const Vec3& position = Vec3(0)) {
-    engine::Object& o = engine::Engine::Get().CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(position);
-    return o;
-}
 
 // A chapter holds hundreds of road pieces and decorations of a handful of shapes: each shape is composed
 // once and shared for as long as something draws it.
@@ -45,14 +37,6 @@ engine::MeshPtr SharedShape(int key, const std::vector<em::Part>& parts) {
     engine::MeshPtr mesh = em::Compose(parts);
     slot = mesh;
     return mesh;
-}
-
-void Draw(engine::Object& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
-}
-
-em::Part P(engine::MeshPtr mesh, Vec3 pos, Vec3 scale, Vec4 color, Vec3 euler = Vec3(0)) {
-    return em::Part{std::move(mesh), pos, scale, euler, color};
 }
 
 }  // namespace
@@ -192,16 +176,7 @@ void AddJewelLook(engine::Object& model, bool clusterJewel) {
 }
 
 void AddArtefactLook(engine::Object& artefact, int index) {
-    static const std::array<Vec4, 9> colors{{{1, 0.8f, 0.2f, 1},
-                                             {0.8f, 0.3f, 0.9f, 1},
-                                             {0.2f, 0.9f, 0.7f, 1},
-                                             {1, 0.4f, 0.3f, 1},
-                                             {0.4f, 0.6f, 1, 1},
-                                             {0.9f, 0.9f, 0.9f, 1},
-                                             {1, 0.55f, 0.1f, 1},
-                                             {0.5f, 1, 0.3f, 1},
-                                             {0.95f, 0.3f, 0.6f, 1}}};
-    const Vec4 c = colors[size_t(index % 9)];
+    const Vec4 c = kArtefactColours[size_t(index % 9)];
     std::vector<em::Part> parts;
     switch (index % 3) {
         case 0:  // a crowned orb

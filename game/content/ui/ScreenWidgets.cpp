@@ -30,9 +30,10 @@ Image& Backdrop(Object& screen, Vec4 tint) {
     return image;
 }
 
-Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
+Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+              bool catchesTaps) {
     Object& panel = Box(parent, name, position, size);
-    AddPanel(panel, SpriteShape::RoundedRect, tint).raycastTarget = false;
+    AddPanel(panel, SpriteShape::RoundedRect, tint).raycastTarget = catchesTaps;
     return panel;
 }
 
@@ -44,20 +45,53 @@ Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, c
     return label;
 }
 
-LanguageChangerText& Phrase(Text& text, const std::string& key) { return Localise(text, key); }
-
-Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint) {
-    Image& icon = AddPanel(Box(parent, std::string(SpriteShapeName(shape)) + "Icon", position, {size, size}),
-                           shape, tint);
-    icon.raycastTarget = false;
-    return icon;
+Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+              int fontSize, Vec4 tint, bool bold) {
+    Text& caption = Label(parent, name, position, size, text, fontSize, tint, bold);
+    caption.wordWrap = false;
+    return caption;
 }
 
-Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-                   SpriteShape icon, const std::string& label, int fontSize) {
+LanguageChangerText& Phrase(Text& text, const std::string& key) { return Localise(text, key); }
+
+Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 position, Vec2 size,
+             Vec4 tint) {
+    Image& image = AddPanel(Box(parent, name, position, size), shape, tint);
+    image.raycastTarget = false;
+    return image;
+}
+
+Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint) {
+    return Shape(parent, std::string(SpriteShapeName(shape)) + "Icon", shape, position, {size, size}, tint);
+}
+
+namespace {
+
+Button& ButtonBase(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
     Object& o = Box(parent, name, position, size);
     AddPanel(o, SpriteShape::RoundedRect, tint);
-    Button& button = o.AddComponent<Button>();
+    return o.AddComponent<Button>();
+}
+
+void LayOutCentred(Object& o, Vec2 size, SpriteShape icon, const std::string& label, int fontSize) {
+    const bool hasIcon = icon != SpriteShape::Count;
+    if (hasIcon) Icon(o, icon, {label.empty() ? 0 : -size.x / 2 + size.y * 0.5f, 0}, size.y * 0.5f);
+    if (!label.empty()) {
+        const float left = hasIcon ? size.y * 0.45f : 0;
+        Caption(o, "Label", {left, 0}, {size.x - left * 2 - 20, size.y}, label, fontSize);
+    }
+}
+
+}  // namespace
+
+Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                   SpriteShape icon, const std::string& label, int fontSize, ButtonLayout layout) {
+    Button& button = ButtonBase(parent, name, position, size, tint);
+    Object& o = button.gameObject();
+    if (layout == ButtonLayout::Centred) {
+        LayOutCentred(o, size, icon, label, fontSize);
+        return button;
+    }
     const bool wide = size.x > size.y * 1.6f;
     const float iconSize = std::min(size.y * 0.5f, 110.0f);
     const bool hasIcon = icon != SpriteShape::Count;
@@ -68,19 +102,24 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
             Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
     }
     if (!label.empty()) {
-        Text* text = nullptr;
         if (wide) {
             // The label takes the room right of the icon.
             const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
             const float right = size.x / 2 - 20;
-            text = &Label(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize,
-                          colour::kWhite, true);
+            Caption(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize);
         } else {
-            text = &Label(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38),
-                          colour::kWhite, true);
+            Caption(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38));
         }
-        text->wordWrap = false;
     }
+    return button;
+}
+
+Button& TextButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                   const std::string& label, int fontSize) {
+    Button& button = ButtonBase(parent, name, position, size, tint);
+    Text& caption = AddLabel(button.gameObject(), "Label", "", fontSize);
+    caption.bold = true;
+    LocaliseIfKey(caption, label);
     return button;
 }
 

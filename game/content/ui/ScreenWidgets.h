@@ -45,18 +45,40 @@ Object& Screen(Object& canvas, const std::string& name);
 Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size);
 // A full-size tint that catches taps, so nothing below the screen reacts.
 engine::ui::Image& Backdrop(Object& screen, Vec4 tint);
-Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// A rounded panel; it lets taps through unless `catchesTaps`.
+Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+              bool catchesTaps = false);
 // Texts of widgets (labels, button captions, page titles) may be table keys ("failed.retry"): those follow
 // the player's language. Any other string is shown as it stands.
 engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size,
                         const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+// A label kept on one line (no word wrap), bold unless told otherwise: captions, names, amounts.
+engine::ui::Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size,
+                          const std::string& text, int fontSize, Vec4 tint = colour::kWhite,
+                          bool bold = true);
 // A phrase with one inserted value ("WORLD {0}"), by its table key, following the language.
 LanguageChangerText& Phrase(engine::ui::Text& text, const std::string& key);
+// A drawn shape that lets taps through.
+engine::ui::Image& Shape(Object& parent, const std::string& name, engine::ui::SpriteShape shape,
+                         Vec2 position, Vec2 size, Vec4 tint = colour::kWhite);
+// A square shape named after itself ("StarIcon").
 engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, Vec2 position, float size,
                         Vec4 tint = colour::kWhite);
-// A rounded button with an optional icon (SpriteShape::Count for none) and a label under or beside it.
+// Where a button puts its icon and label.
+enum class ButtonLayout {
+    // Wide buttons: the icon at the left end, the label in the room right of it. Square ones: the icon
+    // over a smaller label.
+    Fitted,
+    // The label across the whole button, an icon before it at the left end (or centred without a label).
+    Centred,
+};
+// A rounded button with an optional icon (SpriteShape::Count for none) and a label.
 engine::ui::Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44);
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44,
+                               ButtonLayout layout = ButtonLayout::Fitted);
+// A rounded button whose bold caption fills it, wrapped over lines where it is long (tool panels).
+engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                               const std::string& label, int fontSize);
 // The small "AD" badge that marks an offer paid by watching an advertisement.
 Object& AdBadge(Object& button, Vec2 position);
 // A rounded track with a horizontal fill, returned empty.
