@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
+#include "game/characters/CharacterPortraits.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/LoopSpritesScript.h"
 #include "game/gameplay_ui/TutorialManager.h"
@@ -25,20 +26,23 @@ using widgets::Shape;
 // The chat overlay lets the road show through; its boxes are a touch more solid than other panels.
 constexpr Vec4 kChatDim{0.03f, 0.04f, 0.09f, 0.45f};
 constexpr Vec4 kChatPanel{0.13f, 0.16f, 0.27f, 0.97f};
-constexpr Vec4 kSpeaker{0.86f, 0.25f, 0.25f, 1};
+// The tutorial's speaker is the first character.
+constexpr int kSpeakerCharacter = 0;
 
 // One chat box: the speaker beside a panel with the words and a "tap to continue" hint.
-Text& ChatBox(Object& overlay, int index, CanvasGroup*& group) {
+Text& ChatBox(Object& overlay, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
     Object& box = widgets::Box(overlay, "Chat_" + std::to_string(index), {0, 230}, {1000, 560});
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
     Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 560}, kChatPanel);
-    // The speaker: the first runner's red-shirted figure in a gold frame.
+    // The speaker: the first character's portrait, drawn from its own model, in a gold frame.
     Object& speaker = widgets::Box(box, "Speaker", {-340, 40}, {240, 240});
     Shape(speaker, "Frame", SpriteShape::Circle, {0, 0}, {240, 240}, colour::kGold);
     Shape(speaker, "Back", SpriteShape::Circle, {0, 0}, {220, 220}, {0.2f, 0.24f, 0.38f, 1});
-    Shape(speaker, "Body", SpriteShape::RoundedRect, {0, -55}, {120, 110}, kSpeaker);
-    Shape(speaker, "Head", SpriteShape::Circle, {0, 40}, {96, 96}, {0.96f, 0.8f, 0.66f, 1});
+    Image& face = widgets::Box(speaker, "Portrait", {0, -6}, {210, 210}).AddComponent<Image>();
+    face.sprite = portraits.Portrait(kSpeakerCharacter);
+    face.preserveAspect = true;
+    face.raycastTarget = false;
     Text& words = Label(box, "Words", {130, 60}, {660, 360}, "tutorial.chat." + std::to_string(index), 44,
                         colour::kWhite, false);
     words.horizontalAlign = text::HorizontalAlign::Left;
@@ -53,6 +57,7 @@ TutorialManager& BuildTutorial(Object& startScreen, Object& pauseButton) {
     Engine& engine = Engine::Get();
     Canvas& canvas = CreateCanvas("TutorialCanvas", 20);
     Object& root = canvas.gameObject();
+    auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
     // The chat overlay takes every tap, so nothing under it reacts while a box is up.
     Object& overlay = CreateUiObject("TutorialChat", root);
@@ -64,7 +69,7 @@ TutorialManager& BuildTutorial(Object& startScreen, Object& pauseButton) {
     Text* secondMove = nullptr;
     for (int i = 0; i < kTutorialChats; ++i) {
         CanvasGroup* group = nullptr;
-        Text& words = ChatBox(overlay, i, group);
+        Text& words = ChatBox(overlay, i, group, portraits);
         boxes.emplace_back(group);
         if (i == 4) firstMove = &words;
         if (i == 5) secondMove = &words;
