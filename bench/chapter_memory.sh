@@ -26,7 +26,7 @@ for ((i = 1; i <= runs; ++i)); do
         tail -5 "$work/out-$i" >&2
         exit 1
     fi
-    if ! grep -q "CHAPTER COMPLETE" "$data/tapway.log"; then
+    if ! grep -q -E "(CHAPTER|WORLD) COMPLETE" "$data/tapway.log"; then
         echo "run $i did not finish the chapter (see its log)" >&2
         exit 1
     fi

@@ -249,28 +249,28 @@ void SpriteAtlas::CopyShape(const SpriteAtlas& from, SpriteShape shape) {
     dirty_ = true;
 }
 
-std::vector<std::uint8_t> SpriteAtlas::CellPixels(SpriteShape shape) const {
-    std::vector<std::uint8_t> cell;
-    if (!Has(shape)) return cell;
+std::vector<std::uint8_t> SpriteAtlas::CellAlpha(SpriteShape shape) const {
+    std::vector<std::uint8_t> alpha;
+    if (!Has(shape)) return alpha;
     const Vec2 origin = CellOrigin(shape);
-    const size_t rowBytes = size_t(kCell) * 4;
-    cell.resize(rowBytes * size_t(kCell));
+    alpha.reserve(size_t(kCell) * size_t(kCell));
     for (int y = 0; y < kCell; ++y) {
         const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
-        std::copy_n(pixels_.begin() + std::ptrdiff_t(at), rowBytes,
-                    cell.begin() + std::ptrdiff_t(size_t(y) * rowBytes));
+        for (int x = 0; x < kCell; ++x) alpha.push_back(pixels_[at + size_t(x) * 4 + 3]);
     }
-    return cell;
+    return alpha;
 }
 
-void SpriteAtlas::PutCell(SpriteShape shape, const std::vector<std::uint8_t>& cell) {
-    const size_t rowBytes = size_t(kCell) * 4;
-    if (shape == SpriteShape::Count || Has(shape) || cell.size() != rowBytes * size_t(kCell)) return;
+void SpriteAtlas::PutCell(SpriteShape shape, const std::vector<std::uint8_t>& alpha) {
+    if (shape == SpriteShape::Count || Has(shape) || alpha.size() != size_t(kCell) * size_t(kCell)) return;
     const Vec2 origin = CellOrigin(shape);
     for (int y = 0; y < kCell; ++y) {
         const size_t at = (size_t(origin.y + float(y)) * kSize + size_t(origin.x)) * 4;
-        std::copy_n(cell.begin() + std::ptrdiff_t(size_t(y) * rowBytes), rowBytes,
-                    pixels_.begin() + std::ptrdiff_t(at));
+        for (int x = 0; x < kCell; ++x) {
+            std::uint8_t* p = &pixels_[at + size_t(x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha[size_t(y) * size_t(kCell) + size_t(x)];
+        }
     }
     drawn_ |= 1u << unsigned(shape);
     dirty_ = true;

@@ -97,10 +97,11 @@ class SpriteAtlas {
     void Draw(SpriteShape shape);
     // Takes the shape's cell from an atlas that has it drawn.
     void CopyShape(const SpriteAtlas& from, SpriteShape shape);
-    // The shape's cell alone (kCell rows of kCell RGBA pixels), empty when it is not drawn; PutCell takes
-    // such a cell back (nothing when the shape is drawn already or the cell has the wrong size).
-    std::vector<std::uint8_t> CellPixels(SpriteShape shape) const;
-    void PutCell(SpriteShape shape, const std::vector<std::uint8_t>& cell);
+    // The coverage of the shape's cell alone (kCell rows of kCell alpha bytes; a cell's colour is white
+    // throughout), empty when it is not drawn; PutCell takes such a cell back (nothing when the shape is
+    // drawn already or the cell has the wrong size).
+    std::vector<std::uint8_t> CellAlpha(SpriteShape shape) const;
+    void PutCell(SpriteShape shape, const std::vector<std::uint8_t>& alpha);
 
     const AtlasPixels& pixels() const { return pixels_; }  // RGBA rows, top first
     Sprite Get(SpriteShape shape) const;

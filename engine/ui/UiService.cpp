@@ -347,8 +347,8 @@ void UiService::UploadGlyphPages() {
 }
 
 namespace {
-// The pixels never differ, so a shape drawn once serves every engine of the process: its cell alone is
-// kept (a whole second atlas would hold 4 MB for the few cells a run draws).
+// The pixels never differ, so a shape drawn once serves every engine of the process: the coverage of its
+// cell alone is kept (16 KB; a whole second atlas would hold 4 MB for the few cells a run draws).
 std::vector<std::uint8_t>& CellDrawnInThisProcess(SpriteShape shape) {
     static std::array<std::vector<std::uint8_t>, size_t(SpriteShape::Count)> cells;
     return cells[size_t(shape)];
@@ -370,7 +370,7 @@ Sprite UiService::GetSprite(SpriteShape shape) {
         std::vector<std::uint8_t>& shared = CellDrawnInThisProcess(shape);
         if (shared.empty()) {
             sprites_->Draw(shape);
-            shared = sprites_->CellPixels(shape);
+            shared = sprites_->CellAlpha(shape);
         } else {
             sprites_->PutCell(shape, shared);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,15 @@ std::vector<Limb> Limbs(const CharacterDesign& d) {
 }
 
 engine::MeshPtr LimbMesh(const Limb& limb) {
-    return em::Compose({P(em::Capsule(0.5f, 2.0f), Vec3(0), limb.size, limb.color)});
+    // A pair of limbs is one mesh drawn twice; it lives as long as a figure uses it.
+    static std::map<std::array<float, 7>, std::weak_ptr<const engine::Mesh>> limbs;
+    const std::array<float, 7> key{limb.size.x,  limb.size.y,  limb.size.z, limb.color.r,
+                                   limb.color.g, limb.color.b, limb.color.a};
+    std::weak_ptr<const engine::Mesh>& slot = limbs[key];
+    if (engine::MeshPtr alive = slot.lock()) return alive;
+    engine::MeshPtr mesh = em::Compose({P(em::Capsule(0.5f, 2.0f), Vec3(0), limb.size, limb.color)});
+    slot = mesh;
+    return mesh;
 }
 
 constexpr float kBodyHeight = 0.55f;

@@ -105,16 +105,17 @@ TEST(Sprites, ShapesDrawnOneByOneMatchTheWholeAtlas) {
 
 TEST(Sprites, ACellTakenOutAndPutIntoAnotherAtlasGivesTheSamePixels) {
     SpriteAtlas from = SpriteAtlas::Blank();
-    EXPECT_TRUE(from.CellPixels(SpriteShape::Gear).empty());  // not drawn: no cell
+    EXPECT_TRUE(from.CellAlpha(SpriteShape::Gear).empty());  // not drawn: no cell
     SpriteAtlas to = SpriteAtlas::Blank();
     to.PutCell(SpriteShape::Gear, {});  // a cell of the wrong size is refused
-    to.PutCell(SpriteShape::Gear, std::vector<std::uint8_t>(7, 255));
+    to.PutCell(SpriteShape::Gear,
+               std::vector<std::uint8_t>(size_t(SpriteAtlas::kCell) * SpriteAtlas::kCell * 4));
     EXPECT_FALSE(to.Has(SpriteShape::Gear));
     EXPECT_FALSE(to.dirty());
     for (int s = 0; s < int(SpriteShape::Count); ++s) {
         from.Draw(SpriteShape(s));
-        const std::vector<std::uint8_t> cell = from.CellPixels(SpriteShape(s));
-        ASSERT_EQ(cell.size(), size_t(SpriteAtlas::kCell) * SpriteAtlas::kCell * 4);
+        const std::vector<std::uint8_t> cell = from.CellAlpha(SpriteShape(s));
+        ASSERT_EQ(cell.size(), size_t(SpriteAtlas::kCell) * SpriteAtlas::kCell);
         to.PutCell(SpriteShape(s), cell);
         EXPECT_TRUE(to.Has(SpriteShape(s)));
     }
@@ -122,7 +123,7 @@ TEST(Sprites, ACellTakenOutAndPutIntoAnotherAtlasGivesTheSamePixels) {
     EXPECT_EQ(to.pixels(), Atlas().pixels());  // gutters stay clear, every cell lands in its place
     // A drawn shape keeps its pixels: a cell put over it is ignored.
     to.PutCell(SpriteShape::Circle,
-               std::vector<std::uint8_t>(size_t(SpriteAtlas::kCell) * SpriteAtlas::kCell * 4));
+               std::vector<std::uint8_t>(size_t(SpriteAtlas::kCell) * SpriteAtlas::kCell));
     EXPECT_EQ(to.pixels(), Atlas().pixels());
 }
 

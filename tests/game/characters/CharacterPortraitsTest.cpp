@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/render/NullRenderer.h"
 #include "game/characters/CharacterPortraits.h"
 #include "game/characters/DruvexExtensions.h"
 #include "game/gameplay/PlayerController.h"
@@ -71,6 +73,53 @@ TEST(CharacterPortraits, NoFigureGivesAnEmptyPicture) {
 }
 
 // The shop's badge and the power the runner gets come from two tables; they must tell the same story.
+// A renderer that remembers what it was given, drawing (like the GL one) or not (like headless runs).
+struct TextureLog : engine::NullRenderer {
+    bool draws = false;
+    struct Made {
+        int width, height;
+        std::vector<std::uint8_t> pixels;  // empty when none were given
+    };
+    std::vector<Made> made;
+    bool headless() const override { return !draws; }
+    engine::TextureId CreateTexture(int width, int height, engine::TextureFormat format,
+                                    const void* pixels) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+        made.push_back({width, height,
+                        bytes ? std::vector<std::uint8_t>(bytes, bytes + size_t(width) * size_t(height) * 4)
+                              : std::vector<std::uint8_t>()});
+        return NullRenderer::CreateTexture(width, height, format, pixels);
+    }
+};
+
+TEST(CharacterPortraitTextures, ADrawingRendererGetsThePortraitAndAHeadlessOneOnlyItsSize) {
+    for (const bool draws : {true, false}) {
+        SCOPED_TRACE(draws ? "drawing" : "headless");
+        engine::Engine engine;
+        auto& renderer = engine.AddService<TextureLog>();
+        renderer.draws = draws;
+        engine.ExposeService<engine::Renderer>(renderer);
+        auto& textures = engine.CreateObject("portraits").AddComponent<CharacterPortraitTextures>();
+        const engine::ui::Sprite first = textures.Portrait(2);
+        EXPECT_NE(first.texture, 0u);
+        EXPECT_EQ(first.size, engine::Vec2(CharacterPortraitTextures::kSize));
+        EXPECT_EQ(textures.Portrait(2), first);  // one texture per character
+        EXPECT_NE(textures.Portrait(5).texture, first.texture);
+        EXPECT_EQ(textures.Portrait(kCharacterCount).texture, 0u);  // no such character
+        ASSERT_EQ(renderer.made.size(), 2u);
+        for (const auto& made : renderer.made) {
+            EXPECT_EQ(made.width, CharacterPortraitTextures::kSize);
+            EXPECT_EQ(made.height, CharacterPortraitTextures::kSize);
+        }
+        if (draws) {
+            EXPECT_EQ(renderer.made[0].pixels, CharacterPortrait(2).rgba);
+            EXPECT_EQ(renderer.made[1].pixels, CharacterPortrait(5).rgba);
+        } else {
+            EXPECT_TRUE(renderer.made[0].pixels.empty());  // nothing is painted for a run that draws nothing
+        }
+    }
+}
+
 TEST(CharacterCatalogue, EachBadgeNamesThePowerTheCharacterRunsWith) {
     using Power = PlayerController::PlayerPowerType;
     const std::pair<Power, std::string_view> keys[] = {{Power::None, "characters.power.none"},
