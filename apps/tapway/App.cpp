@@ -283,7 +283,11 @@ int RunApp(const Options& given, const char* executablePath) {
     } else if (options.scene == "generator") {
         engine.CreateObject("DataManager").AddComponent<DataManager>();
         engine.scenes().LoadScene(kGeneratorSceneName);
-    } else if (options.world || options.chapter || options.level) {
+    } else if (options.world || options.chapter || options.level || options.autoplay || recording ||
+               replaying) {
+        // Straight into the level given; without one, from the menu, pressing the world and the level a
+        // player would (or as the recorded input does).
+        const bool fromMenu = !(options.world || options.chapter || options.level);
         CreateLastingManagers();
         if (recording && DataManager::Instance()) {
             recordHeader.record = WriteRecordJson(DataManager::Instance()->CurrentGlobalData);
@@ -299,21 +303,7 @@ int RunApp(const Options& given, const char* executablePath) {
         launch.level = options.level;
         launch.chapters = options.chapters;
         launch.report = options.report;
-        autoplayer = StartGameplay(engine, launch);
-    } else if (options.autoplay || recording || replaying) {
-        // Plays on from the menu, pressing the world and the level a player would (or as the recorded
-        // input does).
-        CreateLastingManagers();
-        if (recording && DataManager::Instance()) {
-            recordHeader.record = WriteRecordJson(DataManager::Instance()->CurrentGlobalData);
-            recorder.Attach(input);
-        }
-        GameplayLaunch launch;
-        launch.observeOnly = !options.autoplay && (replaying || recording);
-        launch.autoplay = true;
-        launch.chapters = options.chapters;
-        launch.report = options.report;
-        autoplayer = StartMainMenu(engine, launch);
+        autoplayer = fromMenu ? StartMainMenu(engine, launch) : StartGameplay(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);
     }
