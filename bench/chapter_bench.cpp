@@ -39,6 +39,23 @@ void Counters(benchmark::State& state, GameplayWorld& game) {
     state.counters["active_levels"] = active;
 }
 
+// Frames drawn by the GL renderer, each finished before the next; false (and skipped) when the video did
+// not start.
+bool TimeDrawnFrames(benchmark::State& state, GameplayWorld& game) {
+    if (!game.videoStarted()) {
+        state.SkipWithError(game.videoError().c_str());
+        return false;
+    }
+    auto* renderer = game.engine().GetService<engine::GLRenderer>();
+    for (auto _ : state) {
+        game.engine().Frame();
+        renderer->Finish();
+    }
+    Counters(state, game);
+    state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+    return true;
+}
+
 // One headless frame (null renderer, the UI builds no draw lists).
 void BM_ChapterHeadlessFrame(benchmark::State& state) {
     auto game = Chapter(int(state.range(0)));
@@ -53,17 +70,7 @@ void BM_ChapterRenderFrame(benchmark::State& state) {
     video.headless = false;
     video.offscreen = true;
     auto game = Chapter(int(state.range(0)), video);
-    if (!game->videoStarted()) {
-        state.SkipWithError(game->videoError().c_str());
-        return;
-    }
-    auto* renderer = game->engine().GetService<engine::GLRenderer>();
-    for (auto _ : state) {
-        game->engine().Frame();
-        renderer->Finish();
-    }
-    Counters(state, *game);
-    state.counters["draws"] = renderer->lastFrameStats().drawCalls;
+    TimeDrawnFrames(state, *game);
 }
 BENCHMARK(BM_ChapterRenderFrame)
     ->Arg(3)
@@ -84,19 +91,9 @@ void BM_ChapterWindowFrame(benchmark::State& state) {
     video.width = int(state.range(0));
     video.height = int(state.range(1));
     auto game = Chapter(24, video);
-    if (!game->videoStarted()) {
-        state.SkipWithError(game->videoError().c_str());
-        return;
-    }
-    game->platform().SetTargetFrameRate(0);
-    auto* renderer = game->engine().GetService<engine::GLRenderer>();
-    for (auto _ : state) {
-        game->engine().Frame();
-        renderer->Finish();
-    }
-    Counters(state, *game);
-    state.counters["draws"] = renderer->lastFrameStats().drawCalls;
-    state.counters["fogged"] = renderer->lastFrameStats().fogged;
+    if (game->videoStarted()) game->platform().SetTargetFrameRate(0);
+    if (!TimeDrawnFrames(state, *game)) return;
+    state.counters["fogged"] = game->engine().GetService<engine::GLRenderer>()->lastFrameStats().fogged;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChapterWindowFrame)

@@ -19,7 +19,9 @@ void BM_MenuSceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSceneBuild)->Unit(benchmark::kMillisecond);
 
-void BM_LevelSelectRefill(benchmark::State& state) {
+// Refills the level select for one world after another; `timeFrame` counts the frame each refill happens
+// in too (the jump to the highest unlocked tab at the frame's end, whatever the changed texts cost).
+void RefillLevelSelect(benchmark::State& state, bool timeFrame) {
     MenuWorld world;
     world.store().CurrentGlobalData.LegalTermsAccepted = 1;
     world.UnlockLevels(0, 130);
@@ -32,30 +34,16 @@ void BM_LevelSelectRefill(benchmark::State& state) {
         menu.SelectedGameplayWorld = w;
         w = (w + 1) % 3;
         levels.RefreshInfoAndData();
-        state.PauseTiming();
-        world.Frames(1);  // the jump to the highest unlocked tab at the frame's end
-        state.ResumeTiming();
+        if (!timeFrame) state.PauseTiming();
+        world.Frames(1);
+        if (!timeFrame) state.ResumeTiming();
     }
 }
+
+void BM_LevelSelectRefill(benchmark::State& state) { RefillLevelSelect(state, false); }
 BENCHMARK(BM_LevelSelectRefill)->Unit(benchmark::kMicrosecond);
 
-// The refill with the frame it happens in: the jump to the tab and whatever the changed texts cost.
-void BM_LevelSelectRefillAndFrame(benchmark::State& state) {
-    MenuWorld world;
-    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
-    world.UnlockLevels(0, 130);
-    world.UnlockLevels(1, 40);
-    world.LoadMenu();
-    MainMenuManager& menu = world.menu();
-    SelectLevelPageScript& levels = world.levels();
-    int w = 0;
-    for (auto _ : state) {
-        menu.SelectedGameplayWorld = w;
-        w = (w + 1) % 3;
-        levels.RefreshInfoAndData();
-        world.Frames(1);
-    }
-}
+void BM_LevelSelectRefillAndFrame(benchmark::State& state) { RefillLevelSelect(state, true); }
 BENCHMARK(BM_LevelSelectRefillAndFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrame(benchmark::State& state) {

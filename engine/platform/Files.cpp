@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/platform/SizedStream.h"
+
 namespace engine::files {
 namespace fs = std::filesystem;
 namespace {
@@ -88,39 +90,22 @@ OpenedFile OpenRegular(const std::string& path, int extraFlags, const std::strin
     return out;
 }
 
-class FileStream final : public Stream {
+class FileStream final : public SizedStream {
   public:
-    FileStream(int fd, std::uint64_t size, std::string name) : fd_(fd), size_(size), name_(std::move(name)) {}
-
-    std::size_t Read(void* into, std::size_t size) override {
-        std::size_t done = 0;
-        auto* out = static_cast<char*>(into);
-        while (done < size) {
-            const ssize_t got = ::pread(fd_.get(), out + done, size - done, static_cast<off_t>(position_));
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                SetError("cannot read " + name_ + ": " + Reason(errno));
-                break;
-            }
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-            position_ += static_cast<std::uint64_t>(got);
-        }
-        return done;
-    }
-    bool Seek(std::uint64_t position) override {
-        if (position > size_) return false;
-        position_ = position;
-        return true;
-    }
-    std::uint64_t Tell() const override { return position_; }
-    std::uint64_t Size() const override { return size_; }
+    FileStream(int fd, std::uint64_t size, std::string name) : SizedStream(size, std::move(name)), fd_(fd) {}
 
   private:
+    std::size_t ReadChunk(char* into, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::pread(fd_.get(), into, size, static_cast<off_t>(position()));
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno == EINTR) continue;
+            SetError("cannot read " + name() + ": " + Reason(errno));
+            return 0;
+        }
+    }
+
     Descriptor fd_;
-    std::uint64_t size_;
-    std::uint64_t position_ = 0;
-    std::string name_;
 };
 
 class BytesStream final : public Stream {

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/SizedStream.h"
 
 namespace engine::files {
 namespace {
@@ -11,40 +12,23 @@ struct RWCloser {
 };
 using RWPtr = std::unique_ptr<SDL_RWops, RWCloser>;
 
-class RWStream final : public Stream {
+class RWStream final : public SizedStream {
   public:
     RWStream(RWPtr rw, std::uint64_t size, std::string name)
-        : rw_(std::move(rw)), size_(size), name_(std::move(name)) {}
-
-    std::size_t Read(void* into, std::size_t size) override {
-        std::size_t done = 0;
-        auto* out = static_cast<char*>(into);
-        while (done < size) {
-            const std::size_t got = SDL_RWread(rw_.get(), out + done, 1, size - done);
-            if (got == 0) {
-                // SDL reports an error and the end alike; a short read before the known size is an error.
-                if (position_ < size_) SetError("cannot read " + name_ + ": " + SDL_GetError());
-                break;
-            }
-            done += got;
-            position_ += got;
-        }
-        return done;
-    }
-    bool Seek(std::uint64_t position) override {
-        if (position > size_) return false;
-        if (SDL_RWseek(rw_.get(), static_cast<Sint64>(position), RW_SEEK_SET) < 0) return false;
-        position_ = position;
-        return true;
-    }
-    std::uint64_t Tell() const override { return position_; }
-    std::uint64_t Size() const override { return size_; }
+        : SizedStream(size, std::move(name)), rw_(std::move(rw)) {}
 
   private:
+    std::size_t ReadChunk(char* into, std::size_t size) override {
+        const std::size_t got = SDL_RWread(rw_.get(), into, 1, size);
+        // SDL reports an error and the end alike; a short read before the known size is an error.
+        if (got == 0 && position() < this->size()) SetError("cannot read " + name() + ": " + SDL_GetError());
+        return got;
+    }
+    bool MoveTo(std::uint64_t position) override {
+        return SDL_RWseek(rw_.get(), static_cast<Sint64>(position), RW_SEEK_SET) >= 0;
+    }
+
     RWPtr rw_;
-    std::uint64_t size_;
-    std::uint64_t position_ = 0;
-    std::string name_;
 };
 
 class PackageResources final : public ResourceBackend {

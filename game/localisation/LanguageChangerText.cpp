@@ -35,17 +35,7 @@ void LanguageChangerText::OnEnable() {
     if (DataManager::Instance()) ApplyAllLanguageChanges();
 }
 
-void LanguageChangerText::Start() {
-    if (LanguageSubscriptionHolder* holder = LanguageSubscriptionHolder::Instance()) {
-        engine::Ref<LanguageChangerText> self(this);
-        holder->SubscribeOnLanguageApply(
-            [self] {
-                if (LanguageChangerText* text = self.get()) text->ApplyAllLanguageChanges();
-            },
-            this);
-    }
-    ApplyAllLanguageChanges();
-}
+void LanguageChangerText::Start() { FollowLanguageChanges(*this); }
 
 void LanguageChangerText::ApplyAllLanguageChanges() {
     if (allLanguageStrings.empty()) return;

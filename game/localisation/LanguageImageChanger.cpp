@@ -20,17 +20,7 @@ void LanguageImageChanger::OnEnable() {
     if (DataManager::Instance()) ApplyAllLanguageChanges();
 }
 
-void LanguageImageChanger::Start() {
-    if (LanguageSubscriptionHolder* holder = LanguageSubscriptionHolder::Instance()) {
-        engine::Ref<LanguageImageChanger> self(this);
-        holder->SubscribeOnLanguageApply(
-            [self] {
-                if (LanguageImageChanger* image = self.get()) image->ApplyAllLanguageChanges();
-            },
-            this);
-    }
-    ApplyAllLanguageChanges();
-}
+void LanguageImageChanger::Start() { FollowLanguageChanges(*this); }
 
 void LanguageImageChanger::ApplyAllLanguageChanges() {
     if (allLanguageImages.empty()) return;

@@ -36,4 +36,19 @@ class LanguageSubscriptionHolder : public engine::Behaviour<LanguageSubscription
     void InvokeSubscribers();
 };
 
+// What a localised text or picture does when it starts: subscribes its ApplyAllLanguageChanges with the
+// live broadcaster (if there is one), then applies the current language.
+template <class T>
+void FollowLanguageChanges(T& component) {
+    if (LanguageSubscriptionHolder* holder = LanguageSubscriptionHolder::Instance()) {
+        engine::Ref<T> self(&component);
+        holder->SubscribeOnLanguageApply(
+            [self] {
+                if (T* live = self.get()) live->ApplyAllLanguageChanges();
+            },
+            &component);
+    }
+    component.ApplyAllLanguageChanges();
+}
+
 }  // namespace tapway

@@ -3,7 +3,6 @@
 // world runs (the first, a middle and the last) unless TAPWAY_ALL_CHAPTERS=1; the Release build runs all.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -16,21 +15,11 @@ namespace {
 
 class CatalogueChapter : public ::testing::TestWithParam<int> {};
 
-bool SanitizedBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     const int world = GetParam() / 10, chapter = GetParam() % 10;
-    const char* all = std::getenv("TAPWAY_ALL_CHAPTERS");
     const bool sampled =
         (world == 0 && chapter == 0) || (world == 1 && chapter == 4) || (world == 2 && chapter == 9);
-    if (SanitizedBuild() && !sampled && !(all && std::string(all) == "1"))
-        GTEST_SKIP() << "sanitizer build: run with TAPWAY_ALL_CHAPTERS=1, or in the Release build";
+    if (PlaysOnlySampledChapters() && !sampled) GTEST_SKIP() << kSampledChaptersOnly;
     GameplayWorld game(nullptr);
     const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter)) + ".json";
     ASSERT_TRUE(engine::Resources::Exists(asset)) << asset << " is missing: build the tapway_levels target";

@@ -29,6 +29,19 @@
 
 namespace tapway::scenario {
 
+// A sanitizer build plays the whole catalogue some twenty times slower: there, chapter tests play a sample
+// unless TAPWAY_ALL_CHAPTERS=1 asks for all of them.
+inline bool PlaysOnlySampledChapters() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* all = std::getenv("TAPWAY_ALL_CHAPTERS");
+    return !(all && std::string(all) == "1");
+#else
+    return false;
+#endif
+}
+inline constexpr const char* kSampledChaptersOnly =
+    "sanitizer build: run with TAPWAY_ALL_CHAPTERS=1, or in the Release build";
+
 // Lays a road as the path generator does: pieces every 1.25 along the heading, a waypoint 0.5 and a jewel
 // 0.8 above the road at each move, a gap's Jump waypoint one unit before the gap.
 class RoadBuilder {

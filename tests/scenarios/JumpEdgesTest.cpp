@@ -3,7 +3,6 @@
 // build plays the first and the last chapter of each world unless TAPWAY_ALL_CHAPTERS=1.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "game/scenes/Autoplayer.h"
@@ -19,21 +18,11 @@ struct Case {
     Timing timing;
 };
 
-bool SanitizedBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 class JumpEdges : public ::testing::TestWithParam<Case> {};
 
 TEST_P(JumpEdges, EveryAcceptedJumpLands) {
     const Case c = GetParam();
-    const char* all = std::getenv("TAPWAY_ALL_CHAPTERS");
-    if (SanitizedBuild() && c.chapter != 1 && c.chapter != 10 && !(all && std::string(all) == "1"))
-        GTEST_SKIP() << "sanitizer build: run with TAPWAY_ALL_CHAPTERS=1, or in the Release build";
+    if (PlaysOnlySampledChapters() && c.chapter != 1 && c.chapter != 10) GTEST_SKIP() << kSampledChaptersOnly;
     GameplayWorld game(nullptr);
     game.Load(c.world, c.chapter, 1, /*autoplay=*/true);
     Autoplayer* autoplayer = game.engine().FindObjectOfType<Autoplayer>();

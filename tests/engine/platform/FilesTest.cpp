@@ -150,6 +150,42 @@ TEST(PackageBackend, ReadsThroughRWops) {
     EXPECT_NE(error.find("package:"), std::string::npos) << error;
 }
 
+// Both file backends keep their position and bounds the same way, whatever reads underneath.
+class FileStreams : public testing::TestWithParam<bool> {
+  protected:
+    std::unique_ptr<files::ResourceBackend> Backend(const TempDir& dir) const {
+        return GetParam() ? files::PackageBackend(dir.path().string())
+                          : files::DirectoryBackend(dir.path().string());
+    }
+};
+
+TEST_P(FileStreams, ReadsAcrossTheEndAndRefusesSeeksPastIt) {
+    TempDir dir(GetParam() ? "bounds-package" : "bounds-directory");
+    Put(dir / "data.bin", "abcdef");
+    auto backend = Backend(dir);
+    auto stream = backend->Open("data.bin", nullptr);
+    ASSERT_TRUE(stream);
+    char buf[16] = {};
+    EXPECT_EQ(stream->Read(buf, 4), 4u);
+    EXPECT_EQ(stream->Tell(), 4u);
+    EXPECT_EQ(stream->Read(buf, sizeof buf), 2u);  // only what is left
+    EXPECT_EQ(std::string(buf, 2), "ef");
+    EXPECT_EQ(stream->Read(buf, sizeof buf), 0u);
+    EXPECT_FALSE(stream->failed()) << stream->error();
+    ASSERT_TRUE(stream->Seek(6));  // the end itself is a place to be
+    EXPECT_FALSE(stream->Seek(7));
+    EXPECT_EQ(stream->Tell(), 6u);
+    ASSERT_TRUE(stream->Seek(1));
+    EXPECT_EQ(stream->Read(buf, 3), 3u);
+    EXPECT_EQ(std::string(buf, 3), "bcd");
+    EXPECT_EQ(stream->Tell(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FileStreams, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Package" : "Directory";
+                         });
+
 TEST(MemoryBackend, ServesWhatWasAddedAndRemembersWhatWasAsked) {
     files::MemoryBackend memory;
     memory.Add("a/b.txt", "bee");

@@ -10,32 +10,19 @@
 #include "game/characters/CharacterShopView.h"
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/core/DataManager.h"
+#include "tests/game/characters/MenuFixture.h"
 
 namespace tapway {
 namespace {
 
-class FirstCharacterPopupTest : public ::testing::Test {
+class FirstCharacterPopupTest : public testing::MenuFixture {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tapway-first-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        DataManager::SetDataDirectory(dir);
-        engine::log::SetEchoToStderr(false);
-        engine = std::make_unique<engine::Engine>();
-        engine::ui::InstallUi(*engine);
-        store = &engine->CreateObject("DataManager").AddComponent<DataManager>();
+        ASSERT_NO_FATAL_FAILURE(StartEngine("first"));
         engine::ui::Canvas& canvas = engine::ui::CreateCanvas("Menu");
         popup = &BuildFirstCharacterPopup(canvas.gameObject());
         popup->gameObject().SetActive(true);
         engine->Frame();
-    }
-    void TearDown() override {
-        engine.reset();
-        engine::log::SetEchoToStderr(true);
-        DataManager::SetDataDirectory({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     int SelectedLooks() const {
         int n = 0;
@@ -43,9 +30,6 @@ class FirstCharacterPopupTest : public ::testing::Test {
         return n;
     }
 
-    std::string dir;
-    std::unique_ptr<engine::Engine> engine;
-    DataManager* store = nullptr;
     FirstCharacterPopup* popup = nullptr;
 };
 

@@ -16,13 +16,14 @@
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/characters/ShopScenes.h"
 #include "game/core/DataManager.h"
+#include "tests/game/characters/MenuFixture.h"
 
 namespace tapway {
 namespace {
 
 // The shop and the first-start popup as the main menu holds them, the menu's manager stood in for by an
 // object that keeps the delayed actions it is handed.
-class MainMenuShop : public ::testing::Test {
+class MainMenuShop : public testing::MenuFixture {
   protected:
     struct Delayed {
         std::function<void()> action;
@@ -30,14 +31,7 @@ class MainMenuShop : public ::testing::Test {
     };
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tapway-menushop-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        DataManager::SetDataDirectory(dir);
-        engine::log::SetEchoToStderr(false);
-        engine = std::make_unique<engine::Engine>();
-        engine::ui::InstallUi(*engine);
-        store = &engine->CreateObject("DataManager").AddComponent<DataManager>();
+        ASSERT_NO_FATAL_FAILURE(StartEngine("menushop"));
         engine::ui::Canvas& canvas = engine::ui::CreateCanvas("MainMenuCanvas");
         const CharacterShopView shop = BuildCharacterShop(canvas.gameObject());
         page = shop.page.get();
@@ -52,11 +46,7 @@ class MainMenuShop : public ::testing::Test {
     }
     void TearDown() override {
         shop_scenes::ConnectMainMenu({});
-        engine.reset();
-        engine::log::SetEchoToStderr(true);
-        DataManager::SetDataDirectory({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        MenuFixture::TearDown();
     }
     void OpenPage() {
         page->gameObject().SetActive(true);
@@ -69,9 +59,6 @@ class MainMenuShop : public ::testing::Test {
         return out;
     }
 
-    std::string dir;
-    std::unique_ptr<engine::Engine> engine;
-    DataManager* store = nullptr;
     CharacterSelectionPageScript* page = nullptr;
     FirstCharacterPopup* popup = nullptr;
     engine::Object* menu = nullptr;
