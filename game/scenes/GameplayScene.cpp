@@ -52,7 +52,6 @@ using scene::Template;
 }  // namespace
 
 void BuildGameplayScene() {
-    engine::Engine& engine = engine::Engine::Get();
     DataManager* data = DataManager::Instance();
     const int world = data ? std::clamp(data->CurrentGameplayWorld, 0, kMaxWorlds - 1) : 0;
     looks::InstallWorldLightingHook();
