@@ -18,10 +18,6 @@ class AudioClip {
   public:
     AudioClip() = default;
 
-    // Our longest clip is under a minute; a file claiming more than this is refused.
-    static constexpr int kMaxClipSeconds = 120;
-    static constexpr int kMaxSampleRate = 192000;
-
     // Interleaved samples in [-1, 1]; an empty clip when the channel count is not 1 or 2, the rate is not
     // positive or the sample count is not a whole number of frames.
     // Interleaved samples in [-1, 1] (stored as 16 bits); an empty clip when the channel count is not 1

@@ -96,7 +96,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(std::unique_ptr<files::Stream> stream
     if (!impl->file) return fail(sf_strerror(nullptr));
     if (info.channels < 1 || info.channels > 2)
         return fail(std::to_string(info.channels) + " channels (only mono or stereo)");
-    if (info.samplerate <= 0 || info.samplerate > 384000) return fail("no usable sample rate");
+    if (info.samplerate <= 0 || info.samplerate > kMaxSampleRate) return fail("no usable sample rate");
     if (info.frames <= 0) return fail("no audio data");
     if (info.frames > sf_count_t(info.samplerate) * kMaxClipSeconds)
         return fail("longer than " + std::to_string(kMaxClipSeconds) + " seconds");

@@ -1,7 +1,6 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -415,36 +414,5 @@ bool MakeUserDirectory(const std::string& path, std::string* error) {
 }
 
 // ---- directory lock -------------------------------------------------------------------------------
-
-std::optional<DirectoryLock> DirectoryLock::TryLock(const std::string& directory, std::string* error) {
-    const std::string path = directory + "/.lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error) *error = "cannot open " + path + ": " + Reason(errno);
-        return std::nullopt;
-    }
-    Descriptor file(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (error)
-            *error = errno == EWOULDBLOCK ? directory + " is in use by another running game"
-                                          : "cannot lock " + path + ": " + Reason(errno);
-        return std::nullopt;
-    }
-    return DirectoryLock(file.release());
-}
-
-DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-DirectoryLock::~DirectoryLock() {
-    if (fd_ >= 0) ::close(fd_);
-}
 
 }  // namespace engine::files

@@ -13,7 +13,6 @@
 //    write, created with O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600), flushes it and renames it over the
 //    target: a symlink at either name is never followed, and a crash leaves the old file whole.
 //  - OpenUserFileForAppend creates or opens with O_NOFOLLOW | O_NONBLOCK and refuses non-regular files.
-//  - DirectoryLock holds an advisory lock (flock) on a folder for as long as it lives.
 // Nothing here logs: every failure comes back as text for the caller to report.
 #include <cstddef>
 #include <cstdint>
@@ -131,22 +130,5 @@ std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error = n
 
 // Creates the folder (and its parents) for user files with mode 0700; false with `error` set.
 bool MakeUserDirectory(const std::string& path, std::string* error = nullptr);
-
-// An advisory lock on a folder (a ".lock" file in it) held until destroyed. Another process, or
-// another DirectoryLock in this one, cannot take it meanwhile.
-class DirectoryLock {
-  public:
-    // Nothing with `error` set when the lock is held elsewhere or cannot be made.
-    static std::optional<DirectoryLock> TryLock(const std::string& directory, std::string* error = nullptr);
-    DirectoryLock(DirectoryLock&& other) noexcept;
-    DirectoryLock& operator=(DirectoryLock&& other) noexcept;
-    DirectoryLock(const DirectoryLock&) = delete;
-    DirectoryLock& operator=(const DirectoryLock&) = delete;
-    ~DirectoryLock();
-
-  private:
-    explicit DirectoryLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
-};
 
 }  // namespace engine::files

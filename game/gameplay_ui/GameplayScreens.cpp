@@ -191,17 +191,8 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     // Sound on / off: each button's own text shows which state is current.
     Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);
     Icon(sound, SpriteShape::SoundOn, {-280, 0}, 90, colour::kSoft);
-    auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
-        Object& o = Box(sound, name, {x, 0}, {250, 130});
-        Text& text = o.AddComponent<Text>();
-        text.fontSize = 52;
-        text.bold = true;
-        text.wordWrap = false;
-        Localise(text, label);
-        return o.AddComponent<Button>();
-    };
-    out.lvlFailedSoundOnButton = soundButton("SoundOnButton", -40, "sound.on");
-    out.lvlFailedSoundOffButton = soundButton("SoundOffButton", 200, "sound.off");
+    out.lvlFailedSoundOnButton = WordButton(sound, "SoundOnButton", {-40, 0}, {250, 130}, "sound.on", 52);
+    out.lvlFailedSoundOffButton = WordButton(sound, "SoundOffButton", {200, 0}, {250, 130}, "sound.off", 52);
     out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
     out.audioOnTextEnabledColor = colour::kGold;
     out.levelFailedPopupScript = failed;

@@ -13,8 +13,7 @@
 #include "game/gameplay_ui/PageButtons.h"
 #include "game/gameplay_ui/RewardOfferAvailability.h"
 #include "game/gameplay_ui/ScreenMath.h"
-#include "game/localisation/LanguageChangerText.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 #include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
@@ -72,10 +71,7 @@ engine::Routine StartGameplayScreen::WatchLevelReady() {
     levelMissing_ = true;
     engine::log::Error("The chapter has no level to play; going back");
     if (tapToPlayText) {
-        if (auto* localised = tapToPlayText->GetComponent<LanguageChangerText>())
-            localised->SetKey("start.levelMissing");
-        else
-            tapToPlayText->text = Tr("start.levelMissing");
+        Localise(*tapToPlayText, "start.levelMissing");
         tapToPlayText->color.a = 1;
         tapToPlayText->transform().SetLocalScale({1, 1, 1});
     }

@@ -9,8 +9,7 @@
 #include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay_ui/TutorialManager.h"
-#include "game/localisation/LanguageChangerText.h"
-#include "game/localisation/LocalText.h"
+#include "game/localisation/Localise.h"
 
 namespace tapway {
 namespace {
@@ -20,15 +19,6 @@ constexpr float kTriggerDepth = 0.1f;
 const char* MoveKey(ArrowDir move, bool second) {
     if (move == ArrowDir::Jump) return "tutorial.chat.jump";
     return second ? "tutorial.chat.turnAgain" : "tutorial.chat.turn";
-}
-
-// The chat box of a prompted move speaks of the move the road really has, in the player's language.
-void ShowMoveText(engine::ui::Text* text, const char* key) {
-    if (!text) return;
-    if (auto* localised = text->GetComponent<LanguageChangerText>())
-        localised->SetKey(key);
-    else
-        text->text = Tr(key);
 }
 
 }  // namespace
@@ -77,8 +67,10 @@ void TutorialRoadTriggers::OnEnable() {
         box.isTrigger = true;
         o.AddComponent<TutorialTrigger>().showTapTriggerOnly = stop.showTapTriggerOnly;
     }
-    ShowMoveText(firstMoveText.get(), MoveKey(plan_.firstMove, false));
-    ShowMoveText(secondMoveText.get(), MoveKey(plan_.secondMove, plan_.firstMove != ArrowDir::Jump));
+    // The chat boxes of the prompted moves speak of the moves the road really has.
+    if (firstMoveText) Localise(*firstMoveText, MoveKey(plan_.firstMove, false));
+    if (secondMoveText)
+        Localise(*secondMoveText, MoveKey(plan_.secondMove, plan_.firstMove != ArrowDir::Jump));
 }
 
 }  // namespace tapway

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/content/ui/ScreenWidgets.h"
-#include "game/localisation/LanguageChangerText.h"
+#include "game/localisation/Localise.h"
 #include "game/menu/ArtefactPicture.h"
 
 namespace tapway {
@@ -19,7 +19,7 @@ ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
     engine::Object& points = Panel(root, "Points", {0, 590}, {760, 110}, colour::kPanel);
     Icon(points, SpriteShape::Trophy, {-300, 0}, 80, colour::kGold);
     Text& pointsText = Label(points, "AchivPointsText", {40, 0}, {620, 100}, "", 56, colour::kWhite, true);
-    page.achivPointsText = Phrase(pointsText, "menu.artefact_points");
+    page.achivPointsText = Localise(pointsText, "menu.artefact_points");
     Label(root, "FoundTitle", {0, 480}, {760, 60}, "menu.artefacts_found", 40, colour::kSoft, true);
     page.progressOverviewFillBar = FillBar(root, "ProgressOverview", {0, 420}, {760, 50}, colour::kGold);
 

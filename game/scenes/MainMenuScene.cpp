@@ -165,7 +165,7 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
 
 void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     Text& title = Label(screen, "WorldTitle", {0, 690}, {1000, 120}, "", 96, colour::kGold, true);
-    Phrase(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
+    Localise(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
     Label(screen, "WorldName", {0, 590}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
           colour::kSoft, true);
 
@@ -188,7 +188,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     manager.allWorldButtons.emplace_back(button);
 
     Text& chapter = Label(screen, "ChapterText", {0, -410}, {900, 80}, "", 60, colour::kWhite, true);
-    manager.allChapterTexts.emplace_back(Phrase(chapter, "menu.chapter_progress"));
+    manager.allChapterTexts.emplace_back(Localise(chapter, "menu.chapter_progress"));
 
     if (world == 0) {
         Label(screen, "Hint", {0, -560}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
@@ -197,7 +197,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     // The regular panel, and the panel that offers the world for rewarded advertisements.
     Object& regular = Box(screen, "WorldSection", {0, -570}, {900, 200});
     Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
-    Phrase(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
+    Localise(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
     Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, "menu.world_hint", 44, colour::kSoft);
     auto& hints = regular.AddComponent<InteractableLook>();
     hints.button = button;
@@ -208,7 +208,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
     Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
     Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
-    Phrase(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
+    Localise(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
     Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
                           colour::kGold, true);
     Button& watch = MakeButton(offer, "WatchAdButton", {260, 0}, {320, 150}, colour::kRose, SpriteShape::Film,
@@ -310,10 +310,10 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     manager.SelectLevelPagesScript = page;
     manager.selectLevelsBackButton =
         MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
-    page.selectedWorldText = Phrase(
+    page.selectedWorldText = Localise(
         Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), "menu.world_title");
-    page.selectedChapterText =
-        Phrase(Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), "menu.chapter");
+    page.selectedChapterText = Localise(
+        Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), "menu.chapter");
     page.levelsProgressFillBar = FillBar(root, "LevelsProgress", {0, 665}, {800, 46}, colour::kGold);
 
     Object* screens = nullptr;
@@ -355,17 +355,10 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
     Object& sound = Panel(panel, "SoundToggle", {0, 470}, {780, 170}, colour::kTrack);
     Icon(sound, SpriteShape::SoundOn, {-300, 0}, 100, colour::kSoft);
     Label(sound, "SoundTitle", {-140, 0}, {220, 120}, "menu.sound", 48, colour::kSoft, true);
-    auto soundButton = [&](const std::string& name, float x, const std::string& label) -> Button& {
-        Object& o = Box(sound, name, {x, 0}, {200, 150});
-        Text& text = o.AddComponent<Text>();
-        text.fontSize = 60;
-        text.bold = true;
-        text.wordWrap = false;
-        Localise(text, label);
-        return o.AddComponent<Button>();
-    };
-    manager.optionsSoundOnButton = soundButton("SoundOnButton", 90, "menu.sound_on");
-    manager.optionsSoundOffButton = soundButton("SoundOffButton", 280, "menu.sound_off");
+    manager.optionsSoundOnButton =
+        WordButton(sound, "SoundOnButton", {90, 0}, {200, 150}, "menu.sound_on", 60);
+    manager.optionsSoundOffButton =
+        WordButton(sound, "SoundOffButton", {280, 0}, {200, 150}, "menu.sound_off", 60);
     const Vec2 wide{780, 160};
     manager.rateUsButton = MakeButton(panel, "RateUsButton", {0, 260}, wide, colour::kGold, SpriteShape::Star,
                                       "menu.rate_us", 52);

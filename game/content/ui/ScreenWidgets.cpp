@@ -52,7 +52,16 @@ Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size,
     return caption;
 }
 
-LanguageChangerText& Phrase(Text& text, const std::string& key) { return Localise(text, key); }
+Button& WordButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& word,
+                   int fontSize) {
+    Object& o = Box(parent, name, position, size);
+    Text& text = o.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.bold = true;
+    text.wordWrap = false;
+    LocaliseIfKey(text, word);
+    return o.AddComponent<Button>();
+}
 
 Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 position, Vec2 size,
              Vec4 tint) {

@@ -56,8 +56,10 @@ engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 position, 
 engine::ui::Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size,
                           const std::string& text, int fontSize, Vec4 tint = colour::kWhite,
                           bool bold = true);
-// A phrase with one inserted value ("WORLD {0}"), by its table key, following the language.
-LanguageChangerText& Phrase(engine::ui::Text& text, const std::string& key);
+// A bare word that takes taps: the text sits on the button's own object (a choice such as ON and OFF,
+// coloured by its owner), localised when it is a table key.
+engine::ui::Button& WordButton(Object& parent, const std::string& name, Vec2 position, Vec2 size,
+                               const std::string& word, int fontSize);
 // A drawn shape that lets taps through.
 engine::ui::Image& Shape(Object& parent, const std::string& name, engine::ui::SpriteShape shape,
                          Vec2 position, Vec2 size, Vec4 tint = colour::kWhite);

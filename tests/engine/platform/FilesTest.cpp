@@ -182,8 +182,8 @@ TEST_P(FileStreams, ReadsAcrossTheEndAndRefusesSeeksPastIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FileStreams, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Package" : "Directory";
+                         [](const testing::TestParamInfo<bool>& backend) {
+                             return backend.param ? "Package" : "Directory";
                          });
 
 TEST(MemoryBackend, ServesWhatWasAddedAndRemembersWhatWasAsked) {
@@ -316,17 +316,6 @@ TEST(UserFiles, AppendRefusesSymlinksAndSpecialFiles) {
     std::fputs("two\n", log);
     std::fclose(log);
     EXPECT_EQ(Slurp(dir / "game.log"), "one\ntwo\n");
-}
-
-TEST(UserFiles, DirectoryLockIsHeldUntilReleased) {
-    TempDir dir("lock");
-    std::string error;
-    auto first = files::DirectoryLock::TryLock(dir.path().string(), &error);
-    ASSERT_TRUE(first) << error;
-    EXPECT_FALSE(files::DirectoryLock::TryLock(dir.path().string(), &error));
-    EXPECT_NE(error.find("in use"), std::string::npos) << error;
-    first.reset();
-    EXPECT_TRUE(files::DirectoryLock::TryLock(dir.path().string(), &error)) << error;
 }
 
 TEST(UserFiles, MakeUserDirectoryCreatesPrivateFolders) {
