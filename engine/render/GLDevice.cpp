@@ -99,6 +99,7 @@ void BindMeshLayout(GLuint vao, GLuint vbo, GLuint ibo) {
 GLDevice::~GLDevice() { Release(); }
 
 void GLDevice::Upload(GpuTexture& t, int width, int height, TextureFormat format, const void* pixels) {
+    t.version = ++uploads_;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum internal = format == TextureFormat::R8 ? GL_R8 : GL_RGBA8;
@@ -192,6 +193,7 @@ void GLDevice::Release() {
     glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteFramebuffers(1, &resolveFbo_);
     glDeleteRenderbuffers(1, &resolveBuffer_);
+    DropPicture();
     glDeleteProgram(mesh.id);
     glDeleteProgram(sky);
     glDeleteProgram(overlay);
@@ -209,6 +211,8 @@ void GLDevice::Forget() {
     fbo_ = colorBuffer_ = depthBuffer_ = 0;
     resolveFbo_ = resolveBuffer_ = 0;
     fbWidth_ = fbHeight_ = 0;
+    pictureFbo_ = pictureBuffer_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
 }
 
 bool GLDevice::Rebuild(bool gles, std::string* error) {
@@ -255,6 +259,11 @@ GLuint GLDevice::TextureName(TextureId id) const {
     if (it != textures_.end()) return it->second.id;
     auto white = textures_.find(0);
     return white == textures_.end() ? 0 : white->second.id;
+}
+
+std::uint64_t GLDevice::TextureVersion(TextureId id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? 0 : it->second.version;
 }
 
 GpuMesh& GLDevice::MeshFor(const MeshPtr& m) {
@@ -331,6 +340,33 @@ void GLDevice::UseFrameBuffer(int width, int height) {
     }
     fbWidth_ = width;
     fbHeight_ = height;
+}
+
+GLuint GLDevice::UsePicture(int width, int height) {
+    if (pictureFbo_ && width == pictureWidth_ && height == pictureHeight_) return pictureFbo_;
+    if (!pictureFbo_) {
+        glGenFramebuffers(1, &pictureFbo_);
+        glGenRenderbuffers(1, &pictureBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::Error("render: the picture buffer of ", width, "x", height, " is incomplete");
+        DropPicture();
+        return 0;
+    }
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    return pictureFbo_;
+}
+
+void GLDevice::DropPicture() {
+    glDeleteFramebuffers(1, &pictureFbo_);
+    glDeleteRenderbuffers(1, &pictureBuffer_);
+    pictureFbo_ = pictureBuffer_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
 }
 
 void GLDevice::SetSamples(int samples) {

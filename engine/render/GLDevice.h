@@ -55,6 +55,8 @@ class GLDevice {
     void UpdateTexture(TextureId id, int width, int height, TextureFormat format, const void* pixels);
     void DestroyTexture(TextureId id);
     GLuint TextureName(TextureId id) const;  // unknown ids draw plain white
+    // Changes whenever the texture's pixels may have: made, uploaded, made again after a context loss.
+    std::uint64_t TextureVersion(TextureId id) const;
 
     // The mesh's buffers, uploaded again whenever the mesh changed.
     GpuMesh& MeshFor(const MeshPtr& mesh);
@@ -72,6 +74,10 @@ class GLDevice {
     // multisampled (such a buffer cannot be read directly).
     void BindFrameForReading();
     GLuint frameBuffer() const { return fbo_; }
+    // A one-sample colour buffer of ours at `width` x `height` that keeps a picture between frames (made
+    // or resized as needed), and letting it go.
+    GLuint UsePicture(int width, int height);
+    void DropPicture();
     // RGBA rows bottom-up of the bound read frame buffer.
     std::vector<unsigned char> ReadPixels(int width, int height) const;
 
@@ -80,8 +86,9 @@ class GLDevice {
         GLuint id = 0;
         int width = 0, height = 0;
         TextureFormat format = TextureFormat::RGBA8;
+        std::uint64_t version = 0;
     };
-    static void Upload(GpuTexture& t, int width, int height, TextureFormat format, const void* pixels);
+    void Upload(GpuTexture& t, int width, int height, TextureFormat format, const void* pixels);
     void Release();
     void Forget();
 
@@ -92,6 +99,9 @@ class GLDevice {
     GLuint resolveFbo_ = 0, resolveBuffer_ = 0;  // the one-sample copy of a multisampled frame
     int samples_ = 0;
     int fbWidth_ = 0, fbHeight_ = 0;
+    GLuint pictureFbo_ = 0, pictureBuffer_ = 0;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    std::uint64_t uploads_ = 0;  // texture versions come from this count
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/render/Display.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OverlayCover.h"
+#include "engine/render/OverlayDamage.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/Screenshot.h"
 
@@ -27,14 +29,18 @@ struct GLRenderer::Backend {
     int width = 0, height = 0;
     bool frameReady = false;
     bool inputAttached = false;
+    bool windowMultisampled = false;
     Engine* engine = nullptr;
     int targetFrameRate = 60;
     long long frames = 0;
     unsigned long long texturesLost = 0;
     FrameStats stats;
     DrawLists drawLists;
+    const Camera* camera = nullptr;  // of the frame being drawn
+    SceneView view;
     std::vector<MeshVertex> particleVertices;
     std::vector<DrawList2D> overlays;
+    OverlayDamage damage;  // of the picture a covered frame keeps in a buffer of ours
 
     ~Backend() { device.reset(); }
 
@@ -49,6 +55,7 @@ struct GLRenderer::Backend {
         width = w;
         height = h;
         frameReady = false;
+        damage.Forget();
     }
 
     bool Capture(const std::string& path, std::string* error) {
@@ -75,6 +82,12 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
     b->device->SetSamples(samples < 2 ? 0 : samples);
+    if (b->display->drawsIntoWindow()) {
+        GLint windowSamples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+        b->windowMultisampled = windowSamples > 1;
+    }
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
               b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
@@ -135,6 +148,7 @@ void GLRenderer::RecoverContext() {
     if (!b.device->Rebuild(b.display->gles(), &error)) log::Error("render: ", error);
     b.width = b.height = 0;  // the frame buffer went with the context
     b.frameReady = false;
+    b.damage.Reset();
     ++b.texturesLost;
 }
 
@@ -144,33 +158,96 @@ void GLRenderer::BeginFrame() {
 }
 
 void GLRenderer::Render() {
-    b_->Sizes();
-    b_->stats = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, b_->target());
-    glViewport(0, 0, b_->width, b_->height);
-    DrawScene();
+    Backend& b = *b_;
+    b.Sizes();
+    b.stats = {};
+    Camera* camera = Camera::main();
+    b.camera = camera;
+    if (!camera) return;
+    camera->SetPixelSize(b.width, b.height);
+    b.view = SceneView::Of(*camera);
+    b.drawLists.Collect(*b.engine, b.view, b.stats);
 }
 
 void GLRenderer::DrawScene() {
     Backend& b = *b_;
-    Camera* camera = Camera::main();
-    if (camera) camera->SetPixelSize(b.width, b.height);
-    passes::Clear(camera);
-    if (!camera) return;
-    if (camera->clearFlags == Camera::ClearFlags::Sky) passes::Sky(*b.device, b.stats);
-    const SceneView view = SceneView::Of(*camera);
-    b.drawLists.Collect(*b.engine, view, b.stats);
-    passes::BeginMeshes(*b.device, view);
+    if (Camera* camera = Camera::main(); camera != b.camera) {
+        // Another camera took over since Render() (a routine at the frame's end): draw what it sees.
+        b.camera = camera;
+        b.drawLists.opaque.clear();
+        b.drawLists.transparent.clear();
+        if (camera) {
+            camera->SetPixelSize(b.width, b.height);
+            b.view = SceneView::Of(*camera);
+            b.drawLists.Collect(*b.engine, b.view, b.stats);
+        }
+    }
+    passes::Clear(b.camera);
+    if (!b.camera) return;
+    if (b.camera->clearFlags == Camera::ClearFlags::Sky) passes::Sky(*b.device, b.stats);
+    passes::BeginMeshes(*b.device, b.view);
     passes::Opaque(*b.device, b.drawLists.opaque, b.stats);
     passes::Transparent(*b.device, b.drawLists.transparent, b.stats);
-    passes::Particles(*b.device, *b.engine, view, b.particleVertices, b.stats);
+    passes::Particles(*b.device, *b.engine, b.view, b.particleVertices, b.stats);
+}
+
+void GLRenderer::DrawCovered(const OverlayCover& cover) {
+    Backend& b = *b_;
+    b.stats.covered = int(b.drawLists.opaque.size() + b.drawLists.transparent.size());
+    const PixelRect frame{0, 0, b.width, b.height};
+    // Off-screen our buffer keeps each frame anyway. Into the window a second buffer keeps the picture,
+    // at the price of a copy a frame: not while most of the frame changes (a page sliding by), nor when
+    // the window is multisampled.
+    const bool own = !b.display->drawsIntoWindow();
+    bool keep = own ? b.device->samples() <= 1 : !b.windowMultisampled;
+    DamageRegion damage(frame);
+    if (keep) {
+        OverlayDamage::Change change = b.damage.Track(
+            b.overlays, cover, b.width, b.height, [&](TextureId id) { return b.device->TextureVersion(id); });
+        damage = std::move(change.sinceHeld);
+        if (!own && change.sinceLast.area() * 2 > frame.area()) keep = false;
+    }
+    GLuint into = b.target();
+    if (keep && !own) {
+        into = b.device->UsePicture(b.width, b.height);
+        keep = into != 0;
+    }
+    if (!keep) {
+        b.damage.Forget();
+        damage = DamageRegion(frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, b.width, b.height);
+    if (damage.empty()) {
+        ++b.stats.keptFrames;
+    } else {
+        const bool whole = damage.rects().size() == 1 && damage.rects()[0] == frame;
+        const DamageRegion* only = whole ? nullptr : &damage;
+        passes::ClearTo(cover.color, b.height, only);
+        passes::Overlay(*b.device, b.overlays, b.width, b.height, b.stats, &cover, only);
+    }
+    if (!keep) return;
+    b.damage.Hold();
+    if (own) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, into);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::EndFrame() {
     Backend& b = *b_;
     glBindFramebuffer(GL_FRAMEBUFFER, b.target());
     glViewport(0, 0, b.width, b.height);
-    passes::Overlay(*b.device, b.overlays, b.width, b.height, b.stats);
+    const OverlayCover cover = FindOverlayCover(b.overlays, b.width, b.height);
+    if (cover.found) {
+        DrawCovered(cover);
+    } else {
+        b.damage.Reset();
+        b.device->DropPicture();
+        DrawScene();
+        passes::Overlay(*b.device, b.overlays, b.width, b.height, b.stats);
+    }
     b.overlays.clear();
     b.frameReady = true;
     ++b.frames;

@@ -16,6 +16,7 @@ namespace engine {
 class Engine;
 class InputService;
 class Display;
+struct OverlayCover;
 
 class GLRenderer : public Renderer {
   public:
@@ -62,6 +63,8 @@ class GLRenderer : public Renderer {
 
   private:
     void DrawScene();
+    // A frame the overlay hides but for its own layers from `cover` on.
+    void DrawCovered(const OverlayCover& cover);
     void RecoverContext();
     std::unique_ptr<Backend> b_;
 };

@@ -236,8 +236,30 @@ void Particles(GLDevice& device, const Engine& engine, const SceneView& view, st
     glBindVertexArray(0);
 }
 
-void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, int height,
-             FrameStats& stats) {
+namespace {
+
+void Scissor(const PixelRect& r, int height) { glScissor(r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0); }
+
+}  // namespace
+
+void ClearTo(const Vec4& color, int height, const DamageRegion* only) {
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1);
+    if (!only) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : only->rects()) {
+        Scissor(r, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, int height, FrameStats& stats,
+             const OverlayCover* cover, const DamageRegion* only) {
     if (lists.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -249,28 +271,48 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(device.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, device.overlayVbo);
-    for (const DrawList2D& list : lists) {
+    const PixelRect frame{0, 0, width, height};
+    const std::vector<PixelRect> whole{frame};
+    const std::vector<PixelRect>& areas = only ? only->rects() : whole;
+    const bool fromCover = cover && cover->found;
+    for (std::size_t l = fromCover ? cover->list : 0; l < lists.size(); ++l) {
+        const DrawList2D& list = lists[l];
         if (list.vertices.empty() || list.indices.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(Vertex2D)),
                      list.vertices.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)),
                      list.indices.data(), GL_STREAM_DRAW);
-        for (const Batch2D& batch : list.batches) {
+        for (std::size_t b = fromCover && l == cover->list ? cover->batch : 0; b < list.batches.size(); ++b) {
+            const Batch2D& batch = list.batches[b];
             if (batch.indexCount == 0 || size_t(batch.firstIndex) + batch.indexCount > list.indices.size())
                 continue;
+            std::uint32_t first = batch.firstIndex;
+            const std::uint32_t end = batch.firstIndex + batch.indexCount;
+            if (fromCover && l == cover->list && b == cover->batch) first = std::min(cover->resumeIndex, end);
+            if (first == end) continue;
+            // The clip as the scissor takes it, back in the frame's top-down pixels.
+            PixelRect clip = frame;
             if (batch.clip) {
                 const Vec4 r = batch.clipRect;
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(GLint(r.x), GLint(float(height) - (r.y + r.w)), std::max(GLsizei(r.z), 0),
-                          std::max(GLsizei(r.w), 0));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
+                const int x = GLint(r.x), w = std::max(GLsizei(r.z), 0), h = std::max(GLsizei(r.w), 0);
+                const int y = height - (GLint(float(height) - (r.y + r.w)) + h);
+                clip = PixelRect{x, y, x + w, y + h}.Intersected(frame);
             }
             glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
-            glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
-                           (void*)(size_t(batch.firstIndex) * sizeof(std::uint32_t)));
-            ++stats.drawCalls;
+            for (const PixelRect& area : areas) {
+                const PixelRect scissor = clip.Intersected(area);
+                if (scissor.empty()) continue;
+                if (scissor == frame) {
+                    glDisable(GL_SCISSOR_TEST);
+                } else {
+                    glEnable(GL_SCISSOR_TEST);
+                    Scissor(scissor, height);
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(end - first), GL_UNSIGNED_INT,
+                               (void*)(size_t(first) * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);

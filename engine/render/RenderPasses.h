@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OverlayCover.h"
+#include "engine/render/OverlayDamage.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -54,8 +56,11 @@ void Transparent(GLDevice& device, const std::vector<DrawItem>& items, FrameStat
 // Camera-facing quads, one draw per system; `vertices` is scratch space kept between frames.
 void Particles(GLDevice& device, const Engine& engine, const SceneView& view,
                std::vector<MeshVertex>& vertices, FrameStats& stats);
-void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, int height,
-             FrameStats& stats);
+// The overlay's lists in order; with a `cover`, from just after it; with `only`, no pixel outside it.
+void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, int height, FrameStats& stats,
+             const OverlayCover* cover = nullptr, const DamageRegion* only = nullptr);
+// Clears colour (opaque) and depth, within `only` when given.
+void ClearTo(const Vec4& color, int height, const DamageRegion* only = nullptr);
 }  // namespace passes
 
 }  // namespace engine

@@ -491,3 +491,138 @@ TEST(GLRendererAntiAliasing, EdgesAreSmoothedAndCanBeSwitchedOff) {
     EXPECT_EQ(off, 0) << "without multisampling every pixel is one colour or the other";
     EXPECT_GT(on, 40) << "with it the square's edges blend into the background";
 }
+
+namespace {
+
+void Quad(DrawList2D& list, Vec4 rect, Vec4 color) {
+    const auto base = std::uint32_t(list.vertices.size());
+    list.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
+    list.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
+    list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
+    list.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// One frame of a menu over a 3D scene: an opaque backdrop, a box that moves, a picture whose texture
+// may change, and now and then a see-through panel sliding across most of the frame.
+struct MenuFrame {
+    float boxX = 10;
+    TextureId picture = 0;
+    float panelX = -1;  // < 0: no panel
+    DrawList2D List() const {
+        DrawList2D l;
+        Quad(l, {0, 0, 160, 240}, {0.2f, 0.2f, 0.4f, 1});
+        Quad(l, {boxX, 100, 20, 20}, {1, 0.5f, 0, 1});
+        l.batches.push_back({0, false, 0, 12, false, {}});
+        Quad(l, {100, 180, 40, 40}, {1, 1, 1, 0.75f});
+        l.batches.push_back({picture, false, 12, 6, false, {}});
+        if (panelX >= 0) {
+            Quad(l, {panelX, 0, 150, 240}, {0, 1, 0, 0.5f});
+            l.batches.push_back({0, false, 18, 6, false, {}});
+        }
+        return l;
+    }
+};
+
+// The steps both runs below draw: still, moved, a new texture, a sliding panel, still again.
+struct MenuSteps {
+    static constexpr int kSteps = 10;
+    static MenuFrame At(int step, TextureId picture) {
+        MenuFrame f;
+        f.picture = picture;
+        if (step >= 2) f.boxX = 60;
+        if (step == 5) f.panelX = 0;
+        if (step == 6) f.panelX = 5;
+        return f;
+    }
+    static const unsigned char* Texels(int step) {
+        static const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        static const unsigned char cyan[16] = {0, 255, 255, 255, 0, 255, 255, 255,
+                                               0, 255, 255, 255, 0, 255, 255, 255};
+        return step >= 4 ? cyan : red;
+    }
+};
+
+// Draws the steps into `target` under a camera that sees a red cube, capturing every frame into `dir`.
+std::vector<FrameStats> DrawMenuSteps(VideoOptions::FrameTarget target, const std::string& dir,
+                                      std::string* error) {
+    Engine engine;
+    VideoOptions options;
+    options.headless = false;
+    options.offscreen = true;
+    options.width = 160;
+    options.height = 240;
+    options.frameTarget = target;
+    options.screenshotEvery = 1;
+    options.screenshotDir = dir;
+    if (!StartVideo(engine, options, error)) return {};
+    auto* renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+    Object& cam = engine.CreateObject("camera");
+    cam.transform().SetPosition({0, 0, -5});
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    Object& cube = engine.CreateObject("cube");
+    cube.AddComponent<MeshRenderer>(meshes::Box(), Material::Make({1, 0, 0, 1}, true));
+    const TextureId picture = renderer->CreateTexture(2, 2, TextureFormat::RGBA8, MenuSteps::Texels(0));
+    std::vector<FrameStats> stats;
+    for (int step = 0; step < MenuSteps::kSteps; ++step) {
+        if (step == 4) renderer->UpdateTexture(picture, 2, 2, TextureFormat::RGBA8, MenuSteps::Texels(step));
+        renderer->SubmitOverlay(MenuSteps::At(step, picture).List());
+        engine.Frame();
+        stats.push_back(renderer->lastFrameStats());
+    }
+    renderer->DestroyTexture(picture);
+    return stats;
+}
+
+std::string FramePath(const std::string& dir, int step) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06d.png", step + 1);
+    return dir + name;
+}
+
+}  // namespace
+
+TEST_F(GLRendererTest, AnOpaqueBackdropHidesTheSceneWhichIsThenNotDrawnAndAStillFrameIsKept) {
+    std::string error;
+    const auto stats = DrawMenuSteps(VideoOptions::FrameTarget::OwnBuffer, dir, &error);
+    ASSERT_EQ(stats.size(), size_t(MenuSteps::kSteps)) << error;
+    EXPECT_EQ(stats[0].covered, 1) << "the cube is in view but under the backdrop";
+    EXPECT_EQ(stats[0].triangles, 0) << "no 3D triangle drawn";
+    EXPECT_EQ(stats[0].keptFrames, 0);
+    EXPECT_EQ(stats[1].keptFrames, 1) << "nothing changed: nothing drawn";
+    EXPECT_EQ(stats[1].drawCalls, 0);
+    EXPECT_EQ(stats[3].keptFrames, 1);
+    EXPECT_EQ(stats[4].keptFrames, 0) << "the texture changed under the same draw list";
+
+    const Image first = Load(FramePath(dir, 0));
+    EXPECT_TRUE(Near(first.At(80, 20), {51, 51, 102}, 2)) << "the backdrop, not the cube or the blue";
+    EXPECT_TRUE(Near(first.At(80, 120), {51, 51, 102}, 2));
+    EXPECT_TRUE(Near(first.At(15, 110), {255, 128, 0}, 2));
+    EXPECT_TRUE(Near(first.At(120, 200), {204, 13, 26}, 3)) << "3/4 red over the backdrop";
+    const Image moved = Load(FramePath(dir, 2));
+    EXPECT_TRUE(Near(moved.At(15, 110), {51, 51, 102}, 2)) << "no trail where the box was";
+    EXPECT_TRUE(Near(moved.At(65, 110), {255, 128, 0}, 2));
+    const Image recoloured = Load(FramePath(dir, 4));
+    EXPECT_TRUE(Near(recoloured.At(120, 200), {13, 204, 217}, 3)) << "the new texels show";
+    // After the panel slid away the frame is the one before it.
+    EXPECT_EQ(Load(FramePath(dir, 7)).rgb, recoloured.rgb);
+}
+
+TEST_F(GLRendererTest, IntoTheWindowTheKeptPictureShowsTheSameFramesAsOurOwnBuffer) {
+    std::string error;
+    const auto own = DrawMenuSteps(VideoOptions::FrameTarget::OwnBuffer, dir + "/own", &error);
+    ASSERT_EQ(own.size(), size_t(MenuSteps::kSteps)) << error;
+    const auto window = DrawMenuSteps(VideoOptions::FrameTarget::Window, dir + "/window", &error);
+    ASSERT_EQ(window.size(), size_t(MenuSteps::kSteps)) << error;
+    for (int step = 0; step < MenuSteps::kSteps; ++step) {
+        const Image a = Load(FramePath(dir + "/own", step)), b = Load(FramePath(dir + "/window", step));
+        ASSERT_GT(a.rgb.size(), 0u) << step;
+        EXPECT_EQ(a.rgb, b.rgb) << "frame " << step;
+    }
+    // Into the window a frame that changed whole is drawn straight; the next still one fills the picture,
+    // which is kept and copied from then on.
+    EXPECT_EQ(window[1].keptFrames, 0);
+    EXPECT_EQ(window[3].keptFrames, 1) << "a still frame is the kept picture, copied";
+    EXPECT_EQ(window[8].keptFrames, 0) << "the panel has just gone: the picture is drawn again";
+    EXPECT_EQ(window[9].keptFrames, 1);
+}
