@@ -29,13 +29,6 @@ struct Hasher {
     }
 };
 
-// Pixels a rectangle of floats can touch: rasterised triangles stay inside their vertices' box.
-PixelRect Around(float x0, float y0, float x1, float y1) {
-    auto lo = [](float v) { return int(std::max(std::floor(v), -1e6f)) - 1; };
-    auto hi = [](float v) { return int(std::min(std::ceil(v), 1e6f)) + 1; };
-    return {lo(x0), lo(y0), hi(x1), hi(y1)};
-}
-
 BatchPrint Print(const DrawList2D& list, const Batch2D& batch, std::uint32_t first, std::uint32_t end,
                  const PixelRect& frame, const OverlayDamage::TextureVersion& version) {
     BatchPrint print;
@@ -48,7 +41,7 @@ BatchPrint Print(const DrawList2D& list, const Batch2D& batch, std::uint32_t fir
     if (batch.clip) {
         const Vec4 r = batch.clipRect;
         state.Floats(&r.x, 4);
-        print.clip = Around(r.x, r.y, r.x + r.z, r.y + r.w).Intersected(frame);
+        print.clip = PixelsAround(r.x, r.y, r.x + r.z, r.y + r.w).Intersected(frame);
     }
     print.state = state.h;
     Hasher all = state;
@@ -72,7 +65,7 @@ BatchPrint Print(const DrawList2D& list, const Batch2D& batch, std::uint32_t fir
         }
         TrianglePrint t;
         t.hash = hash.h;
-        if (x0 <= x1) t.bounds = Around(x0, y0, x1, y1).Intersected(print.clip);
+        if (x0 <= x1) t.bounds = PixelsAround(x0, y0, x1, y1).Intersected(print.clip);
         print.bounds = print.bounds.United(t.bounds);
         all.Word(t.hash);
         print.triangles.push_back(t);
@@ -106,6 +99,12 @@ void Differences(const BatchPrint& was, const BatchPrint& is, DamageRegion& dama
 }
 
 }  // namespace
+
+PixelRect PixelsAround(float x0, float y0, float x1, float y1) {
+    auto lo = [](float v) { return int(std::max(std::floor(v), -1e6f)) - 1; };
+    auto hi = [](float v) { return int(std::min(std::ceil(v), 1e6f)) + 1; };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
 
 PixelRect PixelRect::United(const PixelRect& o) const {
     if (empty()) return o;

@@ -25,6 +25,10 @@ struct PixelRect {
     bool operator==(const PixelRect& o) const = default;
 };
 
+// The pixels a box of floating-point corners can touch: rasterised triangles stay inside their vertices'
+// box (with a pixel to spare each side).
+PixelRect PixelsAround(float x0, float y0, float x1, float y1);
+
 // A few rectangles that never overlap (each pixel of them is cleared and drawn once): one added over
 // another merges with it, and past `kMaxRects` the two that grow least together merge.
 class DamageRegion {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderPasses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
@@ -238,6 +239,21 @@ void Particles(GLDevice& device, const Engine& engine, const SceneView& view, st
 
 namespace {
 
+// The pixels the triangles of indices [first, end) can touch.
+PixelRect Reach(const DrawList2D& list, std::uint32_t first, std::uint32_t end) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::uint32_t k = first; k < end; ++k) {
+        const std::uint32_t v = list.indices[k];
+        if (v >= list.vertices.size()) continue;
+        const Vec2 p = list.vertices[v].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return x0 > x1 ? PixelRect{} : PixelsAround(x0, y0, x1, y1);
+}
+
 void Scissor(const PixelRect& r, int height) { glScissor(r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0); }
 
 }  // namespace
@@ -298,6 +314,9 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
                 const int y = height - (GLint(float(height) - (r.y + r.w)) + h);
                 clip = PixelRect{x, y, x + w, y + h}.Intersected(frame);
             }
+            // Redrawing a few rectangles, a batch that touches none of them is left out.
+            if (only) clip = clip.Intersected(Reach(list, first, end));
+            if (clip.empty()) continue;
             glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
             for (const PixelRect& area : areas) {
