@@ -1,4 +1,6 @@
-// Frame time of a demo-like scene at 540x960 through SDL's offscreen driver (Mesa's software renderer).
+// Frame time of a demo-like scene at 540x960 through SDL's offscreen driver (Mesa's software renderer), and
+// of a menu's frame (an opaque backdrop over the 3D view, panels, two dims and their popups) standing still,
+// with one small thing moving, and sliding whole, drawn as into a window.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -92,5 +94,60 @@ void BM_DemoFrame(benchmark::State& state) {
                    std::to_string(renderer->drawableHeight()));
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void Quad(DrawList2D& l, Vec4 r, Vec4 c) {
+    const auto base = std::uint32_t(l.vertices.size());
+    l.vertices.push_back({{r.x, r.y}, {0, 0}, c});
+    l.vertices.push_back({{r.x + r.z, r.y}, {1, 0}, c});
+    l.vertices.push_back({{r.x + r.z, r.y + r.w}, {1, 1}, c});
+    l.vertices.push_back({{r.x, r.y + r.w}, {0, 1}, c});
+    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// Menu frame number `frame`; `motion` 0: nothing moves, 1: a small arrow swings, 2: the page slides.
+DrawList2D MenuFrame(int frame, int motion) {
+    DrawList2D l;
+    const float slide = motion == 2 ? float(frame % 200) * 4 : 0;
+    Quad(l, {0, 0, 1280, 720}, {0.07f, 0.09f, 0.16f, 1});
+    for (int i = 0; i < 40; ++i)
+        Quad(l, {slide + 60 + (i % 8) * 145.0f, 120 + (i / 8) * 100.0f, 120, 80}, {0.2f, 0.25f, 0.4f, 0.9f});
+    const float swing = motion == 1 ? float(frame % 30) : 0;
+    Quad(l, {700 + swing, 660, 24, 24}, {1, 1, 1, 1});
+    Quad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.78f});
+    Quad(l, {440, 140, 400, 440}, {0.14f, 0.16f, 0.28f, 1});
+    Quad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.9f});
+    Quad(l, {465, 120, 350, 480}, {0.15f, 0.17f, 0.3f, 1});
+    l.batches.push_back({0, false, 0, std::uint32_t(l.indices.size()), false, {}});
+    return l;
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    Engine engine;
+    VideoOptions options;
+    options.headless = false;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    options.frameTarget = VideoOptions::FrameTarget::Window;
+    std::string error;
+    if (!StartVideo(engine, options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* renderer = engine.GetService<GLRenderer>();
+    BuildScene(engine);
+    const int motion = int(state.range(0));
+    int frame = 0, kept = 0;
+    for (auto _ : state) {
+        renderer->SubmitOverlay(MenuFrame(frame++, motion));
+        engine.Frame();
+        renderer->Finish();
+        kept += renderer->lastFrameStats().keptFrames;
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["kept"] = double(kept) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.SetLabel(motion == 0 ? "still" : motion == 1 ? "an arrow swings" : "the page slides");
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
