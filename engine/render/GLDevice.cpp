@@ -117,10 +117,14 @@ void GLDevice::Upload(GpuTexture& t, int width, int height, TextureFormat format
 bool GLDevice::Build(bool gles, std::string* error) {
     const char* prefix = gles ? shaders::kEsPrefix : shaders::kDesktopPrefix;
     mesh.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, error);
-    sky = mesh.id ? Link(prefix, shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
+    const std::string plainPrefix = std::string(prefix) + shaders::kUntexturedDefine;
+    plainMesh.id =
+        mesh.id ? Link(plainPrefix.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, error) : 0;
+    sky = plainMesh.id ? Link(prefix, shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     overlay = sky ? Link(prefix, shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
     if (!overlay) return false;
     Locate(mesh);
+    Locate(plainMesh);
     skyTop = glGetUniformLocation(sky, "uTop");
     skyBottom = glGetUniformLocation(sky, "uBottom");
     overlayScreen = glGetUniformLocation(overlay, "uScreen");
@@ -195,6 +199,7 @@ void GLDevice::Release() {
     glDeleteRenderbuffers(1, &resolveBuffer_);
     DropPicture();
     glDeleteProgram(mesh.id);
+    glDeleteProgram(plainMesh.id);
     glDeleteProgram(sky);
     glDeleteProgram(overlay);
     Forget();
@@ -204,6 +209,7 @@ void GLDevice::Forget() {
     meshes_.clear();
     for (auto& [id, t] : textures_) t.id = 0;
     mesh = {};
+    plainMesh = {};
     sky = overlay = 0;
     emptyVao = overlayVao = overlayVbo = overlayIbo = 0;
     particleVao = particleVbo = particleIbo = particleTexture = 0;

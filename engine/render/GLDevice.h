@@ -42,7 +42,8 @@ class GLDevice {
     // again at its size, empty (its owner uploads it again).
     bool Rebuild(bool gles, std::string* error);
 
-    MeshProgram mesh;
+    MeshProgram mesh;       // meshes and particles with a picture
+    MeshProgram plainMesh;  // meshes whose material has none
     GLuint sky = 0, overlay = 0;
     GLint skyTop = -1, skyBottom = -1, overlayScreen = -1, overlayTexture = -1, overlayCoverage = -1;
     GLuint emptyVao = 0;

@@ -316,6 +316,8 @@ void GLRenderer::PrepareDrawStates() {
     };
     meshDraws(d.TextureName(0));
     meshDraws(d.particleTexture);
+    glUseProgram(d.plainMesh.id);
+    meshDraws(d.TextureName(0));
 
     // The overlay samples colour pictures and one-channel glyph pages.
     glDisable(GL_DEPTH_TEST);

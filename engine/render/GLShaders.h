@@ -25,6 +25,8 @@ void main() {
 }
 )";
 
+// Compiled twice: as it is, and with UNTEXTURED defined for materials without a picture (a texture fetch
+// is a good part of a software rasterizer's work per pixel).
 inline const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -42,7 +44,11 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = uColor * vColor;  // the plain white picture would multiply by exactly 1
+#else
     vec4 base = uColor * vColor * texture(uTexture, vUv);
+#endif
     vec3 color = base.rgb;
     if (uUnlit == 0) {
         float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
@@ -103,6 +109,7 @@ void main() {
 )";
 
 inline const char* kDesktopPrefix = "#version 330 core\n";
+inline const char* kUntexturedDefine = "#define UNTEXTURED 1\n";
 inline const char* kEsPrefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
 }  // namespace engine::shaders

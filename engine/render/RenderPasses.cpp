@@ -30,9 +30,11 @@ void SetBlend(bool additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void DrawMesh(GLDevice& device, const DrawItem& item, FrameStats& stats) {
-    const MeshProgram& p = device.mesh;
+// `bound`: the program in use, 0 when unknown.
+void DrawMesh(GLDevice& device, const DrawItem& item, FrameStats& stats, GLuint& bound) {
     const Material& m = MaterialOf(*item.renderer);
+    const MeshProgram& p = m.texture ? device.mesh : device.plainMesh;
+    if (bound != p.id) glUseProgram(bound = p.id);
     GpuMesh& g = device.MeshFor(item.renderer->mesh);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -159,20 +161,21 @@ void Sky(GLDevice& device, FrameStats& stats) {
 }
 
 void BeginMeshes(GLDevice& device, const SceneView& view) {
-    const MeshProgram& p = device.mesh;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(view.eye));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(Vec3(RenderSettings::ambientLight)));
     const Vec3 dir = RenderSettings::lightDirection;
     const Vec3 toLight = glm::dot(dir, dir) > 1e-12f ? -glm::normalize(dir) : Vec3(0, 1, 0);
-    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(p.lightColor, 1,
-                 glm::value_ptr(Vec3(RenderSettings::lightColor) * RenderSettings::lightIntensity));
+    const Vec3 light = Vec3(RenderSettings::lightColor) * RenderSettings::lightIntensity;
     const float fogStart = RenderSettings::fogStartDistance;
     const float fogEnd = std::max(RenderSettings::fogEndDistance, fogStart + 1e-3f);
-    glUniform2f(p.fogRange, fogStart, fogEnd);
-    glUniform1i(p.texture, 0);
+    for (const MeshProgram* p : {&device.plainMesh, &device.mesh}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(view.eye));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(Vec3(RenderSettings::ambientLight)));
+        glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(light));
+        glUniform2f(p->fogRange, fogStart, fogEnd);
+        glUniform1i(p->texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -182,21 +185,24 @@ void BeginMeshes(GLDevice& device, const SceneView& view) {
 
 void Opaque(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats) {
     glDisable(GL_BLEND);
-    for (const DrawItem& item : items) DrawMesh(device, item, stats);
+    GLuint bound = 0;
+    for (const DrawItem& item : items) DrawMesh(device, item, stats, bound);
 }
 
 void Transparent(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    GLuint bound = 0;
     for (const DrawItem& item : items) {
         SetBlend(MaterialOf(*item.renderer).additive);
-        DrawMesh(device, item, stats);
+        DrawMesh(device, item, stats, bound);
     }
 }
 
 void Particles(GLDevice& device, const Engine& engine, const SceneView& view, std::vector<MeshVertex>& verts,
                FrameStats& stats) {
     const MeshProgram& p = device.mesh;
+    glUseProgram(p.id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
