@@ -122,7 +122,9 @@ bool GLDevice::Build(bool gles, std::string* error) {
         mesh.id ? Link(plainPrefix.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, error) : 0;
     sky = plainMesh.id ? Link(prefix, shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     overlay = sky ? Link(prefix, shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
-    if (!overlay) return false;
+    plainOverlay =
+        overlay ? Link(plainPrefix.c_str(), shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
+    if (!plainOverlay) return false;
     Locate(mesh);
     Locate(plainMesh);
     skyTop = glGetUniformLocation(sky, "uTop");
@@ -130,6 +132,7 @@ bool GLDevice::Build(bool gles, std::string* error) {
     overlayScreen = glGetUniformLocation(overlay, "uScreen");
     overlayTexture = glGetUniformLocation(overlay, "uTexture");
     overlayCoverage = glGetUniformLocation(overlay, "uCoverage");
+    plainOverlayScreen = glGetUniformLocation(plainOverlay, "uScreen");
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -202,6 +205,7 @@ void GLDevice::Release() {
     glDeleteProgram(plainMesh.id);
     glDeleteProgram(sky);
     glDeleteProgram(overlay);
+    glDeleteProgram(plainOverlay);
     Forget();
 }
 
@@ -210,7 +214,7 @@ void GLDevice::Forget() {
     for (auto& [id, t] : textures_) t.id = 0;
     mesh = {};
     plainMesh = {};
-    sky = overlay = 0;
+    sky = overlay = plainOverlay = 0;
     emptyVao = overlayVao = overlayVbo = overlayIbo = 0;
     particleVao = particleVbo = particleIbo = particleTexture = 0;
     particleIndexCapacity = 0;

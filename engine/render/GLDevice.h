@@ -42,10 +42,11 @@ class GLDevice {
     // again at its size, empty (its owner uploads it again).
     bool Rebuild(bool gles, std::string* error);
 
-    MeshProgram mesh;       // meshes and particles with a picture
-    MeshProgram plainMesh;  // meshes whose material has none
-    GLuint sky = 0, overlay = 0;
-    GLint skyTop = -1, skyBottom = -1, overlayScreen = -1, overlayTexture = -1, overlayCoverage = -1;
+    MeshProgram mesh;                               // meshes and particles with a picture
+    MeshProgram plainMesh;                          // meshes whose material has none
+    GLuint sky = 0, overlay = 0, plainOverlay = 0;  // the last for batches of the plain white picture
+    GLint skyTop = -1, skyBottom = -1, overlayScreen = -1, overlayTexture = -1, overlayCoverage = -1,
+          plainOverlayScreen = -1;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;

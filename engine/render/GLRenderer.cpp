@@ -337,6 +337,8 @@ void GLRenderer::PrepareDrawStates() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     d.DestroyTexture(glyphs);
+    glUseProgram(d.plainOverlay);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

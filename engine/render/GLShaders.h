@@ -96,6 +96,7 @@ void main() {
 }
 )";
 
+// Also compiled with UNTEXTURED, for batches of the plain white picture.
 inline const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -103,8 +104,12 @@ uniform sampler2D uTexture;
 uniform int uCoverage;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    fragColor = vColor;
+#else
     vec4 t = texture(uTexture, vUv);
     fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#endif
 }
 )";
 

@@ -287,9 +287,12 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     SetBlend(false);
+    glUseProgram(device.plainOverlay);
+    glUniform2f(device.plainOverlayScreen, float(width), float(height));
     glUseProgram(device.overlay);
     glUniform2f(device.overlayScreen, float(width), float(height));
     glUniform1i(device.overlayTexture, 0);
+    GLuint bound = device.overlay;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(device.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, device.overlayVbo);
@@ -323,8 +326,14 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
             // Redrawing a few rectangles, a batch that touches none of them is left out.
             if (only) clip = clip.Intersected(Reach(list, first, end));
             if (clip.empty()) continue;
-            glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
+            // The plain white picture multiplies by exactly 1: no texel to fetch.
+            const bool plain = batch.texture == 0 && !batch.alphaTexture;
+            const GLuint program = plain ? device.plainOverlay : device.overlay;
+            if (bound != program) glUseProgram(bound = program);
+            if (!plain) {
+                glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
+            }
             for (const PixelRect& area : areas) {
                 const PixelRect scissor = clip.Intersected(area);
                 if (scissor.empty()) continue;
