@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSetup.h"
+#include "tests/support/OverlayQuads.h"
 
 using namespace engine;
 
@@ -69,17 +70,22 @@ void BuildScene(Engine& engine) {
     c.farClipPlane = 120;
 }
 
-void BM_DemoFrame(benchmark::State& state) {
-    Engine engine;
-    VideoOptions options;
+// The renderer on SDL's offscreen driver; null (the benchmark skipped) when it cannot start.
+GLRenderer* StartOffscreen(Engine& engine, VideoOptions options, benchmark::State& state) {
     options.headless = false;
     options.offscreen = true;
     std::string error;
     if (!StartVideo(engine, options, &error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
-    auto* renderer = engine.GetService<GLRenderer>();
+    return engine.GetService<GLRenderer>();
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+    Engine engine;
+    GLRenderer* renderer = StartOffscreen(engine, {}, state);
+    if (!renderer) return;
     BuildScene(engine);
     for (int i = 0; i < 10; ++i) engine.Frame();
     for (auto _ : state) {
@@ -95,28 +101,20 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-void Quad(DrawList2D& l, Vec4 r, Vec4 c) {
-    const auto base = std::uint32_t(l.vertices.size());
-    l.vertices.push_back({{r.x, r.y}, {0, 0}, c});
-    l.vertices.push_back({{r.x + r.z, r.y}, {1, 0}, c});
-    l.vertices.push_back({{r.x + r.z, r.y + r.w}, {1, 1}, c});
-    l.vertices.push_back({{r.x, r.y + r.w}, {0, 1}, c});
-    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 // Menu frame number `frame`; `motion` 0: nothing moves, 1: a small arrow swings, 2: the page slides.
 DrawList2D MenuFrame(int frame, int motion) {
     DrawList2D l;
     const float slide = motion == 2 ? float(frame % 200) * 4 : 0;
-    Quad(l, {0, 0, 1280, 720}, {0.07f, 0.09f, 0.16f, 1});
+    test_support::AddQuad(l, {0, 0, 1280, 720}, {0.07f, 0.09f, 0.16f, 1});
     for (int i = 0; i < 40; ++i)
-        Quad(l, {slide + 60 + (i % 8) * 145.0f, 120 + (i / 8) * 100.0f, 120, 80}, {0.2f, 0.25f, 0.4f, 0.9f});
+        test_support::AddQuad(l, {slide + 60 + (i % 8) * 145.0f, 120 + (i / 8) * 100.0f, 120, 80},
+                              {0.2f, 0.25f, 0.4f, 0.9f});
     const float swing = motion == 1 ? float(frame % 30) : 0;
-    Quad(l, {700 + swing, 660, 24, 24}, {1, 1, 1, 1});
-    Quad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.78f});
-    Quad(l, {440, 140, 400, 440}, {0.14f, 0.16f, 0.28f, 1});
-    Quad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.9f});
-    Quad(l, {465, 120, 350, 480}, {0.15f, 0.17f, 0.3f, 1});
+    test_support::AddQuad(l, {700 + swing, 660, 24, 24}, {1, 1, 1, 1});
+    test_support::AddQuad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.78f});
+    test_support::AddQuad(l, {440, 140, 400, 440}, {0.14f, 0.16f, 0.28f, 1});
+    test_support::AddQuad(l, {0, 0, 1280, 720}, {0.03f, 0.04f, 0.09f, 0.9f});
+    test_support::AddQuad(l, {465, 120, 350, 480}, {0.15f, 0.17f, 0.3f, 1});
     l.batches.push_back({0, false, 0, std::uint32_t(l.indices.size()), false, {}});
     return l;
 }
@@ -124,17 +122,11 @@ DrawList2D MenuFrame(int frame, int motion) {
 void BM_MenuFrame(benchmark::State& state) {
     Engine engine;
     VideoOptions options;
-    options.headless = false;
-    options.offscreen = true;
     options.width = 1280;
     options.height = 720;
     options.frameTarget = VideoOptions::FrameTarget::Window;
-    std::string error;
-    if (!StartVideo(engine, options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto* renderer = engine.GetService<GLRenderer>();
+    GLRenderer* renderer = StartOffscreen(engine, options, state);
+    if (!renderer) return;
     BuildScene(engine);
     const int motion = int(state.range(0));
     int frame = 0, kept = 0;

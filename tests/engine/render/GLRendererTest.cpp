@@ -24,6 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSetup.h"
+#include "tests/support/OverlayQuads.h"
 
 using namespace engine;
 
@@ -494,15 +495,6 @@ TEST(GLRendererAntiAliasing, EdgesAreSmoothedAndCanBeSwitchedOff) {
 
 namespace {
 
-void Quad(DrawList2D& list, Vec4 rect, Vec4 color) {
-    const auto base = std::uint32_t(list.vertices.size());
-    list.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
-    list.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
-    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 // One frame of a menu over a 3D scene: an opaque backdrop, a box that moves, a picture whose texture
 // may change, and now and then a see-through panel sliding across most of the frame.
 struct MenuFrame {
@@ -511,13 +503,13 @@ struct MenuFrame {
     float panelX = -1;  // < 0: no panel
     DrawList2D List() const {
         DrawList2D l;
-        Quad(l, {0, 0, 160, 240}, {0.2f, 0.2f, 0.4f, 1});
-        Quad(l, {boxX, 100, 20, 20}, {1, 0.5f, 0, 1});
+        test_support::AddQuad(l, {0, 0, 160, 240}, {0.2f, 0.2f, 0.4f, 1});
+        test_support::AddQuad(l, {boxX, 100, 20, 20}, {1, 0.5f, 0, 1});
         l.batches.push_back({0, false, 0, 12, false, {}});
-        Quad(l, {100, 180, 40, 40}, {1, 1, 1, 0.75f});
+        test_support::AddQuad(l, {100, 180, 40, 40}, {1, 1, 1, 0.75f});
         l.batches.push_back({picture, false, 12, 6, false, {}});
         if (panelX >= 0) {
-            Quad(l, {panelX, 0, 150, 240}, {0, 1, 0, 0.5f});
+            test_support::AddQuad(l, {panelX, 0, 150, 240}, {0, 1, 0, 0.5f});
             l.batches.push_back({0, false, 18, 6, false, {}});
         }
         return l;

@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/OverlayCover.h"
+#include "tests/support/OverlayQuads.h"
 
 using namespace engine;
+using engine::test_support::AddQuad;
 
 namespace {
 
 constexpr int kWidth = 200, kHeight = 100;
-
-// Adds a rectangle as two triangles split along its diagonal (corners 0-1-2 and 0-2-3), or, with
-// `overlapping`, as two triangles that share an edge and leave a corner bare.
-void Quad(DrawList2D& list, Vec4 rect, Vec4 color, bool overlapping = false) {
-    const auto base = std::uint32_t(list.vertices.size());
-    list.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
-    list.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
-    if (overlapping)
-        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 1, base + 3});
-    else
-        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
 
 void Batch(DrawList2D& list, std::uint32_t first, TextureId texture = 0, bool coverage = false,
            bool clip = false, Vec4 clipRect = {}) {
@@ -35,7 +23,7 @@ const Vec4 kNavy{0.1f, 0.1f, 0.3f, 1};
 
 TEST(OverlayCover, AFrameFillingOpaqueQuadOfOneColourIsFound) {
     std::vector<DrawList2D> lists(1);
-    Quad(lists[0], kFull, kNavy);
+    AddQuad(lists[0], kFull, kNavy);
     Batch(lists[0], 0);
     const OverlayCover cover = FindOverlayCover(lists, kWidth, kHeight);
     ASSERT_TRUE(cover.found);
@@ -63,7 +51,7 @@ TEST(OverlayCover, WhatDoesNotHideEverythingIsNoCover) {
     };
     for (const Case& c : cases) {
         std::vector<DrawList2D> lists(1);
-        Quad(lists[0], c.rect, c.color, c.overlapping);
+        AddQuad(lists[0], c.rect, c.color, c.overlapping);
         Batch(lists[0], 0, c.texture, c.coverage, c.clip, {10, 10, 50, 50});
         EXPECT_FALSE(FindOverlayCover(lists, kWidth, kHeight).found) << c.what;
     }
@@ -71,21 +59,21 @@ TEST(OverlayCover, WhatDoesNotHideEverythingIsNoCover) {
 
 TEST(OverlayCover, AClipAsLargeAsTheFrameStillCovers) {
     std::vector<DrawList2D> lists(1);
-    Quad(lists[0], {-5, -5, kWidth + 10, kHeight + 10}, kNavy);
+    AddQuad(lists[0], {-5, -5, kWidth + 10, kHeight + 10}, kNavy);
     Batch(lists[0], 0, 0, false, true, {0, 0, kWidth, kHeight});
     EXPECT_TRUE(FindOverlayCover(lists, kWidth, kHeight).found);
 }
 
 TEST(OverlayCover, TheLastCoverWinsAndDrawingResumesRightAfterItInsideItsBatch) {
     std::vector<DrawList2D> lists(2);
-    Quad(lists[0], kFull, {1, 0, 0, 1});
+    AddQuad(lists[0], kFull, {1, 0, 0, 1});
     Batch(lists[0], 0);
     // Second list: a small quad, then the backdrop and a dim in the same batch, then a label's batch.
-    Quad(lists[1], {5, 5, 20, 20}, {0, 1, 0, 1});
-    Quad(lists[1], kFull, kNavy);
-    Quad(lists[1], kFull, {0, 0, 0, 0.5f});
+    AddQuad(lists[1], {5, 5, 20, 20}, {0, 1, 0, 1});
+    AddQuad(lists[1], kFull, kNavy);
+    AddQuad(lists[1], kFull, {0, 0, 0, 0.5f});
     Batch(lists[1], 0);
-    Quad(lists[1], {30, 30, 20, 10}, {1, 1, 1, 1});
+    AddQuad(lists[1], {30, 30, 20, 10}, {1, 1, 1, 1});
     Batch(lists[1], 18, 3, true);
     const OverlayCover cover = FindOverlayCover(lists, kWidth, kHeight);
     ASSERT_TRUE(cover.found);
@@ -97,7 +85,7 @@ TEST(OverlayCover, TheLastCoverWinsAndDrawingResumesRightAfterItInsideItsBatch) 
 
 TEST(OverlayCover, BrokenIndicesAreNoCoverAndDoNotReadOutside) {
     std::vector<DrawList2D> lists(1);
-    Quad(lists[0], kFull, kNavy);
+    AddQuad(lists[0], kFull, kNavy);
     lists[0].indices[4] = 99;  // no such vertex
     Batch(lists[0], 0);
     lists[0].batches.push_back({0, false, 4, 600, false, {}});  // runs past the indices

@@ -3,21 +3,14 @@
 #include <map>
 
 #include "engine/render/OverlayDamage.h"
+#include "tests/support/OverlayQuads.h"
 
 using namespace engine;
+using engine::test_support::AddQuad;
 
 namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
-
-void Quad(DrawList2D& list, Vec4 rect, Vec4 color) {
-    const auto base = std::uint32_t(list.vertices.size());
-    list.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
-    list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
-    list.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
-    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
 
 // A menu: a backdrop, then one batch of the page's pictures (an arrow at the top left and one at the
 // bottom right), then a label.
@@ -27,11 +20,11 @@ struct Menu {
     std::vector<DrawList2D> Lists(int width = kWidth, int height = kHeight) const {
         std::vector<DrawList2D> lists(1);
         DrawList2D& l = lists[0];
-        Quad(l, {0, 0, float(width), float(height)}, {0.1f, 0.1f, 0.2f, 1});
-        Quad(l, {topArrow.x, topArrow.y, 10, 10}, {1, 1, 1, 1});
-        Quad(l, {bottomArrow.x, bottomArrow.y, 10, 10}, {1, 1, 1, 1});
+        AddQuad(l, {0, 0, float(width), float(height)}, {0.1f, 0.1f, 0.2f, 1});
+        AddQuad(l, {topArrow.x, topArrow.y, 10, 10}, {1, 1, 1, 1});
+        AddQuad(l, {bottomArrow.x, bottomArrow.y, 10, 10}, {1, 1, 1, 1});
         l.batches.push_back({0, false, 0, 18, false, {}});
-        Quad(l, {150, 140, 100, 20}, labelColor);
+        AddQuad(l, {150, 140, 100, 20}, labelColor);
         l.batches.push_back({5, true, 18, 6, false, {}});
         return lists;
     }
@@ -97,7 +90,7 @@ TEST(OverlayDamage, ANewColourANewTextureVersionOrADifferentBatchCountDamage) {
     EXPECT_TRUE(Inside(texture.rects()[0], {148, 138, 252, 162}));
 
     auto more = menu.Lists();
-    Quad(more[0], {0, 0, 5, 5}, {1, 0, 0, 1});
+    AddQuad(more[0], {0, 0, 5, 5}, {1, 0, 0, 1});
     more[0].batches.push_back({0, false, 24, 6, false, {}});
     EXPECT_TRUE(Whole(t.Frame(more).sinceHeld));
 }
