@@ -184,7 +184,8 @@ void GLRenderer::DrawScene() {
     }
     passes::Clear(b.camera);
     if (!b.camera) return;
-    if (b.camera->clearFlags == Camera::ClearFlags::Sky) passes::Sky(*b.device, b.stats);
+    if (b.camera->clearFlags == Camera::ClearFlags::Sky && !b.drawLists.backgroundHidden)
+        passes::Sky(*b.device, b.stats);
     passes::BeginMeshes(*b.device, b.view);
     passes::Opaque(*b.device, b.drawLists.opaque, b.stats);
     passes::Transparent(*b.device, b.drawLists.transparent, b.stats);

@@ -81,6 +81,86 @@ bool SceneView::Sees(const Vec3& c, float r) const {
     return true;
 }
 
+namespace {
+
+// The four corners of a mesh that is one rectangle filling a face of its flat bounds (two triangles split
+// along a diagonal), in the order around it; false for any other mesh.
+bool RectangleCorners(const Mesh& mesh, Vec3 (&corners)[4]) {
+    if (mesh.indices.size() != 6) return false;
+    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    const Vec3 size = hi - lo;
+    int flat = -1;
+    for (int a = 0; a < 3; ++a)
+        if (size[a] == 0) flat = flat < 0 ? a : 3;
+    if (flat < 0 || flat == 3) return false;
+    const int u = (flat + 1) % 3, v = (flat + 2) % 3;
+    bool seen[4] = {};
+    for (const std::uint32_t i : mesh.indices) {
+        if (i >= mesh.vertices.size()) return false;
+        const Vec3 p = mesh.vertices[i].position;
+        if ((p[u] != lo[u] && p[u] != hi[u]) || (p[v] != lo[v] && p[v] != hi[v])) return false;
+        seen[(p[u] == hi[u] ? 1 : 0) + (p[v] == hi[v] ? 2 : 0)] = true;
+    }
+    if (!(seen[0] && seen[1] && seen[2] && seen[3])) return false;
+    // Two triangles covering the rectangle share a diagonal: their two common corners differ on both axes.
+    int shared = 0;
+    Vec3 common[2];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (mesh.vertices[mesh.indices[a]].position == mesh.vertices[mesh.indices[b]].position &&
+                shared < 2)
+                common[shared++] = mesh.vertices[mesh.indices[a]].position;
+    if (shared != 2 || common[0][u] == common[1][u] || common[0][v] == common[1][v]) return false;
+    for (int k = 0; k < 4; ++k) {
+        const int bits = k == 0 ? 0 : k == 1 ? 1 : k == 2 ? 3 : 2;  // around the rectangle
+        Vec3 c = lo;
+        c[u] = bits & 1 ? hi[u] : lo[u];
+        c[v] = bits & 2 ? hi[v] : lo[v];
+        corners[k] = c;
+    }
+    return true;
+}
+
+// Whether the opaque item, a rectangle, is seen from its front over the whole view: each corner of the
+// view, followed from the near to the far plane, meets it well inside its edges.
+bool FillsView(const SceneView& view, const DrawItem& item) {
+    const Mesh& mesh = *item.renderer->mesh;
+    Vec3 local[4];
+    if (!RectangleCorners(mesh, local)) return false;
+    Vec3 corner[4];
+    for (int k = 0; k < 4; ++k) corner[k] = Vec3(item.model * Vec4(local[k], 1));
+    // Culling keeps the faces that wind clockwise as seen, reversed under a mirroring transform.
+    const Vec3 a = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[0]].position, 1));
+    const Vec3 b = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[1]].position, 1));
+    const Vec3 c = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[2]].position, 1));
+    const float facing = glm::dot(glm::cross(b - a, c - a), view.eye - a);
+    const float mirror = glm::determinant(glm::mat3(item.model));
+    if (!(facing * mirror > 0)) return false;
+    const Vec3 e1 = corner[1] - corner[0], e2 = corner[3] - corner[0];
+    const Vec3 normal = glm::cross(e1, e2);
+    const float g11 = glm::dot(e1, e1), g12 = glm::dot(e1, e2), g22 = glm::dot(e2, e2);
+    const float det = g11 * g22 - g12 * g12;
+    if (!(det > 0)) return false;
+    const Mat4 inverse = glm::inverse(view.viewProjection);
+    constexpr float kMargin = 1e-3f;
+    for (const Vec2 ndc : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        Vec4 n = inverse * Vec4(ndc, -1, 1), f = inverse * Vec4(ndc, 1, 1);
+        if (!(n.w != 0 && f.w != 0)) return false;
+        const Vec3 from = Vec3(n) / n.w, to = Vec3(f) / f.w;
+        const float along = glm::dot(to - from, normal);
+        if (along == 0) return false;
+        const float t = glm::dot(corner[0] - from, normal) / along;
+        if (!(t > kMargin && t < 1 - kMargin)) return false;
+        const Vec3 d = from + (to - from) * t - corner[0];
+        const float d1 = glm::dot(d, e1), d2 = glm::dot(d, e2);
+        const float s = (d1 * g22 - d2 * g12) / det, r = (d2 * g11 - d1 * g12) / det;
+        if (!(s > kMargin && s < 1 - kMargin && r > kMargin && r < 1 - kMargin)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats& stats) {
     opaque.clear();
     transparent.clear();
@@ -132,6 +212,12 @@ void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats&
         drop(opaque);
         drop(transparent);
     }
+    backgroundHidden = false;
+    for (const DrawItem& item : opaque)
+        if (item.renderer->mesh->indices.size() == 6 && FillsView(view, item)) {
+            backgroundHidden = true;
+            break;
+        }
     // Near to far, so the rasterizer can skip the hidden pixels of what comes later.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const DrawItem& a, const DrawItem& c) { return a.depth < c.depth; });

@@ -42,6 +42,9 @@ struct DrawItem {
 // always left out there.
 struct DrawLists {
     std::vector<DrawItem> opaque, transparent;
+    // An opaque rectangle facing the camera fills the whole view (the ground under a camera looking down):
+    // whatever is behind it, the sky included, cannot show.
+    bool backgroundHidden = false;
     void Collect(const Engine& engine, const SceneView& view, FrameStats& stats);
 };
 

@@ -618,3 +618,41 @@ TEST_F(GLRendererTest, IntoTheWindowTheKeptPictureShowsTheSameFramesAsOurOwnBuff
     EXPECT_EQ(window[8].keptFrames, 0) << "the panel has just gone: the picture is drawn again";
     EXPECT_EQ(window[9].keptFrames, 1);
 }
+
+TEST_F(GLRendererTest, AGroundFillingTheViewHidesTheSkyWhichIsThenNotDrawn) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.clearFlags = Camera::ClearFlags::Sky;
+    RenderSettings::skyTopColor = {0, 0, 1, 1};
+    RenderSettings::skyBottomColor = {0, 0, 1, 1};
+    Object& ground = engine.CreateObject("ground");
+    ground.transform().SetLocalScale({100, 1, 100});
+    ground.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({0, 1, 0, 1}, true));
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        Vec3 lookAt;
+        bool skyDrawn;
+        std::array<int, 3> top;  // the top middle pixel
+    };
+    const Case cases[] = {
+        {"looking down on it: ground everywhere, no sky drawn", {0, 5, 0}, {0, 0, 2}, false, {0, 255, 0}},
+        {"looking at the horizon: the sky shows above it", {0, 1, 0}, {0, 1, 10}, true, {0, 0, 255}},
+        {"from below: its back is culled, the sky everywhere", {0, -5, 0}, {0, 0, 2}, true, {0, 0, 255}},
+        {"a corner of the view past its edge", {48, 5, 0}, {52, 0, 2}, true, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        cam.transform().SetPosition(c.eye);
+        cam.transform().LookAt(c.lookAt);
+        const Image img = Shot();
+        EXPECT_TRUE(Near(img.At(80, 2), c.top)) << c.what;
+        EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.skyDrawn ? 2 : 1) << c.what;
+    }
+    // Mirrored (a negative scale): still seen from its front, still hiding the sky.
+    ground.transform().SetLocalScale({-100, 1, 100});
+    cam.transform().SetPosition({0, 5, 0});
+    cam.transform().LookAt({0, 0, 2});
+    const Image mirrored = Shot();
+    EXPECT_TRUE(Near(mirrored.At(80, 2), {0, 255, 0}));
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+}
