@@ -171,17 +171,6 @@ void GLRenderer::Render() {
 
 void GLRenderer::DrawScene() {
     Backend& b = *b_;
-    if (Camera* camera = Camera::main(); camera != b.camera) {
-        // Another camera took over since Render() (a routine at the frame's end): draw what it sees.
-        b.camera = camera;
-        b.drawLists.opaque.clear();
-        b.drawLists.transparent.clear();
-        if (camera) {
-            camera->SetPixelSize(b.width, b.height);
-            b.view = SceneView::Of(*camera);
-            b.drawLists.Collect(*b.engine, b.view, b.stats);
-        }
-    }
     passes::Clear(b.camera);
     if (!b.camera) return;
     if (b.camera->clearFlags == Camera::ClearFlags::Sky && !b.drawLists.backgroundHidden)

@@ -29,23 +29,25 @@ struct Hasher {
     }
 };
 
+// The batch's print; its triangles' prints go on the end of `triangles`.
 BatchPrint Print(const DrawList2D& list, const Batch2D& batch, std::uint32_t first, std::uint32_t end,
-                 const PixelRect& frame, const OverlayDamage::TextureVersion& version) {
+                 const PixelRect& frame, const OverlayDamage::TextureVersion& version,
+                 std::vector<TrianglePrint>& triangles) {
     BatchPrint print;
     Hasher state;
     state.Word(batch.texture);
     state.Word(version ? version(batch.texture) : 0);
     state.Word(batch.alphaTexture ? 1 : 0);
     state.Word(batch.clip ? 1 : 0);
-    print.clip = frame;
+    PixelRect clip = frame;
     if (batch.clip) {
         const Vec4 r = batch.clipRect;
         state.Floats(&r.x, 4);
-        print.clip = PixelsAround(r.x, r.y, r.x + r.z, r.y + r.w).Intersected(frame);
+        clip = PixelsAround(r.x, r.y, r.x + r.z, r.y + r.w).Intersected(frame);
     }
     print.state = state.h;
     Hasher all = state;
-    print.triangles.reserve((end - first) / 3);
+    print.firstTriangle = std::uint32_t(triangles.size());
     for (std::uint32_t k = first; k + 3 <= end; k += 3) {
         Hasher hash;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -65,19 +67,22 @@ BatchPrint Print(const DrawList2D& list, const Batch2D& batch, std::uint32_t fir
         }
         TrianglePrint t;
         t.hash = hash.h;
-        if (x0 <= x1) t.bounds = PixelsAround(x0, y0, x1, y1).Intersected(print.clip);
+        if (x0 <= x1) t.bounds = PixelsAround(x0, y0, x1, y1).Intersected(clip);
         print.bounds = print.bounds.United(t.bounds);
         all.Word(t.hash);
-        print.triangles.push_back(t);
+        triangles.push_back(t);
     }
+    print.triangleCount = std::uint32_t(triangles.size()) - print.firstTriangle;
     print.hash = all.h;
     return print;
 }
 
-// Where two prints of the same place in the frame's order differ.
-void Differences(const BatchPrint& was, const BatchPrint& is, DamageRegion& damage) {
+// Where two prints of the same place in the frame's order differ; their triangles' prints in
+// `wasTriangles` and `isTriangles`.
+void Differences(const BatchPrint& was, const std::vector<TrianglePrint>& wasTriangles, const BatchPrint& is,
+                 const std::vector<TrianglePrint>& isTriangles, DamageRegion& damage) {
     if (was.hash == is.hash && was.bounds == is.bounds) return;
-    if (was.state != is.state || was.triangles.size() != is.triangles.size()) {
+    if (was.state != is.state || was.triangleCount != is.triangleCount) {
         damage.Add(was.bounds);
         damage.Add(is.bounds);
         return;
@@ -85,9 +90,9 @@ void Differences(const BatchPrint& was, const BatchPrint& is, DamageRegion& dama
     // The same picture and clip: only the triangles that moved or changed colour (a swinging arrow in a
     // batch that spans the page).
     PixelRect run;
-    for (std::size_t i = 0; i < is.triangles.size(); ++i) {
-        const TrianglePrint& a = was.triangles[i];
-        const TrianglePrint& b = is.triangles[i];
+    for (std::uint32_t i = 0; i < is.triangleCount; ++i) {
+        const TrianglePrint& a = wasTriangles[was.firstTriangle + i];
+        const TrianglePrint& b = isTriangles[is.firstTriangle + i];
         if (a == b) {
             damage.Add(run);
             run = {};
@@ -172,7 +177,8 @@ DamageRegion OverlayDamage::Between(const Frame& was, const Frame& is) {
         was.prints.size() != is.prints.size())
         return DamageRegion(frame);
     DamageRegion damage;
-    for (std::size_t i = 0; i < is.prints.size(); ++i) Differences(was.prints[i], is.prints[i], damage);
+    for (std::size_t i = 0; i < is.prints.size(); ++i)
+        Differences(was.prints[i], was.triangles, is.prints[i], is.triangles, damage);
     return damage.Intersected(frame);
 }
 
@@ -183,6 +189,7 @@ OverlayDamage::Change OverlayDamage::Track(const std::vector<DrawList2D>& lists,
     current_.height = height;
     current_.color = cover.color;
     current_.prints.clear();
+    current_.triangles.clear();
     if (cover.found) {
         for (std::size_t l = cover.list; l < lists.size(); ++l) {
             const DrawList2D& list = lists[l];
@@ -194,7 +201,7 @@ OverlayDamage::Change OverlayDamage::Track(const std::vector<DrawList2D>& lists,
                 const std::uint32_t end = batch.firstIndex + batch.indexCount;
                 const std::uint32_t first =
                     l == cover.list && b == cover.batch ? std::min(cover.resumeIndex, end) : batch.firstIndex;
-                current_.prints.push_back(Print(list, batch, first, end, frame, version));
+                current_.prints.push_back(Print(list, batch, first, end, frame, version, current_.triangles));
             }
         }
     }

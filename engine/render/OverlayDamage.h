@@ -55,10 +55,9 @@ struct TrianglePrint {
 
 struct BatchPrint {
     PixelRect bounds;         // where the batch can draw: its triangles' box within its clip
-    PixelRect clip;           // its clip (the frame when it has none)
     std::uint64_t state = 0;  // texture, the texture's version, kind, clip
     std::uint64_t hash = 0;   // the state and every triangle
-    std::vector<TrianglePrint> triangles;
+    std::uint32_t firstTriangle = 0, triangleCount = 0;  // its triangles' prints, in its frame's
 };
 
 class OverlayDamage {
@@ -85,6 +84,7 @@ class OverlayDamage {
         int width = 0, height = 0;
         Vec4 color{0};
         std::vector<BatchPrint> prints;
+        std::vector<TrianglePrint> triangles;  // of all the batches, in order (copies reuse their room)
     };
     static DamageRegion Between(const Frame& was, const Frame& is);
     Frame current_, last_, held_;

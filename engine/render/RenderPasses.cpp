@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SplitRectangle.h"
 
 namespace engine {
 namespace {
@@ -88,34 +89,21 @@ namespace {
 bool RectangleCorners(const Mesh& mesh, Vec3 (&corners)[4]) {
     if (mesh.indices.size() != 6) return false;
     const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-    const Vec3 size = hi - lo;
     int flat = -1;
     for (int a = 0; a < 3; ++a)
-        if (size[a] == 0) flat = flat < 0 ? a : 3;
+        if (lo[a] == hi[a]) flat = flat < 0 ? a : 3;
     if (flat < 0 || flat == 3) return false;
     const int u = (flat + 1) % 3, v = (flat + 2) % 3;
-    bool seen[4] = {};
-    for (const std::uint32_t i : mesh.indices) {
-        if (i >= mesh.vertices.size()) return false;
+    const auto place = [&](std::uint32_t i) {
+        if (i >= mesh.vertices.size()) return std::optional<Vec2>();
         const Vec3 p = mesh.vertices[i].position;
-        if ((p[u] != lo[u] && p[u] != hi[u]) || (p[v] != lo[v] && p[v] != hi[v])) return false;
-        seen[(p[u] == hi[u] ? 1 : 0) + (p[v] == hi[v] ? 2 : 0)] = true;
-    }
-    if (!(seen[0] && seen[1] && seen[2] && seen[3])) return false;
-    // Two triangles covering the rectangle share a diagonal: their two common corners differ on both axes.
-    int shared = 0;
-    Vec3 common[2];
-    for (int a = 0; a < 3; ++a)
-        for (int b = 3; b < 6; ++b)
-            if (mesh.vertices[mesh.indices[a]].position == mesh.vertices[mesh.indices[b]].position &&
-                shared < 2)
-                common[shared++] = mesh.vertices[mesh.indices[a]].position;
-    if (shared != 2 || common[0][u] == common[1][u] || common[0][v] == common[1][v]) return false;
+        return std::optional<Vec2>(Vec2(p[u], p[v]));
+    };
+    if (!IsSplitRectangle(mesh.indices.data(), place, Vec2(lo[u], lo[v]), Vec2(hi[u], hi[v]))) return false;
     for (int k = 0; k < 4; ++k) {
-        const int bits = k == 0 ? 0 : k == 1 ? 1 : k == 2 ? 3 : 2;  // around the rectangle
-        Vec3 c = lo;
-        c[u] = bits & 1 ? hi[u] : lo[u];
-        c[v] = bits & 2 ? hi[v] : lo[v];
+        Vec3 c = lo;  // around the rectangle: (lo, lo), (hi, lo), (hi, hi), (lo, hi)
+        c[u] = k == 1 || k == 2 ? hi[u] : lo[u];
+        c[v] = k >= 2 ? hi[v] : lo[v];
         corners[k] = c;
     }
     return true;

@@ -583,6 +583,7 @@ TEST_F(GLRendererTest, AnOpaqueBackdropHidesTheSceneWhichIsThenNotDrawnAndAStill
     EXPECT_EQ(stats[0].keptFrames, 0);
     EXPECT_EQ(stats[1].keptFrames, 1) << "nothing changed: nothing drawn";
     EXPECT_EQ(stats[1].drawCalls, 0);
+    EXPECT_EQ(stats[2].drawCalls, 1) << "the box moved: the picture's batch, far from it, is not drawn again";
     EXPECT_EQ(stats[3].keptFrames, 1);
     EXPECT_EQ(stats[4].keptFrames, 0) << "the texture changed under the same draw list";
 
