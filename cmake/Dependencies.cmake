@@ -13,6 +13,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# X11 desktops only: windows whose back buffer is kept through a swap.
+pkg_check_modules(X11 IMPORTED_TARGET x11)
 
 add_library(tapway_bullet INTERFACE)
 target_include_directories(tapway_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

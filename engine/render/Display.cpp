@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/KeptWindowFrames.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ struct Display::Impl {
     std::string version;
     bool contextLost = false;
     bool intoWindow = false;
+    bool keptVisual = false;  // the window was made with a visual whose swap copies
+    bool keepsFrame = false;  // and the context is on it: the back buffer holds the last frame
     SdlInput events;
     SteadyClock::time_point nextFrameAt{};
 
@@ -38,7 +41,9 @@ struct Display::Impl {
     }
 
     bool MakeContext(std::string* error) {
-        context = SDL_GL_CreateContext(window);
+        context = keptVisual ? kept_frames::MakeContext(window, 3, 3) : nullptr;
+        keepsFrame = context != nullptr;
+        if (!context) context = SDL_GL_CreateContext(window);
         if (!context) {
             if (error)
                 *error = std::string("cannot create an OpenGL ") + (options.gles ? "ES 3.0" : "3.3") +
@@ -112,18 +117,30 @@ std::unique_ptr<Display> Display::Open(const VideoOptions& options, std::string*
     const bool windowSamples = d->intoWindow && options.msaaSamples > 1;
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, windowSamples ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, windowSamples ? options.msaaSamples : 0);
+    // A window that keeps its frame through a swap is drawn into only where a frame changes.
+    d->keptVisual = d->intoWindow && !windowSamples && !options.gles && kept_frames::AskForVisual();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(options.width, 1), std::max(options.height, 1), flags);
+    auto makeWindow = [&] {
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(options.width, 1), std::max(options.height, 1), flags);
+    };
+    d->window = makeWindow();
+    if (d->keptVisual) {
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+        if (!d->window) {
+            log::Warning("render: no window with a kept frame (", SDL_GetError(), ")");
+            d->keptVisual = false;
+            d->window = makeWindow();
+        }
+    }
     if (!d->window && windowSamples) {
         // No multisampled window here: draw without.
         log::Warning("render: no window with ", options.msaaSamples, "x multisampling (", SDL_GetError(),
                      ")");
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        d->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(options.width, 1), std::max(options.height, 1), flags);
+        d->window = makeWindow();
     }
     if (!d->window) return fail(std::string("the window system refused it (") + SDL_GetError() + ")");
     auto display = std::unique_ptr<Display>(new Display(std::move(d)));
@@ -190,6 +207,7 @@ void Display::Pace(int framesPerSecond) {
 
 bool Display::offscreen() const { return impl_->options.offscreen; }
 bool Display::drawsIntoWindow() const { return impl_->intoWindow; }
+bool Display::windowKeepsFrame() const { return impl_->intoWindow && impl_->keepsFrame; }
 bool Display::gles() const { return impl_->options.gles; }
 bool Display::vsync() const { return impl_->vsync; }
 int Display::refreshRate() const { return impl_->refreshRate; }

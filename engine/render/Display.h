@@ -41,6 +41,8 @@ class Display {
     bool offscreen() const;
     // Frames go straight into the window's buffer (which has a depth buffer), not into one of our own.
     bool drawsIntoWindow() const;
+    // And the window's back buffer still holds the last frame after it was shown.
+    bool windowKeepsFrame() const;
     bool gles() const;
     bool vsync() const;
     int refreshRate() const;

@@ -40,7 +40,7 @@ struct GLRenderer::Backend {
     SceneView view;
     std::vector<MeshVertex> particleVertices;
     std::vector<DrawList2D> overlays;
-    OverlayDamage damage;  // of the picture a covered frame keeps in a buffer of ours
+    OverlayDamage damage;  // of the picture a covered frame keeps (in our buffers or a copying window)
 
     ~Backend() { device.reset(); }
 
@@ -91,7 +91,9 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
               b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
-              b->display->drawsIntoWindow() ? ", into the window's buffer" : ", into a buffer of its own");
+              b->display->windowKeepsFrame()  ? ", into the window's buffer, kept through swaps"
+              : b->display->drawsIntoWindow() ? ", into the window's buffer"
+                                              : ", into a buffer of its own");
     GLRenderer& renderer = engine.AddService<GLRenderer>(std::move(b), engine);
     engine.ExposeService<Display>(renderer.display());
     return &renderer;
@@ -185,20 +187,20 @@ void GLRenderer::DrawCovered(const OverlayCover& cover) {
     Backend& b = *b_;
     b.stats.covered = int(b.drawLists.opaque.size() + b.drawLists.transparent.size());
     const PixelRect frame{0, 0, b.width, b.height};
-    // Off-screen our buffer keeps each frame anyway. Into the window a second buffer keeps the picture,
-    // at the price of a copy a frame: not while most of the frame changes (a page sliding by), nor when
-    // the window is multisampled.
-    const bool own = !b.display->drawsIntoWindow();
-    bool keep = own ? b.device->samples() <= 1 : !b.windowMultisampled;
+    // Off-screen our buffer keeps each frame anyway, and so does a window whose swap copies. Into another
+    // window a second buffer keeps the picture, at the price of a copy a frame: not while most of the
+    // frame changes (a page sliding by). A multisampled frame is drawn whole.
+    const bool inPlace = !b.display->drawsIntoWindow() || b.display->windowKeepsFrame();
+    bool keep = b.display->drawsIntoWindow() ? !b.windowMultisampled : b.device->samples() <= 1;
     DamageRegion damage(frame);
     if (keep) {
         OverlayDamage::Change change = b.damage.Track(
             b.overlays, cover, b.width, b.height, [&](TextureId id) { return b.device->TextureVersion(id); });
         damage = std::move(change.sinceHeld);
-        if (!own && change.sinceLast.area() * 2 > frame.area()) keep = false;
+        if (!inPlace && change.sinceLast.area() * 2 > frame.area()) keep = false;
     }
     GLuint into = b.target();
-    if (keep && !own) {
+    if (keep && !inPlace) {
         into = b.device->UsePicture(b.width, b.height);
         keep = into != 0;
     }
@@ -218,7 +220,7 @@ void GLRenderer::DrawCovered(const OverlayCover& cover) {
     }
     if (!keep) return;
     b.damage.Hold();
-    if (own) return;
+    if (inPlace) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, into);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
