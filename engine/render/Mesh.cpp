@@ -63,6 +63,9 @@ void MeshBuilder::Add(const Mesh& mesh, const Mat4& transform, const Vec4& color
 
 std::shared_ptr<Mesh> MeshBuilder::Build() {
     auto out = std::make_shared<Mesh>(std::move(mesh_));
+    // Meshes live as long as their level or figure: no room left over from growing.
+    out->vertices.shrink_to_fit();
+    out->indices.shrink_to_fit();
     out->Changed();
     mesh_ = Mesh();
     return out;

@@ -276,6 +276,10 @@ void SpriteAtlas::PutCell(SpriteShape shape, const std::vector<std::uint8_t>& al
     dirty_ = true;
 }
 
+void SpriteAtlas::Reserve(SpriteShape shape) {
+    if (shape != SpriteShape::Count) drawn_ |= 1u << unsigned(shape);
+}
+
 Sprite SpriteAtlas::Get(SpriteShape shape) const {
     Sprite s;
     if (shape == SpriteShape::Count) return s;

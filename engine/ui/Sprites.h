@@ -102,6 +102,9 @@ class SpriteAtlas {
     // drawn already or the cell has the wrong size).
     std::vector<std::uint8_t> CellAlpha(SpriteShape shape) const;
     void PutCell(SpriteShape shape, const std::vector<std::uint8_t>& alpha);
+    // Counts the shape as there without drawing it, for an engine that shows no overlay (a headless run):
+    // its Sprite is the same, its cell stays clear and nothing needs uploading.
+    void Reserve(SpriteShape shape);
 
     const AtlasPixels& pixels() const { return pixels_; }  // RGBA rows, top first
     Sprite Get(SpriteShape shape) const;

@@ -368,7 +368,10 @@ Sprite UiService::GetSprite(SpriteShape shape) {
     Sprites();
     if (shape != SpriteShape::Count && !sprites_->Has(shape)) {
         std::vector<std::uint8_t>& shared = CellDrawnInThisProcess(shape);
-        if (shared.empty()) {
+        // Headless runs keep the layout of their sprites, not their pixels.
+        if (auto* r = engine_.GetService<Renderer>(); r && !r->wantsOverlays()) {
+            sprites_->Reserve(shape);
+        } else if (shared.empty()) {
             sprites_->Draw(shape);
             shared = sprites_->CellAlpha(shape);
         } else {

@@ -27,7 +27,12 @@ void LanguageImageChanger::ApplyAllLanguageChanges() {
     Awake();
     const int language =
         localisation::EntryFor(localisation::CurrentLanguageIndex(), allLanguageImages.size());
-    const AllLanguageImagesClass& entry = allLanguageImages[size_t(language)];
+    AllLanguageImagesClass& entry = allLanguageImages[size_t(language)];
+    drawn_.resize(allLanguageImages.size());
+    if (drawPicture && !drawn_[size_t(language)]) {
+        entry.CurrentLangageImage = drawPicture(language);
+        drawn_[size_t(language)] = true;
+    }
     if (engine::ui::Image* image = imageToChange.get()) image->sprite = entry.CurrentLangageImage;
     // The depth scale stays as it is: a flat UI rect has no use for it, and 0 would make it singular.
     const float z = transform().localScale().z;

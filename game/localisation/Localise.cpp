@@ -164,9 +164,9 @@ LanguageImageChanger& LocalisePicture(engine::ui::Image& image, const std::strin
     for (int i = 0; i < localisation::kLanguageCount; ++i) {
         LanguageImageChanger::AllLanguageImagesClass entry;
         entry.languageType = LanguageImageChanger::LanguageType(i);
-        entry.CurrentLangageImage = WordsPicture(i, key, pixelSize);
         changer.allLanguageImages.push_back(entry);
     }
+    changer.drawPicture = [key, pixelSize](int language) { return WordsPicture(language, key, pixelSize); };
     image.preserveAspect = true;
     changer.ApplyAllLanguageChanges();
     return changer;

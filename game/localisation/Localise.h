@@ -34,7 +34,8 @@ LanguageSelectorScript& AddLanguageSelector(engine::Object& slot, int fontSize =
 // A picture of the table text for `key` in a language, drawn with the language's fonts in white (tinted by
 // the image colour); a texture of the running renderer. Plain white without a renderer or fonts.
 engine::ui::Sprite WordsPicture(int languageIndex, const std::string& key, int pixelSize, bool bold = true);
-// Adds a LanguageImageChanger with one WordsPicture per language (the logo's title).
+// Adds a LanguageImageChanger with one WordsPicture per language (the logo's title), each drawn when its
+// language is first shown.
 LanguageImageChanger& LocalisePicture(engine::ui::Image& image, const std::string& key, int pixelSize);
 
 }  // namespace tapway

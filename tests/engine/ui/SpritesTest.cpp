@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "UiTestSupport.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Sprites.h"
 
 namespace {
@@ -154,6 +156,33 @@ TEST_F(LazySprites, PreparingDrawsTheRestAFewAtATime) {
     for (int s = 0; s < int(SpriteShape::Count); ++s) EXPECT_TRUE(ui.Sprites().Has(SpriteShape(s)));
     EXPECT_EQ(ui.Sprites().pixels(), Atlas().pixels());
     EXPECT_TRUE(ui.PrepareSprites(0));
+}
+
+// A headless engine draws nothing, so its sprites keep their places in the atlas but no pixel is drawn,
+// and an engine that draws afterwards still gets every shape whole.
+TEST(HeadlessSprites, AreLaidOutAsDrawnOnesWithoutDrawingTheirCells) {
+    {
+        Engine engine;
+        engine.ExposeService<Renderer>(engine.AddService<NullRenderer>());
+        UiService& ui = InstallUi(engine);
+        for (int s = 0; s < int(SpriteShape::Count); ++s) {
+            const Sprite got = ui.GetSprite(SpriteShape(s));
+            const Sprite drawn = Atlas().Get(SpriteShape(s));
+            EXPECT_TRUE(ui.Sprites().Has(SpriteShape(s)));
+            EXPECT_EQ(got.uvMin, drawn.uvMin) << s;
+            EXPECT_EQ(got.uvMax, drawn.uvMax) << s;
+            EXPECT_EQ(got.size, drawn.size) << s;
+            EXPECT_EQ(got.border, drawn.border) << s;
+        }
+        const AtlasPixels& pixels = ui.Sprites().pixels();
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; }));
+        EXPECT_FALSE(ui.Sprites().dirty()) << "nothing to upload";
+    }
+    Engine engine;
+    engine.ExposeService<Renderer>(engine.AddService<uitest::RecordingRenderer>());
+    UiService& ui = InstallUi(engine);
+    for (int s = 0; s < int(SpriteShape::Count); ++s) ui.GetSprite(SpriteShape(s));
+    EXPECT_EQ(ui.Sprites().pixels(), Atlas().pixels());
 }
 
 }  // namespace

@@ -434,19 +434,26 @@ TEST_F(Localised, PicturesFollowTheLanguageAndTheirScale) {
     image.transform().SetLocalScale({0.8f, 0.8f, 1});
     LanguageImageChanger& changer = LocalisePicture(image, "logo.title", 100);
     ASSERT_EQ(changer.allLanguageImages.size(), 4u);
-    for (const auto& entry : changer.allLanguageImages) {
-        EXPECT_NE(entry.CurrentLangageImage.texture, 0u) << "a picture was drawn for every language";
-        EXPECT_GT(entry.CurrentLangageImage.size.x, 100);
-    }
+    EXPECT_NE(changer.allLanguageImages[0].CurrentLangageImage.texture, 0u) << "the shown language's picture";
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(changer.allLanguageImages[i].CurrentLangageImage.texture, 0u)
+            << "language " << i << " is drawn when it is first shown";
     changer.allLanguageImages[2].ImageSize = 1.5f;
+    std::vector<engine::TextureId> firstDrawn(4, 0);
     for (int language : {2, 0, 1, 2, 3}) {
         SetLanguage(language);
         changer.ApplyAllLanguageChanges();
-        EXPECT_EQ(image.sprite, changer.allLanguageImages[size_t(language)].CurrentLangageImage);
+        const engine::ui::Sprite& picture = changer.allLanguageImages[size_t(language)].CurrentLangageImage;
+        EXPECT_NE(picture.texture, 0u) << language;
+        EXPECT_GT(picture.size.x, 100) << language;
+        if (!firstDrawn[size_t(language)]) firstDrawn[size_t(language)] = picture.texture;
+        EXPECT_EQ(picture.texture, firstDrawn[size_t(language)]) << "drawn once, then kept";
+        EXPECT_EQ(image.sprite, picture);
         const float scale = language == 2 ? 1.5f : 0.8f;
         EXPECT_FLOAT_EQ(image.transform().localScale().x, scale);
         EXPECT_FLOAT_EQ(image.transform().localScale().y, scale);
     }
+    EXPECT_NE(firstDrawn[1], firstDrawn[0]);
 }
 
 TEST_F(Localised, ARunLanguageReachesTheRecordWhenTheNextBroadcasterWakes) {
