@@ -11,7 +11,6 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include "apps/tapway/demo/DemoVisuals.h"
 #include "engine/core/Engine.h"
@@ -26,29 +25,14 @@
 #include "engine/render/RenderSetup.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OverlayQuads.h"
+#include "tests/support/PngPicture.h"
 
 using namespace engine;
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Image Load(const std::string& path) {
-    Image img;
-    int comp = 0;
-    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &comp, 3);
-    if (!data) return img;
-    img.rgb.assign(data, data + size_t(img.width) * size_t(img.height) * 3);
-    stbi_image_free(data);
-    return img;
-}
+using Image = test_support::PngPicture;
+using test_support::LoadPng;
 
 testing::AssertionResult Near(std::array<int, 3> got, std::array<int, 3> want, int tolerance = 6) {
     for (int i = 0; i < 3; ++i)
@@ -111,7 +95,7 @@ struct GLRendererTest : testing::Test {
                                            testing::UnitTest::GetInstance()->current_test_info()->name() +
                                            ".png",
                                        std::filesystem::copy_options::overwrite_existing);
-        return Load(path);
+        return LoadPng(path);
     }
 };
 
@@ -284,7 +268,7 @@ TEST_F(GLRendererTest, PreparingTheDrawStatesDrawsNothingAndLeavesTheNextFrameAs
     const std::string path = dir + "/prepared.png";
     std::string error;
     ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
-    EXPECT_EQ(Load(path).rgb, before.rgb);  // not one pixel drawn
+    EXPECT_EQ(LoadPng(path).rgb, before.rgb);  // not one pixel drawn
     renderer->PrepareDrawStates();
     EXPECT_EQ(Shot().rgb, before.rgb);  // and every state it touched is back as a frame expects it
 }
@@ -323,7 +307,7 @@ TEST_F(GLRendererTest, AScreenshotReplacesASymlinkInsteadOfWritingThroughIt) {
     std::string error;
     ASSERT_TRUE(renderer->SaveScreenshot(link, &error)) << error;
     EXPECT_FALSE(std::filesystem::is_symlink(link));
-    EXPECT_TRUE(Near(Load(link).At(2, 2), {0, 0, 255}));
+    EXPECT_TRUE(Near(LoadPng(link).At(2, 2), {0, 0, 255}));
     std::ifstream kept(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
 }
@@ -338,7 +322,7 @@ TEST_F(GLRendererTest, ScreenshotEveryNFramesWritesNumberedFiles) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame_000002.png"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame_000004.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/frames/frame_000003.png"));
-    const Image img = Load(dir + "/frames/frame_000004.png");
+    const Image img = LoadPng(dir + "/frames/frame_000004.png");
     EXPECT_TRUE(Near(img.At(5, 5), {0, 255, 0}));
 }
 
@@ -471,7 +455,7 @@ int BlendedEdgePixels(int samples, std::string* log) {
         *log = error;
         return -1;
     }
-    const Image img = Load(path);
+    const Image img = LoadPng(path);
     std::filesystem::remove(path);
     int blended = 0;
     for (int y = 0; y < img.height; ++y)
@@ -523,18 +507,18 @@ TEST_F(GLRendererTest, AnOpaqueBackdropHidesTheSceneWhichIsThenNotDrawnAndAStill
     EXPECT_EQ(stats[3].keptFrames, 1);
     EXPECT_EQ(stats[4].keptFrames, 0) << "the texture changed under the same draw list";
 
-    const Image first = Load(FramePath(dir, 0));
+    const Image first = LoadPng(FramePath(dir, 0));
     EXPECT_TRUE(Near(first.At(80, 20), {51, 51, 102}, 2)) << "the backdrop, not the cube or the blue";
     EXPECT_TRUE(Near(first.At(80, 120), {51, 51, 102}, 2));
     EXPECT_TRUE(Near(first.At(15, 110), {255, 128, 0}, 2));
     EXPECT_TRUE(Near(first.At(120, 200), {204, 13, 26}, 3)) << "3/4 red over the backdrop";
-    const Image moved = Load(FramePath(dir, 2));
+    const Image moved = LoadPng(FramePath(dir, 2));
     EXPECT_TRUE(Near(moved.At(15, 110), {51, 51, 102}, 2)) << "no trail where the box was";
     EXPECT_TRUE(Near(moved.At(65, 110), {255, 128, 0}, 2));
-    const Image recoloured = Load(FramePath(dir, 4));
+    const Image recoloured = LoadPng(FramePath(dir, 4));
     EXPECT_TRUE(Near(recoloured.At(120, 200), {13, 204, 217}, 3)) << "the new texels show";
     // After the panel slid away the frame is the one before it.
-    EXPECT_EQ(Load(FramePath(dir, 7)).rgb, recoloured.rgb);
+    EXPECT_EQ(LoadPng(FramePath(dir, 7)).rgb, recoloured.rgb);
 }
 
 TEST_F(GLRendererTest, IntoTheWindowTheKeptPictureShowsTheSameFramesAsOurOwnBuffer) {
@@ -544,7 +528,7 @@ TEST_F(GLRendererTest, IntoTheWindowTheKeptPictureShowsTheSameFramesAsOurOwnBuff
     const auto window = DrawMenuSteps(VideoOptions::FrameTarget::Window, dir + "/window", &error);
     ASSERT_EQ(window.size(), size_t(MenuSteps::kSteps)) << error;
     for (int step = 0; step < MenuSteps::kSteps; ++step) {
-        const Image a = Load(FramePath(dir + "/own", step)), b = Load(FramePath(dir + "/window", step));
+        const Image a = LoadPng(FramePath(dir + "/own", step)), b = LoadPng(FramePath(dir + "/window", step));
         ASSERT_GT(a.rgb.size(), 0u) << step;
         EXPECT_EQ(a.rgb, b.rgb) << "frame " << step;
     }

@@ -12,9 +12,9 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include "tests/support/MenuSteps.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/PrivateXvfb.h"
 
 // Xlib's macros come after the engine's headers.
@@ -27,24 +27,8 @@ using test_support::MenuSteps;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int comp = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &comp, 3);
-    if (!data) return p;
-    p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-    stbi_image_free(data);
-    return p;
-}
+using Picture = test_support::PngPicture;
+using test_support::LoadPng;
 
 // The largest difference of one channel between two pictures of the same size; -1 when the sizes differ.
 int MaxDifference(const Picture& a, const Picture& b) {
@@ -96,13 +80,33 @@ struct KeptWindowTest : testing::Test {
                         testing::UnitTest::GetInstance()->current_test_info()->name()))
                           .string();
 
+    Engine engine;
+    GLRenderer* renderer = nullptr;
+
     void SetUp() override { ASSERT_TRUE(xvfb.started()) << xvfb.error(); }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A 160 x 240 window drawn into, under a camera; with `capture` every frame is written into `dir`.
+    void StartWindow(bool capture) {
+        VideoOptions options = IntoTheWindow();
+        options.headless = false;
+        options.width = 160;
+        options.height = 240;
+        if (capture) {
+            options.screenshotEvery = 1;
+            options.screenshotDir = dir;
+        }
+        std::string error;
+        ASSERT_TRUE(StartVideo(engine, options, &error)) << error;
+        renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+        ASSERT_NE(renderer, nullptr);
+        engine.CreateObject("camera").AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    }
 
     // Every frame of a run against our own buffer's frames; the steps must have run.
     void ExpectTheSameFrames(const std::string& runDir, const std::string& ownDir) {
         for (int step = 0; step < MenuSteps::kSteps; ++step) {
-            const Picture a = Load(FramePath(ownDir, step)), b = Load(FramePath(runDir, step));
+            const Picture a = LoadPng(FramePath(ownDir, step)), b = LoadPng(FramePath(runDir, step));
             ASSERT_GT(a.rgb.size(), 0u) << step;
             const int difference = MaxDifference(a, b);
             EXPECT_GE(difference, 0) << "frame " << step;
@@ -137,17 +141,8 @@ TEST_F(KeptWindowTest, AMenuFrameIsDrawnIntoTheWindowOnlyWhereItChanged) {
 }
 
 TEST_F(KeptWindowTest, TheWindowShowsTheWholeFrameAfterOnlyAPartWasDrawn) {
-    Engine engine;
-    VideoOptions options = IntoTheWindow();
-    options.headless = false;
-    options.width = 160;
-    options.height = 240;
-    std::string error;
-    ASSERT_TRUE(StartVideo(engine, options, &error)) << error;
-    auto* renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
-    ASSERT_NE(renderer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow(false));
     ASSERT_TRUE(renderer->display().windowKeepsFrame());
-    engine.CreateObject("camera").AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
     const TextureId picture = renderer->CreateTexture(2, 2, TextureFormat::RGBA8, MenuSteps::Texels(0));
     // Still, then the box moves: the second frame draws only around the box's two places.
     for (int step : {0, 1, 2}) {
@@ -178,18 +173,7 @@ TEST_F(KeptWindowTest, TheWindowShowsTheWholeFrameAfterOnlyAPartWasDrawn) {
 }
 
 TEST_F(KeptWindowTest, AResizedWindowIsDrawnWhole) {
-    Engine engine;
-    VideoOptions options = IntoTheWindow();
-    options.headless = false;
-    options.width = 160;
-    options.height = 240;
-    options.screenshotEvery = 1;
-    options.screenshotDir = dir;
-    std::string error;
-    ASSERT_TRUE(StartVideo(engine, options, &error)) << error;
-    auto* renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
-    ASSERT_NE(renderer, nullptr);
-    engine.CreateObject("camera").AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(StartWindow(true));
     auto backdrop = [] {
         DrawList2D l;
         test_support::AddQuad(l, {0, 0, 200, 300}, {0.2f, 0.2f, 0.4f, 1});
@@ -205,7 +189,7 @@ TEST_F(KeptWindowTest, AResizedWindowIsDrawnWhole) {
     renderer->SubmitOverlay(backdrop());
     engine.Frame();
     EXPECT_EQ(renderer->lastFrameStats().keptFrames, 0) << "a new size keeps nothing";
-    const Picture resized = Load(FramePath(dir, 2));
+    const Picture resized = LoadPng(FramePath(dir, 2));
     ASSERT_EQ(resized.width, 200);
     EXPECT_EQ(resized.At(190, 290), (std::array<int, 3>{51, 51, 102})) << "the new part is drawn too";
 }
