@@ -56,6 +56,8 @@ int CountError(::Display*, XErrorEvent*) {
 bool AskForVisual() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    // Without a GL library SDL reports the failure when the window is made; GLX calls would end the program.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return false;
     // SDL's own connection, so the display's GL setup is done once: a hidden window lends it.
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     const X11Window x = Handles(probe);
@@ -104,6 +106,7 @@ bool AskForVisual() {
         if (configs) XFree(configs);
     }
     if (probe) SDL_DestroyWindow(probe);
+    SDL_GL_UnloadLibrary();
     if (!chosen) return false;
     char id[24];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(chosen));
