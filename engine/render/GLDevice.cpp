@@ -94,6 +94,20 @@ void BindMeshLayout(GLuint vao, GLuint vbo, GLuint ibo) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, color));
 }
 
+// Sizes the one-sample RGBA colour buffer `buffer` behind `fbo`, making both on first use; `fbo` is left
+// bound. False when the driver finds the frame buffer incomplete.
+bool SizeColourTarget(GLuint& fbo, GLuint& buffer, int width, int height) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &buffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 }  // namespace
 
 GLDevice::~GLDevice() { Release(); }
@@ -338,14 +352,8 @@ void GLDevice::UseFrameBuffer(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::Error("render: the frame buffer of ", width, "x", height, " is incomplete");
     if (samples_ > 1) {
-        if (!resolveFbo_) {
-            glGenFramebuffers(1, &resolveFbo_);
-            glGenRenderbuffers(1, &resolveBuffer_);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer_);
+        if (!SizeColourTarget(resolveFbo_, resolveBuffer_, width, height))
+            log::Error("render: the resolve buffer of ", width, "x", height, " is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     }
     fbWidth_ = width;
@@ -354,15 +362,7 @@ void GLDevice::UseFrameBuffer(int width, int height) {
 
 GLuint GLDevice::UsePicture(int width, int height) {
     if (pictureFbo_ && width == pictureWidth_ && height == pictureHeight_) return pictureFbo_;
-    if (!pictureFbo_) {
-        glGenFramebuffers(1, &pictureFbo_);
-        glGenRenderbuffers(1, &pictureBuffer_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, pictureBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!SizeColourTarget(pictureFbo_, pictureBuffer_, width, height)) {
         log::Error("render: the picture buffer of ", width, "x", height, " is incomplete");
         DropPicture();
         return 0;

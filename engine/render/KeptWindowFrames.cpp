@@ -116,7 +116,7 @@ bool AskForVisual() {
 
 SDL_GLContext MakeContext(SDL_Window* window, int major, int minor) {
     const X11Window x = Handles(window);
-    if (!x.display || !HasSwapMethods(x.display) ||
+    if (!x.display ||
         !epoxy_has_glx_extension(x.display, DefaultScreen(x.display), "GLX_ARB_create_context_profile"))
         return nullptr;
     XWindowAttributes attributes;
