@@ -30,8 +30,10 @@ class PrivateXvfb {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string s = screen;
-        const char* argv[] = {"Xvfb",    "-displayfd", "3",   "-screen", "0",
-                              s.c_str(), "-nolisten",  "tcp", nullptr};
+        // -noreset: by default the server starts over when its last client leaves, and a window opened
+        // in that moment (the next engine of the same test) is refused.
+        const char* argv[] = {"Xvfb",    "-displayfd", "3",   "-screen",  "0",
+                              s.c_str(), "-nolisten",  "tcp", "-noreset", nullptr};
         if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
