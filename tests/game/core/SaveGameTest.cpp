@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -218,12 +219,22 @@ TEST(SaveFile, StaleTemporariesGoYoungOnesAndOtherFilesStay) {
     WriteText(outside.File("victim.txt"), "keep");
     std::filesystem::create_symlink(outside.File("victim.txt"), dir.File("GameData_001.txt.tmp-link"));
     std::filesystem::create_directory(dir.File("GameData_001.txt.tmp-folder"));
-
     EXPECT_EQ(save_file::RemoveStaleTemporaries(path, std::chrono::seconds(60)), 0) << "all are young";
-    EXPECT_EQ(save_file::RemoveStaleTemporaries(path, std::chrono::seconds(0)), 2);
+
+    // Everything but one temporary is made two minutes old; the link itself, not what it points at.
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const char* name :
+         {"GameData_001.txt.tmp-aaaaaa", "GameData_001.txt.tmp-bbbbbb", "GameData_001.txt.unreadable-1",
+          "GameData_001.txt.tmp-link", "GameData_001.txt.tmp-folder"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(name).c_str(), twoMinutesAgo, AT_SYMLINK_NOFOLLOW), 0)
+            << name;
+    WriteText(dir.File("GameData_001.txt.tmp-cccccc"), "a save being written");
+
+    EXPECT_EQ(save_file::RemoveStaleTemporaries(path, std::chrono::seconds(60)), 2);
     EXPECT_EQ(testing::NamesStartingWith(dir.path(), "GameData_001.txt"),
-              (std::vector<std::string>{"GameData_001.txt", "GameData_001.txt.tmp-folder",
-                                        "GameData_001.txt.tmp-link", "GameData_001.txt.unreadable-1"}));
+              (std::vector<std::string>{"GameData_001.txt", "GameData_001.txt.tmp-cccccc",
+                                        "GameData_001.txt.tmp-folder", "GameData_001.txt.tmp-link",
+                                        "GameData_001.txt.unreadable-1"}));
     EXPECT_EQ(ReadText(outside.File("victim.txt")), "keep");
     EXPECT_EQ(save_game::Load(path).record, FullRecord());
 }
