@@ -112,9 +112,9 @@ TEST_P(CameraView, RunnerStaysInViewThroughEveryTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLastChapters, CameraView, ::testing::Values(Case{1, 1, 8}, Case{3, 10, 8}),
-                         [](const auto& info) {
-                             return "World" + std::to_string(info.param.world) + "Chapter" +
-                                    std::to_string(info.param.chapter);
+                         [](const auto& test) {
+                             return "World" + std::to_string(test.param.world) + "Chapter" +
+                                    std::to_string(test.param.chapter);
                          });
 
 // On the chapter's first level the runner starts at the origin; on a later one at the end of the level

@@ -44,8 +44,8 @@ TEST_P(CatalogueChapter, AutoplayCompletesEveryLevel) {
     EXPECT_EQ(game.store().CurrentGameplayChapter, lastOfGame ? 9 : chapter == 9 ? 0 : chapter + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllChapters, CatalogueChapter, ::testing::Range(0, 30), [](const auto& info) {
-    return "World" + std::to_string(info.param / 10 + 1) + "Chapter" + std::to_string(info.param % 10 + 1);
+INSTANTIATE_TEST_SUITE_P(AllChapters, CatalogueChapter, ::testing::Range(0, 30), [](const auto& test) {
+    return "World" + std::to_string(test.param / 10 + 1) + "Chapter" + std::to_string(test.param % 10 + 1);
 });
 
 }  // namespace

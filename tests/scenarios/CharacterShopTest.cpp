@@ -177,12 +177,13 @@ TEST_P(CharacterShopBuy, TheConfirmationOffersTheBuyOnlyWhenTheDiamondsSuffice) 
         EXPECT_EQ(shop.page().currencyPointsText->text, std::to_string(c.currency));
         EXPECT_EQ(shop.world.player().playerPowerType, Power::Diamonds_5);
         // Every price is recoloured against the new balance.
-        for (int i = 1; i < 9; ++i)
-            if (i != 4)
-                EXPECT_EQ(shop.card(i).priceText->color, kCharacterCatalogue[size_t(i)].price > c.currency
-                                                             ? CharacterObjectButtonScript::kNotEnoughColor
-                                                             : shop.card(i).priceOriginalColor)
-                    << i;
+        for (int i = 1; i < 9; ++i) {
+            if (i == 4) continue;
+            EXPECT_EQ(shop.card(i).priceText->color, kCharacterCatalogue[size_t(i)].price > c.currency
+                                                         ? CharacterObjectButtonScript::kNotEnoughColor
+                                                         : shop.card(i).priceOriginalColor)
+                << i;
+        }
     } else {
         shop.Tap(*popup.okButtonForNoMoney);
         EXPECT_EQ(shop.record().CurrencyPoints, price + c.currency);
@@ -196,7 +197,7 @@ TEST_P(CharacterShopBuy, TheConfirmationOffersTheBuyOnlyWhenTheDiamondsSuffice) 
 INSTANTIATE_TEST_SUITE_P(Diamonds, CharacterShopBuy,
                          ::testing::Values(BuyCase{"ExactlyEnough", 0, true}, BuyCase{"OneShort", -1, false},
                                            BuyCase{"Plenty", 120, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterShop, ABalanceBeyondTheCapIsKeptWhenBuying) {
     Shop shop([](GlobalData& r) {
@@ -276,11 +277,15 @@ TEST_P(CharacterSixAds, UnlocksOnceMoreThanFourAreWatched) {
     EXPECT_EQ(shop.record().Character_06_ADS_Complete, c.before + 1);
     EXPECT_EQ(shop.record().CharatersLockState[6], c.unlocks ? 1 : 0);
     EXPECT_EQ(shop.record().SelectedCharacter, c.unlocks ? 6 : 0);
-    if (!c.unlocks) EXPECT_EQ(shop.card(6).adsCountText->text, std::to_string(c.before + 1) + "/5");
+    if (!c.unlocks) {
+        EXPECT_EQ(shop.card(6).adsCountText->text, std::to_string(c.before + 1) + "/5");
+    }
     const auto events = shop.CustomEvents();
     ASSERT_EQ(events.size(), c.unlocks ? 1u : 0u);
-    if (c.unlocks) EXPECT_NE(events[0].find("\"Reward from ad : Character 7(TUVEN)\""), std::string::npos);
-    if (c.unlocks) EXPECT_EQ(shop.world.player().playerPowerType, Power::Slow_5);
+    if (c.unlocks) {
+        EXPECT_NE(events[0].find("\"Reward from ad : Character 7(TUVEN)\""), std::string::npos);
+        EXPECT_EQ(shop.world.player().playerPowerType, Power::Slow_5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counter, CharacterSixAds,
@@ -355,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.world.BackKey();
                                     s.world.Frames(1);
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterShop, SelectingInGameplaySwapsModelPowerCompanionAndFootsteps) {
     Shop shop([](GlobalData& r) {

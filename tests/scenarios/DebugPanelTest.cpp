@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{"TwoLowestAmountsSaturate",
                                 {"-2147483648", "-2147483648"},
                                 std::numeric_limits<int32_t>::min()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DebugPanel, ApplyingWithTheCharactersToggleOnlyUnlocksCharactersAndReturnsToTheMenu) {
     DebugPanel p;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoCase{"WorldFour", "4", "1", "1"}, GoCase{"ChapterEleven", "1", "11", "1"},
                       GoCase{"LevelTwentyFive", "1", "1", "25"}, GoCase{"AZero", "0", "3", "5"},
                       GoCase{"AnEmptyField", "2", "", "5"}, GoCase{"Text", "2", "three", "5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DebugPanel, GoesToALockedLevelFromAPausedGameAndIgnoresASecondRequest) {
     DebugPanel p;

@@ -56,9 +56,9 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, JumpEdges, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-    return "World" + std::to_string(info.param.world) + "Chapter" + std::to_string(info.param.chapter) +
-           (info.param.timing == Timing::Earliest ? "Earliest" : "Latest");
+INSTANTIATE_TEST_SUITE_P(Catalogue, JumpEdges, ::testing::ValuesIn(AllCases()), [](const auto& test) {
+    return "World" + std::to_string(test.param.world) + "Chapter" + std::to_string(test.param.chapter) +
+           (test.param.timing == Timing::Earliest ? "Earliest" : "Latest");
 });
 
 }  // namespace

@@ -99,7 +99,9 @@ TEST_P(Completion, RecordsAndMovesAcrossChapterAndWorldBoundaries) {
     const int indexBefore = world.store().CurrentGameplayLevelIndex;
     world.manager().OnLevelCompleted();
     DataManager& store = world.store();
-    if (a.unlocked >= 0) EXPECT_EQ(store.ReturnLevelLockState(a.unlocked), 1);
+    if (a.unlocked >= 0) {
+        EXPECT_EQ(store.ReturnLevelLockState(a.unlocked), 1);
+    }
     EXPECT_EQ(store.CurrentGameplayWorld, a.nextWorld);
     EXPECT_EQ(store.CurrentGameplayChapter, a.nextChapter);
     EXPECT_EQ(store.CurrentGameplayLevelLocalIndex, a.nextLevel);

@@ -464,7 +464,9 @@ TEST(MainMenu, AdvertisementsUnlockWorld2AndTheOffersStayWhileAWorldIsLocked) {
         EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i) << "not before the break ends";
         world.Seconds(0.25 + 5.3);
         EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, i + 1);
-        if (i < 2) EXPECT_EQ(menu.adsRewardCountWorld_02->text, std::to_string(i + 1) + "/3");
+        if (i < 2) {
+            EXPECT_EQ(menu.adsRewardCountWorld_02->text, std::to_string(i + 1) + "/3");
+        }
     }
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 3);
     EXPECT_EQ(menu.adsRewardCountWorld_02->text, "3/3");

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TutorialAbsent,
                          ::testing::Values(NoTutorialCase{"SecondWorldNeverPlayed", 2, 0},
                                            NoTutorialCase{"ThirdWorldNeverPlayed", 3, 0},
                                            NoTutorialCase{"FirstWorldAlreadyPlayed", 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TutorialScene, TheMoveChatsAreWordedForTheMovesOfTheRoad) {
     RoadBuilder b(2.3f);

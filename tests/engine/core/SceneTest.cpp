@@ -129,7 +129,9 @@ TEST_F(SceneTest, BackgroundLoadSpreadsBuildStepsOverFramesAndCountsThemInItsPro
         engine.Frame();
         EXPECT_EQ(ran.size(), f.ran);
         EXPECT_NEAR(op->progress, f.ran == 10 ? 1.0f : f.progress, 1e-6f) << ran.size();
-        if (!op->isDone) EXPECT_EQ(engine.scenes().ActiveSceneName(), "A");
+        if (!op->isDone) {
+            EXPECT_EQ(engine.scenes().ActiveSceneName(), "A");
+        }
     }
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, -1}));

@@ -99,7 +99,7 @@ struct DisplayTest : testing::Test {
                        ("display_test_" + std::to_string(::getpid()) + "_" +
                         testing::UnitTest::GetInstance()->current_test_info()->name()))
                           .string();
-    Window w{{}, nullptr, dir};
+    Window w{Engine{}, nullptr, dir};
     Engine& engine = w.engine;
     GLRenderer*& renderer = w.renderer;
 
@@ -148,7 +148,7 @@ TEST_F(DisplayTest, OurOwnBufferHoldsTheLastFrameForALaterScreenshot) {
 TEST_F(DisplayTest, TheWindowsOwnBufferDrawsTheSamePixelsButKeepsNoFrame) {
     std::vector<unsigned char> own;
     {
-        Window other{{}, nullptr, dir};  // a second engine and window, gone before this test's
+        Window other{Engine{}, nullptr, dir};  // a second engine and window, gone before this test's
         own = other.DrawStill(VideoOptions::FrameTarget::OwnBuffer);
     }
     const auto window = w.DrawStill(VideoOptions::FrameTarget::Window);

@@ -132,7 +132,9 @@ TEST(CharacterCatalogue, EachBadgeNamesThePowerTheCharacterRunsWith) {
     for (int i = 0; i < kCharacterCount; ++i) {
         const Power power = PlayerController::PowerOfCharacter(i);
         for (const auto& [p, key] : keys)
-            if (p == power) EXPECT_EQ(kCharacterCatalogue[size_t(i)].powerKey, key) << "character " << i;
+            if (p == power) {
+                EXPECT_EQ(kCharacterCatalogue[size_t(i)].powerKey, key) << "character " << i;
+            }
     }
 }
 
