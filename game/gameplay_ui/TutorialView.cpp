@@ -29,25 +29,28 @@ constexpr Vec4 kChatPanel{0.13f, 0.16f, 0.27f, 0.97f};
 // The tutorial's speaker is the first character.
 constexpr int kSpeakerCharacter = 0;
 
-// One chat box: the speaker beside a panel with the words and a "tap to continue" hint.
+// One chat box: the speaker beside a panel with the words and a "tap to continue" hint. It stands on
+// the bottom edge, below the runner, over road already run: the runner it speaks for, and the arrow over
+// its head, stay in sight while the camera drifts and the player reads.
 Text& ChatBox(Object& overlay, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
-    Object& box = widgets::Box(overlay, "Chat_" + std::to_string(index), {0, 230}, {1000, 560});
+    Object& box = widgets::Box(overlay, "Chat_" + std::to_string(index), {0, 0}, {1000, 460});
+    RectOf(box).Place({0.5f, 0}, {0, 40}, {1000, 460});
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
-    Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 560}, kChatPanel);
+    Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 460}, kChatPanel);
     // The speaker: the first character's portrait, drawn from its own model, in a gold frame.
-    Object& speaker = widgets::Box(box, "Speaker", {-340, 40}, {240, 240});
+    Object& speaker = widgets::Box(box, "Speaker", {-340, 30}, {240, 240});
     Shape(speaker, "Frame", SpriteShape::Circle, {0, 0}, {240, 240}, colour::kGold);
     Shape(speaker, "Back", SpriteShape::Circle, {0, 0}, {220, 220}, {0.2f, 0.24f, 0.38f, 1});
     Image& face = widgets::Box(speaker, "Portrait", {0, -6}, {210, 210}).AddComponent<Image>();
     face.sprite = portraits.Portrait(kSpeakerCharacter);
     face.preserveAspect = true;
     face.raycastTarget = false;
-    Text& words = Label(box, "Words", {130, 60}, {660, 360}, "tutorial.chat." + std::to_string(index), 44,
+    Text& words = Label(box, "Words", {130, 50}, {660, 300}, "tutorial.chat." + std::to_string(index), 44,
                         colour::kWhite, false);
     words.horizontalAlign = text::HorizontalAlign::Left;
-    Label(box, "Hint", {200, -220}, {520, 60}, "tutorial.tapToContinue", 36, colour::kSoft, true);
-    Shape(box, "HintArrow", SpriteShape::ArrowRight, {440, -220}, {44, 44}, colour::kSoft);
+    Label(box, "Hint", {200, -185}, {520, 60}, "tutorial.tapToContinue", 36, colour::kSoft, true);
+    Shape(box, "HintArrow", SpriteShape::ArrowRight, {440, -185}, {44, 44}, colour::kSoft);
     return words;
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/gameplay_ui/TutorialManager.h"
@@ -226,6 +230,68 @@ TEST(TutorialScene, AutoplayPlaysThroughItOnTheFirstCatalogueLevel) {
     EXPECT_TRUE(autoplayer->report().failed.empty());
     EXPECT_EQ(autoplayer->report().revives, 0);
 }
+
+// The game's own first level on a phone held upright and on a landscape desktop window: wherever the
+// tutorial stops to talk, its chat box leaves the runner in sight.
+struct ChatScreen {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const ChatScreen& c, std::ostream* os) { *os << c.name; }
+
+class TutorialChatPlace : public ::testing::TestWithParam<ChatScreen> {};
+
+TEST_P(TutorialChatPlace, NoChatBoxCoversTheRunner) {
+    const ChatScreen screen = GetParam();
+    Reachability net(false);
+    ScreensWorld world(ScreensWorld::Source{});
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    engine::Screen::SetSize(screen.width, screen.height);
+    world.Load(1, 1, 1);
+    TutorialManager* manager = TutorialManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->SetPixelSize(screen.width, screen.height);
+
+    std::vector<int> checked;
+    std::map<int, int> covered;  // chat box -> frames x body points it hid
+    for (int taps = 0; taps < 40 && world.store().CurrentGlobalData.PlayedTutorial == 0; ++taps) {
+        ASSERT_TRUE(world.RunUntil(
+            [&] {
+                return manager->tutorialCanvas->activeSelf() || manager->tutorialTapCanvas->activeSelf() ||
+                       world.store().CurrentGlobalData.PlayedTutorial == 1;
+            },
+            30));
+        // A box is read for a while, and the camera keeps moving meanwhile: watch it for five seconds.
+        for (int frame = 0; frame < 300 && manager->tutorialCanvas->activeSelf(); ++frame) {
+            const int box = manager->chatIndex;
+            const engine::ui::Rect r =
+                engine::ui::RectOf(manager->allChatBoxes[size_t(box)]->gameObject()).ScreenRect();
+            // Feet, middle and head of the runner, in screen pixels (y down, like the box).
+            for (float up : {-0.5f, 0.0f, 0.5f}) {
+                const engine::Vec3 v =
+                    camera->WorldToViewportPoint(world.position() + engine::Vec3(0, up, 0));
+                const engine::Vec2 p{v.x * float(screen.width), (1 - v.y) * float(screen.height)};
+                const bool clear = p.x < r.min.x || p.x > r.max.x || p.y < r.min.y || p.y > r.max.y;
+                if (!clear) ++covered[box];
+            }
+            if (checked.empty() || checked.back() != box) checked.push_back(box);
+            world.Frames(1);
+        }
+        world.TapScreen({float(screen.width) / 2, float(screen.height) / 2});
+        world.Frames(2);
+    }
+    EXPECT_EQ(covered, (std::map<int, int>{})) << "chat boxes that hid the runner, with how long";
+    EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 1) << "the tutorial was played through";
+    EXPECT_EQ(checked.size(), size_t(kTutorialChats)) << "every chat box was looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialChatPlace,
+                         ::testing::Values(ChatScreen{"PhoneUpright", 1080, 1920},
+                                           ChatScreen{"DesktopLandscape", 1280, 720}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Stops planned along hand-made roads (positions of the waypoints as a level holds them).
 TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {
