@@ -33,8 +33,7 @@ constexpr int kSpeakerCharacter = 0;
 // the bottom edge, below the runner, over road already run: the runner it speaks for, and the arrow over
 // its head, stay in sight while the camera drifts and the player reads.
 Text& ChatBox(Object& overlay, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
-    Object& box = widgets::Box(overlay, "Chat_" + std::to_string(index), {0, 0}, {1000, 460});
-    RectOf(box).Place({0.5f, 0}, {0, 40}, {1000, 460});
+    Object& box = AddBox(overlay, "Chat_" + std::to_string(index), {0.5f, 0}, {0, 40}, {1000, 460});
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
     Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 460}, kChatPanel);

@@ -271,9 +271,7 @@ TEST_P(TutorialChatPlace, NoChatBoxCoversTheRunner) {
                 engine::ui::RectOf(manager->allChatBoxes[size_t(box)]->gameObject()).ScreenRect();
             // Feet, middle and head of the runner, in screen pixels (y down, like the box).
             for (float up : {-0.5f, 0.0f, 0.5f}) {
-                const engine::Vec3 v =
-                    camera->WorldToViewportPoint(world.position() + engine::Vec3(0, up, 0));
-                const engine::Vec2 p{v.x * float(screen.width), (1 - v.y) * float(screen.height)};
+                const engine::Vec3 p = camera->WorldToScreenPoint(world.position() + engine::Vec3(0, up, 0));
                 const bool clear = p.x < r.min.x || p.x > r.max.x || p.y < r.min.y || p.y > r.max.y;
                 if (!clear) ++covered[box];
             }

@@ -222,7 +222,8 @@ TEST(SaveFile, StaleTemporariesGoYoungOnesAndOtherFilesStay) {
     EXPECT_EQ(save_file::RemoveStaleTemporaries(path, std::chrono::seconds(60)), 0) << "all are young";
 
     // Everything but one temporary is made two minutes old; the link itself, not what it points at.
-    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    const std::time_t then = ::time(nullptr) - 120;
+    const timespec twoMinutesAgo[2] = {{then, 0}, {then, 0}};
     for (const char* name :
          {"GameData_001.txt.tmp-aaaaaa", "GameData_001.txt.tmp-bbbbbb", "GameData_001.txt.unreadable-1",
           "GameData_001.txt.tmp-link", "GameData_001.txt.tmp-folder"})
