@@ -82,7 +82,7 @@ TEST(Catalogue, BuiltChaptersHoldPlayableRisingLevels) {
     engine::Resources::SetRoot(saved);
 
     ASSERT_EQ(figures.size(), 30u);
-    EXPECT_FLOAT_EQ(figures.front().speed, 2.3f);
+    EXPECT_FLOAT_EQ(figures.front().speed, 2.1f);
     EXPECT_FLOAT_EQ(figures.back().speed, 3.6f);
     for (size_t i = 1; i < figures.size(); ++i) {
         SCOPED_TRACE("chapter of the game " + std::to_string(i + 1));
