@@ -193,16 +193,10 @@ bool WriteGameCatalogue(const std::string& resourceDir, std::string* error,
         for (int chapter = 0; chapter < kCatalogueChapters; ++chapter) {
             const std::string asset = ChapterCatalogueAssetPath(world, ChapterAssetName(chapter));
             const std::string file = (std::filesystem::path(resourceDir) / (asset + ".json")).string();
-<<<<<<< HEAD
             int refused = 0, widened = 0;
             const ChapterCatalogue catalogue = GenerateCatalogueChapter(world, chapter, &refused, &widened);
-            if (!SaveChapterCatalogueFile(file, catalogue, error)) return false;
-=======
-            int refused = 0;
-            const ChapterCatalogue catalogue = GenerateCatalogueChapter(world, chapter, &refused);
             // Resources the package installs for every user: readable by all.
             if (!SaveChapterCatalogueFile(file, catalogue, error, 0644)) return false;
->>>>>>> main
             if (!report) continue;
             WorldTapReport& r = (*report)[size_t(world)];
             r.refusedLayouts += refused;
