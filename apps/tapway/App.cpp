@@ -44,12 +44,12 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 extern "C" void OnQuitSignal(int signalNumber) { g_quitSignal = signalNumber; }
 
 // Installed before SDL starts, which then leaves them in place: a terminal's Ctrl-C, a logout and a
-// plain kill all end the run through the quit path that saves, with or without a window.
+// plain kill (and Ctrl-\) all end the run through the quit path that saves, with or without a window.
 void InstallQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
 }
 
 const char* SignalName(int signalNumber) {
@@ -60,6 +60,8 @@ const char* SignalName(int signalNumber) {
             return "SIGINT";
         case SIGHUP:
             return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
     }
     return "a signal";
 }
@@ -200,8 +202,12 @@ int RunApp(const Options& given, const char* executablePath) {
                     lockMessage.c_str());
                 return 1;
             case DataFolderLock::Result::Failed:
-                log::Warning("Data folder not locked (", lockMessage, "); another game could write it too");
-                break;
+                // Playing unlocked would let a second game save over this one's progress.
+                std::fprintf(stderr,
+                             "tapway: the data folder cannot be locked: %s; give the game another "
+                             "folder with --data-dir DIR\n",
+                             lockMessage.c_str());
+                return 1;
         }
         std::string logError;
         if (!log::OpenFile(platform.DataDirectory() + "/tapway.log", &logError))
