@@ -34,12 +34,20 @@ struct Options {
     bool autoplay = false;
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
     int chapters = 1;
+    int runs = 0;  // --runs: 0, no limit
+    // --autoplay-timing BIAS:JITTER, in milliseconds.
+    bool timing = false;
+    int timingBiasMs = 0, timingJitterMs = 0;
     std::string report;
     // Replays.
     std::string record;
     std::string replay;
     int language = -1;  // --language: 0 en, 1 ar, 2 fa, 3 hi; -1: the record's
 };
+
+// The frame times a run accepts, on the command line and in a replay: a plain decimal in this range.
+constexpr double kMinFixedDt = 0.0001, kMaxFixedDt = 1.0;
+bool ParseFixedDt(const std::string& text, double& out);
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
