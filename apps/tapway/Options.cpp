@@ -179,8 +179,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");
     if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
     const bool levelGiven = o.world || o.chapter || o.level;
-    if (!o.record.empty() && (!o.replay.empty() || o.demo))
-        return fail("--record cannot be used with --replay or --demo");
+    if (!o.record.empty() && (!o.replay.empty() || o.demo || !o.scene.empty()))
+        return fail(
+            "--record cannot be used with --replay, --demo or --scene: it records a level or the "
+            "main menu, and those modes have neither");
     if (!o.replay.empty() && (o.autoplay || levelGiven || o.demo || !o.inputScript.empty()))
         return fail(
             "--replay brings its own level and input: drop --autoplay, --world/--chapter/--level, "

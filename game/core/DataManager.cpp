@@ -138,6 +138,11 @@ void DataManager::DeleteAllData() {
     DeletingData = true;
     const std::string path = SaveFilePath();
     if (path.empty()) return;
+    // The player never saw what that file holds: a reset must not be what destroys it.
+    if (savingBlocked_) {
+        engine::log::Error("Savegame file ", path, " not deleted: it could not be read at start");
+        return;
+    }
     if (const auto error = save_file::Delete(path)) engine::log::Error("Savegame file: ", *error);
 }
 

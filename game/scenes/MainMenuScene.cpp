@@ -19,6 +19,7 @@
 #include "game/content/looks/Looks.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/core/GlobalData.h"
+#include "game/gameplay_ui/SaveUnreadableNotice.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/Localise.h"
@@ -148,6 +149,8 @@ struct MenuParts {
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
     Label(screen, "Title", {0, 520}, {1000, 200}, "menu.title", 170, colour::kGold, true);
     Label(screen, "Tagline", {0, 380}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
+    // Over the tagline, under the title: nothing there takes taps.
+    AddSaveUnreadableNotice(screen, {0, 352}, {980, 136});
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
     Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,

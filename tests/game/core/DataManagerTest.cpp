@@ -282,6 +282,11 @@ TEST_P(StoreHostileSave, IsLeftAloneAndNeverWrittenOver) {
     EXPECT_FALSE(store.SaveGlobalData());
     EXPECT_EQ(Kind(SavePath()), before);
     EXPECT_EQ(listing(), namesBefore);
+    // Nor does the options' reset delete a file the player never saw.
+    store.DeleteAllData();
+    EXPECT_TRUE(Logged(Level::Error, "not deleted"));
+    EXPECT_EQ(Kind(SavePath()), before);
+    store.DeletingData = false;
 
     // Once the file can be read again, the next start has the player's record back.
     if (GetParam().undo) {
