@@ -15,7 +15,13 @@ void SaveUnreadableNotice::Update() {
     if (!blocked || applied_ || !text) return;
     applied_ = true;
     Localise(*text, "save.unreadable");
-    if (path) path->text = DataManager::SaveFilePath();
+    if (path) {
+        // The folder and the file's name on lines of their own: a path has no spaces to wrap at.
+        const std::string file = DataManager::SaveFilePath();
+        const size_t slash = file.rfind('/');
+        path->text =
+            slash == std::string::npos ? file : file.substr(0, slash + 1) + "\n" + file.substr(slash + 1);
+    }
 }
 
 bool SaveUnreadableNotice::showing() const { return shown && shown->activeInHierarchy(); }
@@ -26,9 +32,9 @@ SaveUnreadableNotice& AddSaveUnreadableNotice(engine::Object& parent, engine::Ve
     auto& notice = holder.AddComponent<SaveUnreadableNotice>();
     engine::Object& panel = Panel(holder, "Panel", {0, 0}, size, {0.35f, 0.08f, 0.1f, 0.94f});
     notice.text =
-        Label(panel, "Text", {0, size.y * 0.17f}, {size.x - 30, size.y * 0.62f}, "", 30, colour::kWhite);
+        Label(panel, "Text", {0, size.y * 0.22f}, {size.x - 30, size.y * 0.5f}, "", 36, colour::kWhite);
     notice.path =
-        Label(panel, "Path", {0, -size.y * 0.34f}, {size.x - 30, size.y * 0.28f}, "", 26, colour::kSoft);
+        Label(panel, "Path", {0, -size.y * 0.26f}, {size.x - 30, size.y * 0.44f}, "", 36, colour::kSoft);
     notice.shown = panel;
     panel.SetActive(false);
     return notice;

@@ -149,8 +149,8 @@ struct MenuParts {
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
     Label(screen, "Title", {0, 520}, {1000, 200}, "menu.title", 170, colour::kGold, true);
     Label(screen, "Tagline", {0, 380}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
-    // Over the tagline, under the title: nothing there takes taps.
-    AddSaveUnreadableNotice(screen, {0, 352}, {980, 136});
+    // Over the world picture, which only decorates the page.
+    AddSaveUnreadableNotice(screen, {0, 20}, {960, 280});
     Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
     Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,

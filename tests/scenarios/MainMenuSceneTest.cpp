@@ -703,8 +703,9 @@ TEST(MainMenu, AnUnreadableSaveIsShownAndTheResetLeavesIt) {
     EXPECT_FALSE(notice()->showing()) << "a readable save shows no notice";
 
     const std::string path = DataManager::SaveFilePath();
+    // A regular file by its type whose first read fails with EIO, for root too.
     std::filesystem::remove(path);
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/proc/self/mem", path);
     store.InitDataManager();  // as at the game's start
     ASSERT_TRUE(store.SavingBlocked());
     world.LoadMenu();
@@ -719,7 +720,9 @@ TEST(MainMenu, AnUnreadableSaveIsShownAndTheResetLeavesIt) {
         shown.push_back(notice()->text->text);
         EXPECT_EQ(shown.back().find("save.unreadable"), std::string::npos) << "no table text in " << language;
     }
-    EXPECT_EQ(notice()->path->text, path) << "the path as it stands, in every language";
+    std::string shownPath = notice()->path->text;
+    std::erase(shownPath, '\n');
+    EXPECT_EQ(shownPath, path) << "the path as it stands, in every language";
     EXPECT_NE(shown[0].find("nothing will be saved this time"), std::string::npos) << shown[0];
     for (int language = 1; language < 4; ++language) EXPECT_NE(shown[size_t(language)], shown[0]);
     store.CurrentGlobalData.LanguageIndex = 0;
@@ -728,8 +731,7 @@ TEST(MainMenu, AnUnreadableSaveIsShownAndTheResetLeavesIt) {
     world.Press(*world.menu().resetGameData);
     world.Press(*world.menu().resetDataPopupObject->GetComponent<ResetGameDataPopup>()->confirmButton);
     ASSERT_TRUE(world.WaitForLoad());
-    EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::fifo)
-        << "the reset deleted a save the player never saw";
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the reset deleted a save the player never saw";
     EXPECT_TRUE(store.SavingBlocked());
 
     std::filesystem::remove(path);
@@ -744,7 +746,7 @@ TEST(MainMenu, TheStartScreenShowsAnUnreadableSaveToo) {
         const std::string path = DataManager::SaveFilePath();
         if (unreadable) {
             std::filesystem::remove(path);
-            std::filesystem::create_directory(path);
+            std::filesystem::create_symlink("/proc/self/mem", path);
         }
         world.store().InitDataManager();
         // A returning player's run, as the fixture's own record is.
@@ -756,7 +758,9 @@ TEST(MainMenu, TheStartScreenShowsAnUnreadableSaveToo) {
         const auto notices = start->gameObject().GetComponentsInChildren<SaveUnreadableNotice>(true);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0]->showing(), unreadable);
-        if (unreadable) EXPECT_EQ(notices[0]->path->text, path);
+        std::string shownPath = notices[0]->path->text;
+        std::erase(shownPath, '\n');
+        if (unreadable) EXPECT_EQ(shownPath, path);
         std::filesystem::remove_all(path);
     }
 }
