@@ -380,8 +380,11 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     AcrossTheWidth(RectOf(arrows));
     page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, {0, 0}, 72, colour::kGold).gameObject();
     page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, {0, 0}, 72, colour::kGold).gameObject();
-    RectOf(*page.pageArrows[0]).Place({0, 0.5f}, {4, 0}, {72, 72});
-    RectOf(*page.pageArrows[1]).Place({1, 0.5f}, {-4, 0}, {72, 72});
+    for (int side = 0; side < 2; ++side) {
+        RectTransform& arrow = RectOf(*page.pageArrows[size_t(side)]);
+        arrow.anchorMin = arrow.anchorMax = {float(side), 0.5f};
+        arrow.anchoredPosition = {side == 0 ? 40.0f : -40.0f, 0};
+    }
 
     auto& indicators = Indicators(pager, root, {0, -690}, tabs, 40, 460);
     const Ref<SelectLevelPageScript> pageRef(page);
