@@ -178,15 +178,16 @@ void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
     failed.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
 
-    const Vec2 small{410, 150};
-    failed.menuButton = MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home,
+    // Wide enough that CHARACTERS keeps clear of its cart icon.
+    const Vec2 small{440, 150};
+    failed.menuButton = MakeButton(panel, "MenuButton", {-230, -70}, small, colour::kSlate, SpriteShape::Home,
                                    "failed.menu", 40);
-    failed.rateUsButton = MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold,
+    failed.rateUsButton = MakeButton(panel, "RateUsButton", {230, -70}, small, colour::kGold,
                                      SpriteShape::Star, "failed.rate_us", 40);
-    failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-215, -245}, small, colour::kViolet,
-                                        SpriteShape::Trophy, "common.artefacts", 38);
-    failed.characterButton = MakeButton(panel, "CharactersButton", {215, -245}, small, colour::kBlue,
-                                        SpriteShape::Cart, "common.characters", 38);
+    failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-230, -245}, small, colour::kViolet,
+                                        SpriteShape::Trophy, "common.artefacts", 36);
+    failed.characterButton = MakeButton(panel, "CharactersButton", {230, -245}, small, colour::kBlue,
+                                        SpriteShape::Cart, "common.characters", 36);
 
     // Sound on / off: each button's own text shows which state is current.
     Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);

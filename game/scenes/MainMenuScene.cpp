@@ -355,10 +355,12 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
     Object& sound = Panel(panel, "SoundToggle", {0, 470}, {780, 170}, colour::kTrack);
     Icon(sound, SpriteShape::SoundOn, {-300, 0}, 100, colour::kSoft);
     Label(sound, "SoundTitle", {-140, 0}, {220, 120}, "menu.sound", 48, colour::kSoft, true);
+    // Apart, with a bar between them, so the two words never read as one phrase in any language.
     manager.optionsSoundOnButton =
-        WordButton(sound, "SoundOnButton", {90, 0}, {200, 150}, "menu.sound_on", 60);
+        WordButton(sound, "SoundOnButton", {55, 0}, {190, 150}, "menu.sound_on", 52);
+    Rect(sound, "SoundDivider", {155, 0}, {4, 80}, {1, 1, 1, 0.18f});
     manager.optionsSoundOffButton =
-        WordButton(sound, "SoundOffButton", {280, 0}, {200, 150}, "menu.sound_off", 60);
+        WordButton(sound, "SoundOffButton", {262, 0}, {200, 150}, "menu.sound_off", 52);
     const Vec2 wide{780, 160};
     manager.rateUsButton = MakeButton(panel, "RateUsButton", {0, 260}, wide, colour::kGold, SpriteShape::Star,
                                       "menu.rate_us", 52);
