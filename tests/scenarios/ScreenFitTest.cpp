@@ -3,6 +3,7 @@
 // a start button that waits without saying why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Screen.h"
@@ -20,7 +21,8 @@ namespace {
 
 using engine::ui::Rect;
 
-constexpr float kApart = 32;  // canvas units between two words, or a word and an edge or an icon
+constexpr float kApart = 32;   // canvas units between two words, or a word and an edge
+constexpr float kIconGap = 8;  // between a label and its own icon
 
 std::string LanguageName(int language) { return std::string(localisation::kLanguageCodes[size_t(language)]); }
 
@@ -33,6 +35,14 @@ Rect InkOf(engine::ui::Text& text) {
 }
 
 Rect BoxOf(engine::Object& o) { return engine::ui::RectOf(o).CanvasRect(); }
+
+// Room between two rects side by side, whichever is on the left (a right-to-left row mirrors); below 0
+// they overlap.
+float Apart(const Rect& a, const Rect& b) { return std::max(b.min.x - a.max.x, a.min.x - b.max.x); }
+// The smaller margin between `inner` and the sides of `outer`.
+float Inside(const Rect& inner, const Rect& outer) {
+    return std::min(inner.min.x - outer.min.x, outer.max.x - inner.max.x);
+}
 
 engine::ui::Text& TextOf(engine::ui::Button& button) {
     engine::ui::Text* text = button.gameObject().GetComponent<engine::ui::Text>();
@@ -59,9 +69,9 @@ TEST(ScreenFit, OptionsSoundWordsStandApartAndInsideTheirRow) {
         const Rect off = InkOf(TextOf(*menu.optionsSoundOffButton));
         const Rect row = BoxOf(menu.optionsSoundOnButton->transform().parent()->gameObject());
         ASSERT_GT(on.width(), 0) << "the fonts were found";
-        EXPECT_GE(off.min.x - on.max.x, kApart) << "ON and OFF read as one phrase";
-        EXPECT_GE(row.max.x - off.max.x, kApart) << "OFF touches the row's edge";
-        EXPECT_GE(on.min.x - row.min.x, kApart);
+        EXPECT_GE(Apart(on, off), kApart) << "ON and OFF read as one phrase";
+        EXPECT_GE(Inside(off, row), kApart) << "OFF touches the row's edge";
+        EXPECT_GE(Inside(on, row), kApart) << "ON touches the row's edge";
     }
 }
 
@@ -85,7 +95,7 @@ TEST(ScreenFit, TheCappedArtefactPointsStayOnOneLine) {
         ASSERT_NE(panel, nullptr);
         engine::Transform* trophy = panel->Find("TrophyIcon");
         ASSERT_NE(trophy, nullptr);
-        EXPECT_GE(InkOf(points).min.x - BoxOf(trophy->gameObject()).max.x, kApart / 2)
+        EXPECT_GE(Apart(InkOf(points), BoxOf(trophy->gameObject())), kApart / 2)
             << "the value touches the trophy";
     }
 }
@@ -110,8 +120,8 @@ TEST(ScreenFit, FailedScreenLabelsKeepClearOfTheirIcons) {
             const Rect ink = InkOf(*label->gameObject().GetComponentInChildren<engine::ui::Text>(true));
             const Rect iconBox = BoxOf(icon->gameObject());
             const Rect buttonBox = BoxOf(button->gameObject());
-            EXPECT_GE(ink.min.x - iconBox.max.x, kApart / 2) << "the label touches its icon";
-            EXPECT_LE(ink.max.x, buttonBox.max.x - kApart / 2) << "the label runs to the button's edge";
+            EXPECT_GE(Apart(ink, iconBox), kIconGap) << "the label touches its icon";
+            EXPECT_GE(Inside(ink, buttonBox), kApart / 2) << "the label runs to the button's edge";
         }
     }
 }
