@@ -219,4 +219,19 @@ TEST_F(SdlInputTest, FocusBackgroundAndQuitReachTheEngine) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST_F(SdlInputTest, AWindowAwayIsOnePauseHoweverManyWaysItWent) {
+    Notes& notes = engine.CreateObject("notes").AddComponent<Notes>();
+    // Minimised, then sent to the background, then restored while still there: away until both end.
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED), Simple(SDL_APP_WILLENTERBACKGROUND)});
+    EXPECT_TRUE(sdl.away());
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_TRUE(sdl.away());
+    Feed({Simple(SDL_APP_DIDENTERFOREGROUND)});
+    EXPECT_FALSE(sdl.away());
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN), Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED),
+          Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_FALSE(sdl.away());
+    EXPECT_EQ(notes.seen, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+}
+
 }  // namespace
