@@ -1,8 +1,7 @@
 // A running level pauses when the window goes away (out of focus, minimised, hidden, the phone's
 // background) and when the back key is pressed; the music holds while the window is away.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
@@ -99,13 +98,13 @@ TEST(AwayPause, OnlyARunningLevelPauses) {
     sdl.Handle(WindowEvent(SDL_WINDOWEVENT_RESTORED), &world.input(), world.engine());
     world.Frames(1);
     EXPECT_FALSE(SoundManager::Instance()->musicHeld());
-
 }
 
 TEST(AwayPause, ALostLevelKeepsItsFailedScreen) {
     RunningLevel lost;
     lost.player().transform().SetPosition(lost.position() + engine::Vec3(0, -2, 0));
-    ASSERT_TRUE(lost.RunUntil([&] { return lost.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
+    ASSERT_TRUE(
+        lost.RunUntil([&] { return lost.manager().levelFailedPopupScript->gameObject().activeSelf(); }, 3));
     lost.Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     lost.Frames(1);
     EXPECT_FALSE(lost.paused()) << "no pause overlay over the failed screen";
