@@ -29,8 +29,6 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
-#include "game/app/DebugGameCanvas.h"
-#include "game/app/StartupScene.h"
 #include "game/content/icon/AppIcon.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataFolderLock.h"
@@ -38,10 +36,12 @@
 #include "game/core/RecordJson.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
+#include "game/debug/DebugGameCanvas.h"
 #include "game/localisation/LocalTables.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GeneratorScene.h"
+#include "game/scenes/StartupScene.h"
 
 namespace tapway {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Random.h"
-#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 
 namespace tapway {
 namespace {
