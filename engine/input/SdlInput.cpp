@@ -73,9 +73,6 @@ void SdlInput::PressKey(Key key, bool down, InputService* input) {
     InputEvent ev{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
     ev.key = key;
     input->Queue(ev);
-    // Keyboard or controller play on a desktop: Space also taps the middle of the screen.
-    if (key == Key::Space && down)
-        input->QueueTap({float(drawableWidth_) * 0.5f, float(drawableHeight_) * 0.5f});
 }
 
 void SdlInput::SetAway(bool minimised, bool background, Engine& engine) {
