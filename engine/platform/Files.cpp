@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/SizedStream.h"
 
@@ -133,6 +135,24 @@ bool Inside(const std::string& real, const std::string& root) {
     return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
 }
 
+// A packager may replace the bundled fonts by links to the system's own copies: these folders are
+// the only places outside the resource folder that a resource may lead to.
+constexpr const char* kSystemFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+
+bool InSystemFontFolder(const std::string& real) {
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> out;
+        for (const char* folder : kSystemFontFolders) {
+            if (char* r = ::realpath(folder, nullptr)) {
+                out.emplace_back(r);
+                std::free(r);
+            }
+        }
+        return out;
+    }();
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return Inside(real, f); });
+}
+
 class DirectoryResources final : public ResourceBackend {
   public:
     explicit DirectoryResources(std::string root) : root_(std::move(root)) {
@@ -183,7 +203,7 @@ class DirectoryResources final : public ResourceBackend {
         }
         real = r;
         std::free(r);
-        if (!Inside(real, realRoot_) && realRoot_ != "/") {
+        if (!Inside(real, realRoot_) && realRoot_ != "/" && !InSystemFontFolder(real)) {
             if (error) *error = full + " leads out of the resource folder (to " + real + "): refused";
             return false;
         }

@@ -4,7 +4,9 @@
 // Resources are read by resource path ("Levels/World_01/Chapter_01.json": relative, no "..") from one
 // backend: a folder on disk (desktop), SDL_RWops (a phone's packaged assets) or memory (tests).
 // The folder backend resolves the real path and refuses one that leaves the folder (a symlink out),
-// opens without blocking (a FIFO never hangs) and refuses anything that is not a regular file.
+// unless it leads into the system's font folders (/usr/share/fonts, /usr/local/share/fonts), where a
+// packager links the fonts the system already has; it opens read-only without blocking (a FIFO never hangs)
+// and refuses anything that is not a regular file.
 //
 // User files (the save, the log, reports) are real files in the platform's data directory:
 //  - ReadUserFile opens without blocking, refuses anything but a regular file, reads at most `cap`
