@@ -194,13 +194,26 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
 }
 
 void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
-    Text& title = Label(screen, "WorldTitle", {0, 690}, {1000, 120}, "", 96, colour::kGold, true);
+    // Upright: the title, the card and the progress with its offer in one column. In a landscape window
+    // the three stand side by side, the card in the middle.
+    Arrangement column;
+    column.padding = {0, 0, 30, 0};
+    column.gap = 32;
+    column.align = 0;
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.gap = 120;
+    AddLayout(screen, column, row);
+    Arrangement stack;
+    stack.align = 0;
+    Object& header = Group(screen, "Header", stack, std::nullopt, {1000, 190});
+    Text& title = Label(header, "WorldTitle", {0, 0}, {1000, 120}, "", 96, colour::kGold, true);
     Localise(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
-    Label(screen, "WorldName", {0, 590}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
+    Label(header, "WorldName", {0, 0}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
           colour::kSoft, true);
 
     const Vec2 cardSize{900, 860};
-    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 90}, cardSize,
+    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 0}, cardSize,
                                 looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
     // The picture above, the badge on the card's own strip below it.
     DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
@@ -217,15 +230,20 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     look.whenLocked = lockedLook;
     manager.allWorldButtons.emplace_back(button);
 
-    Text& chapter = Label(screen, "ChapterText", {0, -410}, {900, 80}, "", 60, colour::kWhite, true);
+    Arrangement footerStack = stack;
+    footerStack.gap = 20;
+    Object& footer = Group(screen, "Footer", footerStack, std::nullopt, {900, 300});
+    Text& chapter = Label(footer, "ChapterText", {0, 0}, {900, 80}, "", 60, colour::kWhite, true);
     manager.allChapterTexts.emplace_back(Localise(chapter, "menu.chapter_progress"));
 
     if (world == 0) {
-        Label(screen, "Hint", {0, -560}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
+        Gap(footer, 50);
+        Label(footer, "Hint", {0, 0}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
         return;
     }
-    // The regular panel, and the panel that offers the world for rewarded advertisements.
-    Object& regular = Box(screen, "WorldSection", {0, -570}, {900, 200});
+    // The regular panel, and the panel that offers the world for rewarded advertisements, in one place.
+    Object& section = Slot(footer, "Sections", {900, 200});
+    Object& regular = Box(section, "WorldSection", {0, 0}, {900, 200});
     Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
     Localise(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
     Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, "menu.world_hint", 44, colour::kSoft);
@@ -236,7 +254,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     manager.worldSections.emplace_back(regular);
 
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
-    Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
+    Object& offer = Panel(section, "WorldSectionAds", {0, 0}, {900, 200}, colour::kPanel);
     Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
     Localise(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
     Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
