@@ -417,35 +417,51 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     NavigationButtons(pager, root, -840, 330, {320, 150});
 }
 
+// A popup's panel: its rows stack from `top` down, the last row (its choice) kept `bottom` from the foot.
+Object& PopupPanel(Object& root, Vec2 size, float top, float bottom, float gap) {
+    Object& panel = Panel(root, "Panel", {0, 0}, size, kPopupPanel);
+    Arrangement column;
+    column.padding = {0, 0, top, bottom};
+    column.gap = gap;
+    AddLayout(panel, column);
+    return panel;
+}
+
 void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "ResetGameDataPopup");
     Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, kPopupPanel);
-    Label(panel, "Title", {0, 250}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
-    Label(panel, "Body", {0, 60}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
+    Object& panel = PopupPanel(root, {920, 760}, 70, 65, 20);
+    Label(panel, "Title", {0, 0}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
+    Label(panel, "Body", {0, 0}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
+    Spacer(panel);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
-    popup.declineButton = MakeButton(panel, "DeclineButton", {-215, -230}, {390, 170}, colour::kSlate,
+    Object& choice = ButtonRow(panel, "Choice", 170, 40);
+    popup.declineButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 170}, colour::kSlate,
                                      SpriteShape::ArrowLeft, "menu.reset_keep", 48);
-    popup.confirmButton = MakeButton(panel, "ConfirmButton", {215, -230}, {390, 170}, colour::kRose,
+    popup.confirmButton = MakeButton(choice, "ConfirmButton", {0, 0}, {390, 170}, colour::kRose,
                                      SpriteShape::Retry, "menu.reset_confirm", 48);
+    ApplyLayout(panel);
     manager.resetDataPopupObject = root;
 }
 
 void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "LegalTermsPanel");
     Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
-    Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, kPopupPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
-    Label(panel, "Body", {0, 280}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
+    Object& panel = PopupPanel(root, {940, 1280}, 60, 110, 20);
+    Label(panel, "Title", {0, 0}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
+    Label(panel, "Body", {0, 0}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
     auto& terms = root.AddComponent<LegalTermsPanelScript>();
-    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 20}, {760, 150}, colour::kSlate,
+    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 0}, {760, 150}, colour::kSlate,
                                             SpriteShape::Check, "menu.privacy_policy", 46);
-    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, -160}, {760, 150},
+    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, 0}, {760, 150},
                                              colour::kSlate, SpriteShape::Check, "menu.terms_of_service", 46);
-    terms.declineLegalTermsButton = MakeButton(panel, "DeclineButton", {-215, -440}, {390, 180},
-                                               colour::kRose, SpriteShape::Count, "menu.legal_decline", 52);
-    terms.acceptLegalTermsButton = MakeButton(panel, "AcceptButton", {215, -440}, {390, 180}, colour::kGreen,
+    Spacer(panel);
+    Object& choice = ButtonRow(panel, "Choice", 180, 40);
+    terms.declineLegalTermsButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 180}, colour::kRose,
+                                               SpriteShape::Count, "menu.legal_decline", 52);
+    terms.acceptLegalTermsButton = MakeButton(choice, "AcceptButton", {0, 0}, {390, 180}, colour::kGreen,
                                               SpriteShape::Count, "menu.legal_accept", 52);
+    ApplyLayout(panel);
     manager.legalTermsCanvasObject = root;
 }
 
