@@ -395,9 +395,20 @@ std::optional<std::string> WriteUserFileAtomically(const std::string& path, std:
     return std::nullopt;
 }
 
-std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+AppendFile::~AppendFile() { ::close(fd_); }
+
+bool AppendFile::Append(std::string_view text, std::string* error) {
+    if (!WriteAll(fd_, text)) {
+        if (error) *error = Reason(errno);
+        return false;
+    }
+    size_ += text.size();
+    return true;
+}
+
+std::unique_ptr<AppendFile> OpenUserFileForAppend(const std::string& path, std::string* error) {
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         if (error)
             *error = errno == ELOOP   ? "cannot open " + path + ": it is a symlink"
@@ -412,13 +423,7 @@ std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error) {
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* stream = ::fdopen(fd, "a");
-    if (!stream) {
-        if (error) *error = "cannot open " + path + ": " + Reason(errno);
-        return nullptr;
-    }
-    file.release();
-    return stream;
+    return std::make_unique<AppendFile>(file.release(), static_cast<std::uint64_t>(info.st_size));
 }
 
 bool MakeUserDirectory(const std::string& path, std::string* error) {

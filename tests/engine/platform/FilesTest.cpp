@@ -356,15 +356,20 @@ TEST(UserFiles, AppendRefusesSymlinksAndSpecialFiles) {
     EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
     EXPECT_EQ(Slurp(outside / "victim.txt"), "precious");
 
-    std::FILE* log = files::OpenUserFileForAppend(dir / "game.log", &error);
+    auto log = files::OpenUserFileForAppend(dir / "game.log", &error);
     ASSERT_NE(log, nullptr) << error;
-    std::fputs("one\n", log);
-    std::fclose(log);
+    EXPECT_TRUE(log->Append("one\n", &error)) << error;
+    log.reset();
     log = files::OpenUserFileForAppend(dir / "game.log");
     ASSERT_NE(log, nullptr);
-    std::fputs("two\n", log);
-    std::fclose(log);
+    EXPECT_EQ(log->size(), 4u) << "the size it opened with";
+    EXPECT_TRUE(log->Append("two\n"));
+    EXPECT_EQ(log->size(), 8u);
+    log.reset();
     EXPECT_EQ(Slurp(dir / "game.log"), "one\ntwo\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "game.log").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(UserFiles, MakeUserDirectoryCreatesPrivateFolders) {
