@@ -461,6 +461,7 @@ void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
                                                SpriteShape::Count, "menu.legal_decline", 52);
     terms.acceptLegalTermsButton = MakeButton(choice, "AcceptButton", {0, 0}, {390, 180}, colour::kGreen,
                                               SpriteShape::Count, "menu.legal_accept", 52);
+    terms.acceptLegalTermsButton->takesFirstFocus = true;
     ApplyLayout(panel);
     manager.legalTermsCanvasObject = root;
 }
