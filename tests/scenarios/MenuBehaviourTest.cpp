@@ -125,7 +125,7 @@ TEST(MenuBehaviour, FiveAdvertisementsBuyWorldThreeWhileWorldTwoStaysLocked) {
     EXPECT_TRUE(menu.worldSectionsAds[0]->activeSelf());
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 0);
     world.Frames(2);
-    const engine::files::ReadResult log =
+    const auto log =
         engine::files::ReadUserFile(world.platform().DataDirectory() + "/analytics.jsonl", 1 << 20);
     ASSERT_TRUE(log) << log.error;
     EXPECT_EQ(Count(log.data, "Reward from ad : World 3"), 1u);
