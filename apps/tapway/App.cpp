@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "apps/tapway/Replay.h"
 #include "apps/tapway/demo/DemoOverlay.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
@@ -154,23 +157,43 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
 
 }  // namespace
 
-int RunApp(const Options& given, const char* executablePath) {
-    using namespace engine;
+namespace {
+
+// Everything a run holds, on the heap: where the host calls the frames (a browser), the run outlives
+// the call that started it.
+struct AppRun {
     ReplaySetup replay;
-    const bool replaying = !given.replay.empty();
-    if (replaying && !PrepareReplay(given, replay)) return 1;
-    const Options& options = replaying ? replay.options : given;
-    const bool recording = !options.record.empty();
-    InstallQuitSignals();
-    // Held until the process ends (it outlives the engine): one game at a time writes a folder's save,
-    // log and analytics.
+    bool replaying = false;
+    bool recording = false;
+    Options options;
+    // Held until the run ends (it outlives the engine): one game at a time writes a folder's save, log
+    // and analytics.
     DataFolderLock folderLock;
+    std::unique_ptr<engine::Engine> engine;
+    ReplayRecorder recorder;
+    ReplayHeader recordHeader;
+    demo::DemoReport demoReport;
+    engine::Ref<Autoplayer> autoplayer;
+};
+
+// Sets the run up; an exit status when it cannot start, nothing when its frames can run.
+std::optional<int> StartApp(AppRun& run, const Options& given, const char* executablePath) {
+    using namespace engine;
+    ReplaySetup& replay = run.replay;
+    const bool replaying = run.replaying = !given.replay.empty();
+    if (replaying && !PrepareReplay(given, replay)) return 1;
+    run.options = replaying ? replay.options : given;
+    const Options& options = run.options;
+    const bool recording = run.recording = !options.record.empty();
+    InstallQuitSignals();
+    DataFolderLock& folderLock = run.folderLock;
     EngineConfig config;
     // A recording runs on a fixed frame time too, so that its replay is the same run.
     config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven || recording;
     config.frameTime = options.fixedDt;
     config.seed = options.seed;
-    Engine engine(config);
+    run.engine = std::make_unique<Engine>(config);
+    Engine& engine = *run.engine;
 
     Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(ExecutablePath(executablePath))
                                                  : options.resources);
@@ -209,8 +232,8 @@ int RunApp(const Options& given, const char* executablePath) {
     }
 
     InputService& input = engine.AddService<InputService>();
-    ReplayRecorder recorder;
-    ReplayHeader recordHeader;
+    ReplayRecorder& recorder = run.recorder;
+    ReplayHeader& recordHeader = run.recordHeader;
     if (recording) {
         recordHeader.gameVersion = std::string(settings::Version());
         recordHeader.fixedDt = options.fixedDt;
@@ -262,8 +285,8 @@ int RunApp(const Options& given, const char* executablePath) {
     engine.AddService<AudioService>(audio);
     ui::InstallUi(engine);
 
-    demo::DemoReport demoReport;
-    Ref<Autoplayer> autoplayer;
+    demo::DemoReport& demoReport = run.demoReport;
+    Ref<Autoplayer>& autoplayer = run.autoplayer;
     demo::RegisterDemoScene(engine, demoReport, [](const demo::DemoParts& parts) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
@@ -308,7 +331,17 @@ int RunApp(const Options& given, const char* executablePath) {
         engine.scenes().LoadScene(kStartupSceneName);
     }
 
-    const long long frames = engine.Run(options.frames);
+    return std::nullopt;
+}
+
+// After the last frame: the quit notification, the replay, the report's verdict and the screenshot.
+int FinishApp(AppRun& run, long long frames) {
+    using namespace engine;
+    Engine& engine = *run.engine;
+    const Options& options = run.options;
+    const bool recording = run.recording;
+    ReplayHeader& recordHeader = run.recordHeader;
+    const Ref<Autoplayer>& autoplayer = run.autoplayer;
     engine.NotifyQuit();
 
     int status = 0;
@@ -318,7 +351,7 @@ int RunApp(const Options& given, const char* executablePath) {
         if (recordHeader.record.empty()) {
             std::fprintf(stderr, "tapway: nothing recorded (no progress store)\n");
             status = 1;
-        } else if (!files::Write(options.record, WriteReplay(recordHeader, recorder.lines()), &error)) {
+        } else if (!files::Write(options.record, WriteReplay(recordHeader, run.recorder.lines()), &error)) {
             std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
             status = 1;
         }
@@ -339,10 +372,24 @@ int RunApp(const Options& given, const char* executablePath) {
 
     if (options.headless && options.demo) {
         std::printf("tapway: %lld frames, %.2f s of game time\n", frames, engine.clock().time());
-        for (const auto& e : demoReport.events) std::printf("  %s\n", e.c_str());
+        for (const auto& e : run.demoReport.events) std::printf("  %s\n", e.c_str());
     }
     log::CloseFile();
     return status;
+}
+
+}  // namespace
+
+int RunApp(const Options& given, const char* executablePath) {
+    auto run = std::make_unique<AppRun>();
+    if (const auto status = StartApp(*run, given, executablePath)) return *status;
+    auto status = std::make_shared<int>(0);
+    AppRun* running = run.release();
+    engine::host::RunFrames(*running->engine, running->options.frames, [running, status](long long frames) {
+        *status = FinishApp(*running, frames);
+        delete running;
+    });
+    return *status;
 }
 
 }  // namespace tapway

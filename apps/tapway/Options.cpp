@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Decimal.h"
+
 namespace tapway {
 namespace {
 // Plain decimal digits: no sign, space, leading zero or other base.
@@ -26,7 +28,7 @@ bool ParseDouble(const std::string& text, double min, double max, double& out) {
         if (i != dot && (text[i] < '0' || text[i] > '9')) return false;
     double v = 0;
     const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+        engine::decimal::Read(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size() || !(v >= min && v <= max)) return false;
     out = v;
     return true;
