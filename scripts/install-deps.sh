@@ -17,12 +17,14 @@ BUILD=(
 )
 # Running it: Mesa's GL driver (loaded at run time, so no -dev package pulls it in).
 RUN=(libgl1-mesa-dri)
-# Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging.
+# Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging,
+# and a compiler cache for the repeated builds of development.
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   xvfb xauth mesa-utils
   libfribidi-bin openssl sox
   desktop-file-utils appstream dpkg-dev file
+  ccache
 )
 # The browser version: Emscripten, the tools that unpack Debian's sources, a compiler cache, and the
 # browser its test drives (npm's playwright-core drives it; it downloads no browser of its own).

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,11 +40,17 @@ struct Finished {
 class Game {
   public:
     // `env` entries (NAME=value) come on top of this process's environment.
-    Game(const TempDir& scratch, std::vector<std::string> args, std::vector<std::string> env = {})
+    // `runner` (a program and its arguments) starts the game when given.
+    Game(const TempDir& scratch, std::vector<std::string> args, std::vector<std::string> env = {},
+         std::vector<std::string> runner = {})
         : scratch_(scratch) {
         const char* bin = std::getenv("TAPWAY_BIN_DIR");
         std::string program = std::string(bin ? bin : ".") + "/tapway";
         args.insert(args.begin(), program);
+        if (!runner.empty()) {
+            args.insert(args.begin(), runner.begin(), runner.end());
+            program = "/usr/bin/" + runner.front();
+        }
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -120,6 +128,7 @@ class AppRun : public ::testing::Test {
     std::string Data() const { return scratch_.File("data"); }
     std::string Log() const { return Data() + "/tapway.log"; }
     std::string Save() const { return Data() + "/GameData_001.txt"; }
+    std::string Lock() const { return Data() + "/tapway.lock"; }
     std::vector<std::string> Level(std::vector<std::string> more = {}) const {
         std::vector<std::string> args = {"--headless", "--world", "1",          "--chapter", "1",
                                          "--level",    "1",       "--data-dir", Data()};
@@ -146,7 +155,7 @@ void PrintTo(const QuitSignal& s, std::ostream* out) { *out << s.name; }
 
 class AppQuitSignal : public AppRun, public ::testing::WithParamInterface<QuitSignal> {};
 
-// Ctrl-C, a closed terminal and a plain kill save the run like any quit; only SIGKILL loses it.
+// Ctrl-C, Ctrl-\, a closed terminal and a plain kill save the run like any quit; only SIGKILL loses it.
 TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
     GlobalData before;
     before.CurrencyPoints = 1234;
@@ -165,7 +174,7 @@ TEST_P(AppQuitSignal, EndsTheRunThroughTheSavingQuit) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppQuitSignal,
                          ::testing::Values(QuitSignal{"SIGTERM", SIGTERM}, QuitSignal{"SIGINT", SIGINT},
-                                           QuitSignal{"SIGHUP", SIGHUP}),
+                                           QuitSignal{"SIGHUP", SIGHUP}, QuitSignal{"SIGQUIT", SIGQUIT}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The same in a rendered window (offscreen, with SDL's video up). The save on disk has the first level
@@ -263,8 +272,12 @@ struct HostileFolder {
     int (*make)(AppRun& test);
     // Takes away a passing condition after the run (a permission), or nothing.
     void (*undo)(AppRun& test);
-    // The game may save over the file (through its own temporary file); otherwise it must stay as it was.
-    bool writes;
+    // Saves: the game may save over the file (through its own temporary file). Unread: the save cannot
+    // be read and stays as it was. Refused: the game refuses to start (its lock cannot be taken).
+    // ReadOnly: the folder cannot be written, so nothing in it changes.
+    enum Outcome { Saves, Unread, Refused, ReadOnly } outcome;
+    // Arguments before the game's own (a program that runs it), none when empty.
+    std::vector<std::string> (*runner)() = nullptr;
 };
 
 void PrintTo(const HostileFolder& c, std::ostream* out) { *out << c.name; }
@@ -273,6 +286,11 @@ class AppHostileDataFolder : public AppRun, public ::testing::WithParamInterface
   public:
     std::string Victim() const { return scratch_.File("victim.txt"); }
     std::unique_ptr<Game> holder;  // a game already running on the folder
+    // Starts the holder: the game under test must then be refused.
+    int StartHolder() {
+        holder = StartPlaying();
+        return 1;
+    }
 };
 
 // Whatever is in the data folder, the player's record survives a run of the game: it is left as it is,
@@ -287,7 +305,11 @@ TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
     const auto type = fs::symlink_status(Save()).type();
     const std::string before = type == fs::file_type::regular ? ReadText(Save()) : std::string();
 
-    Game game(scratch_, Level({"--frames", "120"}));
+    std::vector<std::string> args = Level({"--frames", "120"});
+    const auto outcome = GetParam().outcome;
+    const std::string lockBefore =
+        fs::is_regular_file(fs::symlink_status(Lock())) ? ReadText(Lock()) : std::string("none");
+    Game game(scratch_, args, {}, GetParam().runner ? GetParam().runner() : std::vector<std::string>{});
     const Finished end = game.Wait(60s);
     EXPECT_EQ(end.status, expected) << end.err;
     if (GetParam().undo) GetParam().undo(*this);
@@ -297,7 +319,8 @@ TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
     }
 
     EXPECT_EQ(ReadText(Victim()), "keep");
-    if (GetParam().writes) {
+    EXPECT_FALSE(fs::exists(scratch_.File("dangling"))) << "a symlink at the lock was followed";
+    if (outcome == HostileFolder::Saves) {
         const auto loaded = save_game::Load(Save());
         ASSERT_EQ(loaded.status, save_game::LoadResult::Status::Loaded) << loaded.error;
         EXPECT_EQ(loaded.record.CurrencyPoints, 4321);
@@ -307,7 +330,15 @@ TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
         if (type == fs::file_type::regular) {
             EXPECT_EQ(ReadText(Save()), before);
         }
-        EXPECT_NE(ReadText(Log()).find("cannot be read"), std::string::npos) << ReadText(Log());
+        if (outcome == HostileFolder::Unread) {
+            EXPECT_NE(ReadText(Log()).find("cannot be read"), std::string::npos) << ReadText(Log());
+        } else if (outcome == HostileFolder::Refused) {
+            EXPECT_NE(end.err.find("cannot be locked"), std::string::npos) << end.err;
+            EXPECT_NE(end.err.find(Lock()), std::string::npos) << end.err;
+        } else {
+            EXPECT_EQ(fs::is_regular_file(fs::symlink_status(Lock())) ? ReadText(Lock()) : "none",
+                      lockBefore);
+        }
     }
     EXPECT_TRUE(testing::NamesStartingWith(Data(), "GameData_001.txt.unreadable").empty())
         << "nothing moved aside";
@@ -315,57 +346,113 @@ TEST_P(AppHostileDataFolder, ThePlayersRecordSurvivesARun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, AppHostileDataFolder,
-    ::testing::Values(HostileFolder{"PermissionDenied",
-                                    [](AppRun& test) {
-                                        return ::geteuid() != 0 && ::chmod(test.Save().c_str(), 0) == 0 ? 0
-                                                                                                        : -1;
-                                    },
-                                    [](AppRun& test) { ::chmod(test.Save().c_str(), 0600); }, false},
-                      HostileFolder{"ReadError",
-                                    [](AppRun& test) {
-                                        // A regular file by its type whose first read fails with EIO, for
-                                        // root too.
-                                        fs::remove(test.Save());
-                                        fs::create_symlink("/proc/self/mem", test.Save());
-                                        return 0;
-                                    },
-                                    nullptr, false},
-                      HostileFolder{"Fifo",
-                                    [](AppRun& test) {
-                                        fs::remove(test.Save());
-                                        return ::mkfifo(test.Save().c_str(), 0600) == 0 ? 0 : -1;
-                                    },
-                                    nullptr, false},
-                      HostileFolder{"SymlinkToADevice",
-                                    [](AppRun& test) {
-                                        fs::remove(test.Save());
-                                        fs::create_symlink("/dev/zero", test.Save());
-                                        return 0;
-                                    },
-                                    nullptr, false},
-                      HostileFolder{"OverOneMegabyte",
-                                    [](AppRun& test) {
-                                        WriteText(test.Save(),
-                                                  ReadText(test.Save()) + std::string(1u << 20, ' '));
-                                        return 0;
-                                    },
-                                    nullptr, false},
-                      HostileFolder{"ASecondGame",
-                                    [](AppRun& test) {
-                                        auto& self = static_cast<AppHostileDataFolder&>(test);
-                                        self.holder = self.StartPlaying();
-                                        return 1;
-                                    },
-                                    nullptr, true},
-                      HostileFolder{"SymlinkedTemporaryNames",
-                                    [](AppRun& test) {
-                                        auto& self = static_cast<AppHostileDataFolder&>(test);
-                                        for (const char* name : {".tmp", ".tmp-", ".tmp-XXXXXX"})
-                                            fs::create_symlink(self.Victim(), test.Save() + name);
-                                        fs::create_symlink(self.Victim(), test.Data() + "/tapway.log");
-                                        return 0;
-                                    },
-                                    nullptr, true}),
+    ::testing::Values(
+        HostileFolder{
+            "PermissionDenied",
+            [](AppRun& test) { return ::geteuid() != 0 && ::chmod(test.Save().c_str(), 0) == 0 ? 0 : -1; },
+            [](AppRun& test) { ::chmod(test.Save().c_str(), 0600); }, HostileFolder::Unread},
+        HostileFolder{"ReadError",
+                      [](AppRun& test) {
+                          // A regular file by its type whose first read fails with EIO, for
+                          // root too.
+                          fs::remove(test.Save());
+                          fs::create_symlink("/proc/self/mem", test.Save());
+                          return 0;
+                      },
+                      nullptr, HostileFolder::Unread},
+        HostileFolder{"Fifo",
+                      [](AppRun& test) {
+                          fs::remove(test.Save());
+                          return ::mkfifo(test.Save().c_str(), 0600) == 0 ? 0 : -1;
+                      },
+                      nullptr, HostileFolder::Unread},
+        HostileFolder{"SymlinkToADevice",
+                      [](AppRun& test) {
+                          fs::remove(test.Save());
+                          fs::create_symlink("/dev/zero", test.Save());
+                          return 0;
+                      },
+                      nullptr, HostileFolder::Unread},
+        HostileFolder{"OverOneMegabyte",
+                      [](AppRun& test) {
+                          WriteText(test.Save(), ReadText(test.Save()) + std::string(1u << 20, ' '));
+                          return 0;
+                      },
+                      nullptr, HostileFolder::Unread},
+        HostileFolder{"ASecondGame",
+                      [](AppRun& test) {
+                          auto& self = static_cast<AppHostileDataFolder&>(test);
+                          self.holder = self.StartPlaying();
+                          return 1;
+                      },
+                      nullptr, HostileFolder::Saves},
+        HostileFolder{"SymlinkedTemporaryNames",
+                      [](AppRun& test) {
+                          auto& self = static_cast<AppHostileDataFolder&>(test);
+                          for (const char* name : {".tmp", ".tmp-", ".tmp-XXXXXX"})
+                              fs::create_symlink(self.Victim(), test.Save() + name);
+                          fs::create_symlink(self.Victim(), test.Data() + "/tapway.log");
+                          return 0;
+                      },
+                      nullptr, HostileFolder::Saves},
+        // A lock that is not a regular file of the player's is replaced by the first game,
+        // never followed, and keeps a second one out; one that cannot be replaced stops the
+        // game, as a held one does.
+        HostileFolder{"LockIsASymlink",
+                      [](AppRun& test) {
+                          auto& self = static_cast<AppHostileDataFolder&>(test);
+                          fs::create_symlink(self.Victim(), test.Lock());
+                          return self.StartHolder();
+                      },
+                      nullptr, HostileFolder::Saves},
+        HostileFolder{"LockIsADanglingSymlink",
+                      [](AppRun& test) {
+                          fs::create_symlink(fs::path(test.Data()).parent_path() / "dangling", test.Lock());
+                          return static_cast<AppHostileDataFolder&>(test).StartHolder();
+                      },
+                      nullptr, HostileFolder::Saves},
+        HostileFolder{"LockIsAFifo",
+                      [](AppRun& test) {
+                          if (::mkfifo(test.Lock().c_str(), 0600) != 0) return -1;
+                          return static_cast<AppHostileDataFolder&>(test).StartHolder();
+                      },
+                      nullptr, HostileFolder::Saves},
+        HostileFolder{"LockIsAnotherUsersFile",
+                      [](AppRun& test) {
+                          WriteText(test.Lock(), "1\n");
+                          if (::chown(test.Lock().c_str(), 65534, 65534) != 0) return -1;
+                          return static_cast<AppHostileDataFolder&>(test).StartHolder();
+                      },
+                      nullptr, HostileFolder::Saves},
+        HostileFolder{"LockIsADirectory",
+                      [](AppRun& test) {
+                          fs::create_directory(test.Lock());
+                          return 1;
+                      },
+                      nullptr, HostileFolder::Refused},
+        // As root, played as another user who may read the folder but not write it.
+        HostileFolder{"ReadOnlyFolder",
+                      [](AppRun& test) {
+                          if (::geteuid() == 0) {
+                              fs::permissions(test.Data() + "/..", fs::perms(0755));
+                              fs::permissions(test.Data(), fs::perms(0755));
+                              fs::permissions(test.Save(), fs::perms(0644));
+                          } else {
+                              fs::permissions(test.Data(), fs::perms(0500));
+                          }
+                          return 0;
+                      },
+                      [](AppRun& test) {
+                          fs::permissions(test.Data() + "/..", fs::perms(0700));
+                          fs::permissions(test.Data(), fs::perms(0700));
+                      },
+                      HostileFolder::ReadOnly,
+                      [] {
+                          return ::geteuid() == 0
+                                     ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534",
+                                                                "--clear-groups"}
+                                     : std::vector<std::string>{};
+                      }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BadScript {
@@ -403,6 +490,56 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& path) { WriteText(path, std::string((8u << 20) + 1, '\n')); },
                   "larger than"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A small replay of a level, starting from `record` (a line of JSON).
+std::string ReplayText(const std::string& record, int frames = 30) {
+    return "tapway-replay 1\ngame-version 0.1.0\nfixed-dt 0.016666666666666666\nseed 1\nworld 1\n"
+           "chapter 1\nlevel 1\nchapters 1\nautoplay 0\nonline 0\nframes " +
+           std::to_string(frames) + "\nrecord " + record + "\nevents\n";
+}
+
+// A starting record that is not JSON stops the replay with status 1 and the reason, never an abort.
+TEST_F(AppRun, AReplayWithABrokenStartingRecordEndsWithStatus1) {
+    const std::string replay = scratch_.File("broken.replay");
+    WriteText(replay, ReplayText("{\"CurrencyPoints\":"));
+    Game game(scratch_, {"--replay", replay});
+    const Finished end = game.Wait(30s);
+    EXPECT_EQ(end.status, 1) << end.err;
+    EXPECT_NE(end.err.find("starting record"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("not valid JSON"), std::string::npos) << end.err;
+}
+
+// A replay's scratch folder goes under TMPDIR and leaves nothing there; one left by a killed replay
+// (its lock free) goes at the next replay, while one a running replay holds stays.
+TEST_F(AppRun, ReplayFoldersLiveUnderTmpdirAndStaleOnesGo) {
+    const std::string tmp = scratch_.File("tmp");
+    fs::create_directory(tmp);
+    const std::string stale = tmp + "/tapway-replay-stale1", live = tmp + "/tapway-replay-live1";
+    const std::string other = tmp + "/tapway-replay-notours";
+    for (const std::string& dir : {stale, live}) {
+        fs::create_directory(dir);
+        WriteText(dir + "/tapway.lock", "1\n");
+        WriteText(dir + "/GameData_001.txt", "x");
+    }
+    fs::create_symlink(scratch_.File("data"), other);
+    const int held = ::open((live + "/tapway.lock").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const std::string replay = scratch_.File("small.replay");
+    WriteText(replay, ReplayText("{\"CurrencyPoints\":5}"));
+    Game game(scratch_, {"--replay", replay}, {"TMPDIR=" + tmp});
+    const Finished end = game.Wait(60s);
+    ::close(held);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live + "/GameData_001.txt"));
+    EXPECT_TRUE(fs::is_symlink(other));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"tapway-replay-live1", "tapway-replay-notours"}));
+}
 
 // A chapter with no level file: autoplay stops with status 1 after saving and writing its report.
 TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
