@@ -31,20 +31,13 @@ if [ ! -f "$HOST/CMakeCache.txt" ]; then
 fi
 cmake --build "$HOST" -j"$JOBS" --target tapway-levelgen tapway-synth tapway-icon
 
-# The web game's objects go through ccache, kept beside the libraries.
-LAUNCHER=()
-if command -v ccache >/dev/null; then
-  export CCACHE_DIR=${CCACHE_DIR:-$CACHE/ccache}
-  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_COMPILERCHECK=content
-  LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 export NODE_PATH=/usr/share/nodejs
 export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig:$PREFIX/share/pkgconfig PKG_CONFIG_PATH=
 emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
   '-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch' \
   -DTAPWAY_HOST_TOOLS="$(cd "$HOST" && pwd)/TapwayHostTools.cmake" -DTAPWAY_BUILD_TESTS=OFF -DTAPWAY_BUILD_BENCH=OFF \
-  -DTAPWAY_FONT_SEARCH_DIR=/usr/share/fonts -DTAPWAY_WEB_SITE_DIR="$PWD/build/web" "${LAUNCHER[@]}" >/dev/null
+  -DTAPWAY_FONT_SEARCH_DIR=/usr/share/fonts -DTAPWAY_WEB_SITE_DIR="$PWD/build/web" >/dev/null
 cmake --build build/web-build -j"$JOBS"
 echo "web: built build/web/ in $((SECONDS - t0)) s"
 ls -l build/web | awk 'NR > 1 {printf "  %10d  %s\n", $5, $9}'
