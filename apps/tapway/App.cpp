@@ -110,6 +110,8 @@ namespace {
 struct ReplaySetup {
     Options options;
     std::string tempDir;
+    std::vector<std::string> trace;  // the recorded run's, compared with the replayed one
+    bool hasTrace = false;
     ~ReplaySetup() {
         std::error_code ec;
         if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
@@ -186,6 +188,8 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
         std::fprintf(stderr, "tapway: cannot stage the replay's input: %s\n", error.c_str());
         return false;
     }
+    setup.trace = replay->trace;
+    setup.hasTrace = replay->hasTrace;
     Options& o = setup.options;
     o = given;
     o.replay.clear();
@@ -212,6 +216,7 @@ namespace {
 // the call that started it.
 struct AppRun {
     ReplaySetup replay;
+    std::string replayFile;
     bool replaying = false;
     bool recording = false;
     Options options;
@@ -230,6 +235,7 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
     using namespace engine;
     ReplaySetup& replay = run.replay;
     const bool replaying = run.replaying = !given.replay.empty();
+    run.replayFile = given.replay;
     if (replaying && !PrepareReplay(given, replay)) return 1;
     run.options = replaying ? replay.options : given;
     const Options& options = run.options;
@@ -409,8 +415,18 @@ int FinishApp(AppRun& run, long long frames) {
         if (recordHeader.record.empty()) {
             std::fprintf(stderr, "tapway: nothing recorded (no progress store)\n");
             status = 1;
-        } else if (!files::Write(options.record, WriteReplay(recordHeader, run.recorder.lines()), &error)) {
+        } else if (!files::Write(options.record,
+                                 WriteReplay(recordHeader, run.recorder.lines(),
+                                             autoplayer ? autoplayer->trace() : std::vector<std::string>{}),
+                                 &error)) {
             std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    // A replay that does not do what its recording did fails, naming the first frame where it parts.
+    if (run.replaying && run.replay.hasTrace && autoplayer) {
+        if (const auto parted = CompareTraces(run.replay.trace, autoplayer->trace(), frames)) {
+            std::fprintf(stderr, "tapway: replay '%s': %s\n", run.replayFile.c_str(), parted->c_str());
             status = 1;
         }
     }
