@@ -15,7 +15,9 @@
 
   window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: ['--resources', '/resources'],
+    // More of the game's options may follow the address: ?args=--world%201%20--autoplay (benchmarks).
+    arguments: ['--resources', '/resources'].concat(
+      (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean)),
     // The game decodes its own sounds and pictures.
     noAudioDecoding: true,
     noImageDecoding: true,
@@ -25,6 +27,9 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) showProgress(Number(m[1]) / Number(m[2]), 'Loading… ' + Math.round(Number(m[2]) / 1048576) + ' MB');
     },
+    // Frames run, read by the benchmark.
+    frames: 0,
+    postMainLoop: function () { window.Module.frames += 1; },
     onRuntimeInitialized: function () {
       showProgress(1, 'Starting…');
       loading.hidden = true;
