@@ -392,6 +392,7 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
         launch.timingSeed = options.seed;
         autoplayer = fromMenu ? StartMainMenu(engine, launch) : StartGameplay(engine, launch);
     } else {
+        if (options.adviseTaps) AddTapAdvisor(engine);
         engine.scenes().LoadScene(kStartupSceneName);
     }
 

@@ -63,6 +63,8 @@ std::string UsageText() {
   --debug-panel          the tester's panel (always there in a debug build)
   --scene generator      the road generator's test scene: generate, try and export roads
   --autoplay             tap by itself at the right moments
+  --advise-taps          log "autoplayer: tap" where --autoplay would tap, and tap nothing: a test
+                         that drives the game from outside (a browser) taps then
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
   --runs N               with --autoplay: stop after N runs (each ends with its level completed or lost)
@@ -114,6 +116,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.debugPanel = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--advise-taps")
+            o.adviseTaps = true;
         else if (a == "--scene") {
             if (!value(v) || v != "generator") return fail("--scene needs a scene name: generator");
             o.scene = v;
