@@ -25,7 +25,8 @@ function desktopSeconds(frames) {
     { env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
   const end = process.hrtime.bigint();
   rmSync(data, { recursive: true, force: true });
-  if (run.status !== 0) throw new Error(`desktop game failed: ${run.stderr}`);
+  // Status 1 only says the chapter was not finished in that many frames.
+  if (run.status !== 0 && run.status !== 1) throw new Error(`desktop game failed: ${run.stderr}`);
   return Number(end - start) / 1e9;
 }
 

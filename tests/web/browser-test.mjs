@@ -1,9 +1,9 @@
 // Plays the browser build in headless Chromium as a phone would (touch, 540x960): the logo, the legal
-// terms, the first character, the tutorial into level 1-1-1; then a reload that keeps the progress, a
+// terms, the first character, the tutorial and level 1-1-1 played by touches; then a reload that keeps the progress, a
 // screenshot held against the desktop build's same screen, and no error in the console.
 //   node browser-test.mjs SITE_DIR DESKTOP_GAME OUT_DIR
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -41,11 +41,17 @@ const context = await browser.newContext({
 const page = await context.newPage();
 const consoleErrors = [];
 const log = [];
+// While set, called at each tap the game advises (--advise-taps).
+let following = null;
 page.on('console', (m) => {
   log.push(m.text());
+  if (following && /autoplayer: tap/.test(m.text())) following();
   if (m.type() === 'error') consoleErrors.push(m.text());
 });
 page.on('pageerror', (e) => consoleErrors.push(String(e)));
+let dataArrived = 0, logoAt = 0;
+page.on('requestfinished', (r) => { if (!dataArrived && r.url().endsWith('tapway.data')) dataArrived = Date.now(); });
+page.on('console', (m) => { if (!logoAt && /Scene 'Startup' loaded/.test(m.text())) logoAt = Date.now(); });
 
 const sleep = (ms) => page.waitForTimeout(ms);
 async function waitForLog(pattern, ms, from = 0) {
@@ -73,10 +79,11 @@ async function saveFile() {
 }
 
 // First start: the logo, then the main menu under the legal terms.
-await page.goto(address);
+await page.goto(`${address}?args=--advise-taps`);
 check(await waitForLog(/Scene 'Startup' loaded/, 60000), 'the logo scene starts');
 await sleep(300);
 await shot('web-logo.png');
+console.log(`     the logo scene ${logoAt - dataArrived} ms after the resources arrived`);
 check(await waitForLog(/Scene 'MainMenu' loaded/, 30000), 'the main menu loads after the logo');
 await sleep(2500);
 const terms = await shot('web-legal-terms.png');
@@ -108,9 +115,25 @@ check(await waitForLog(/Scene '.*' loaded/, 30000, levelFrom), 'level 1-1-1 load
 await sleep(3000);
 await shot('web-tutorial.png');
 
-// The tutorial's chat boxes and tap prompts, tapped through.
-for (let i = 0; i < 16; ++i) await tap(270, 480, 1200);
-await shot('web-level.png');
+// The tutorial's chat boxes and prompts, then the level's turns and jumps: a touch at each moment the
+// game's tap advisor names, as soon as it names it.
+const playFrom = log.length;
+// The advice repeats until the tap lands a few frames later; the roads keep their moves at least 0.3 s
+// apart, so advice within 0.25 s of a tap is that tap's.
+let taps = 0, lastTap = 0;
+following = async () => {
+  const now = Date.now();
+  if (now - lastTap < 250) return;
+  lastTap = now;
+  ++taps;
+  await page.touchscreen.tap(270, 480);
+};
+const completed = await waitForLog(/LEVEL COMPLETE !/, 240000, playFrom);
+following = null;
+const lost = log.slice(playFrom).filter((l) => /GAME OVER !/.test(l)).length;
+check(completed && lost === 0, `level 1-1-1 is completed by ${taps} taps (${lost} lost runs)`);
+await sleep(2500);
+await shot('web-level-complete.png');
 
 // The tab goes to the background as a phone's does: the game pauses and saves, and the save is copied
 // to IndexedDB before anything else can end the page.
@@ -126,6 +149,16 @@ await page.evaluate(() => new Promise((resolve) => {
 check(log.some((l) => /page hidden: pausing and saving/.test(l)), 'a hidden page pauses the game and saves');
 const saved = await saveFile();
 check(saved !== null && saved.length > 0, 'the progress is saved in the browser');
+// The desktop's own save tool reads it: the same file format, the tutorial played, the terms accepted.
+if (saved) {
+  const savePath = join(outDir, 'GameData_001.txt');
+  writeFileSync(savePath, Buffer.from(saved));
+  const decoded = spawnSync(join(dirname(desktopGame), 'tapway-save'), ['decode', savePath], { encoding: 'utf8',
+    env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  check(decoded.status === 0 && /"PlayedTutorial": *1/.test(decoded.stdout) && /"LegalTermsAccepted": *1/.test(decoded.stdout) &&
+    /"AllLevelStars": *\[[1-3],/.test(decoded.stdout),
+    `the desktop's save tool reads the browser's save (${decoded.status} ${String(decoded.stderr).slice(-200)})`);
+}
 
 // A reload continues where the player was: the save comes back from IndexedDB, byte for byte.
 const reloadFrom = log.length;
