@@ -174,6 +174,31 @@ const after = await shot('web-after-reload.png');
 const again = comparePng(readFileSync(after), readFileSync(terms), null);
 check(again.differing / again.pixels > 0.05, 'the reloaded game does not ask for the legal terms again');
 
+// The save moves between the browser and the desktop: exported as the desktop's file, and a file made by
+// the desktop's save tool imported in its place at the next start.
+await page.tap('#save-tools-toggle');
+const downloading = page.waitForEvent('download');
+await page.tap('#save-export');
+const exported = readFileSync(await (await downloading).path());
+check(reloaded !== null && exported.equals(Buffer.from(reloaded)), 'the exported save is the saved file');
+const saveTool = join(dirname(desktopGame), 'tapway-save');
+const toolEnv = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
+const record = spawnSync(saveTool, ['decode', join(outDir, 'GameData_001.txt')], { encoding: 'utf8', env: toolEnv });
+const richer = join(outDir, 'desktop-save.json'), desktopSave = join(outDir, 'desktop-GameData_001.txt');
+writeFileSync(richer, record.stdout.replace(/"CurrencyPoints": *\d+/, '"CurrencyPoints": 777'));
+const encoded = spawnSync(saveTool, ['encode', richer, desktopSave], { encoding: 'utf8', env: toolEnv });
+check(encoded.status === 0, `the desktop's save tool writes a save to import (${encoded.stderr})`);
+const importFrom = log.length;
+await page.setInputFiles('#save-import', desktopSave);
+check(await waitForLog(/imported save file in place/, 60000, importFrom) &&
+  await waitForLog(/Scene 'MainMenu' loaded/, 60000, importFrom), 'an imported save is put in place at the next start');
+const imported = await saveFile();
+writeFileSync(join(outDir, 'imported-GameData_001.txt'), Buffer.from(imported || []));
+const readBack = spawnSync(saveTool, ['decode', join(outDir, 'imported-GameData_001.txt')], { encoding: 'utf8', env: toolEnv });
+check(/"CurrencyPoints": *777/.test(readBack.stdout), 'the game plays on with the imported progress');
+const keptAside = await page.evaluate(() => window.Module.FS.analyzePath(window.Module.tapwaySavePath + '.before-import').exists);
+check(keptAside, 'the save it replaced is kept aside');
+
 check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
 await browser.close();
 server.kill();
