@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -21,6 +22,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kAwayFrameRate = 15;
+}  // namespace
+
 struct GLRenderer::Backend {
     VideoOptions options;
     std::unique_ptr<Display> display;
@@ -32,6 +37,7 @@ struct GLRenderer::Backend {
     Engine* engine = nullptr;
     int targetFrameRate = 60;
     long long frames = 0;
+    long long awayFrames = 0;  // frames not drawn because the window was away
     unsigned long long texturesLost = 0;
     FrameStats stats;
     DrawLists drawLists;
@@ -160,6 +166,7 @@ void GLRenderer::BeginFrame() {
 
 void GLRenderer::Render() {
     Backend& b = *b_;
+    if (b.display->events().away()) return;
     b.Sizes();
     b.stats = {};
     Camera* camera = Camera::main();
@@ -228,6 +235,15 @@ void GLRenderer::DrawCovered(const OverlayCover& cover) {
 
 void GLRenderer::EndFrame() {
     Backend& b = *b_;
+    if (b.display->events().away()) {
+        // Nothing is shown: nothing is drawn, and the loop idles instead of spinning without a swap.
+        b.overlays.clear();
+        b.awayFrames++;
+        b.damage.Forget();
+        b.frameReady = false;
+        b.display->Pace(kAwayFrameRate);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, b.target());
     glViewport(0, 0, b.width, b.height);
     const OverlayCover cover = FindOverlayCover(b.overlays, b.width, b.height);
