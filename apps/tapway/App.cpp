@@ -244,7 +244,7 @@ int RunApp(const Options& given, const char* executablePath) {
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
-    const StartupFailure failure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
+    const StartupFailure startupFailure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
     engine.AddService<QuitOnSignal>();
     if (!platform.DataDirectory().empty()) {
         std::string lockMessage;
@@ -252,8 +252,8 @@ int RunApp(const Options& given, const char* executablePath) {
             case DataFolderLock::Result::Locked:
                 break;
             case DataFolderLock::Result::HeldByAnother:
-                failure.Report(lockMessage +
-                               "; close it first, or give this one its own folder with --data-dir DIR");
+                startupFailure.Report(
+                    lockMessage + "; close it first, or give this one its own folder with --data-dir DIR");
                 return 1;
             case DataFolderLock::Result::Failed:
                 // Playing unlocked would let a second game save over this one's progress.
@@ -324,7 +324,7 @@ int RunApp(const Options& given, const char* executablePath) {
     }
     std::string videoError;
     if (!StartVideo(engine, video, &videoError)) {
-        failure.Report("cannot open a window: " + videoError);
+        startupFailure.Report("cannot open a window: " + videoError);
         return 1;
     }
     if (auto* window = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
