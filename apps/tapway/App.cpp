@@ -15,7 +15,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "apps/tapway/DesktopSettings.h"
 #include "apps/tapway/Replay.h"
+#include "apps/tapway/StartupFailure.h"
 #include "apps/tapway/demo/DemoOverlay.h"
 #include "apps/tapway/demo/DemoScene.h"
 #include "apps/tapway/demo/DemoVisuals.h"
@@ -26,6 +28,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
@@ -241,6 +244,7 @@ int RunApp(const Options& given, const char* executablePath) {
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
+    const StartupFailure failure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
     engine.AddService<QuitOnSignal>();
     if (!platform.DataDirectory().empty()) {
         std::string lockMessage;
@@ -248,10 +252,8 @@ int RunApp(const Options& given, const char* executablePath) {
             case DataFolderLock::Result::Locked:
                 break;
             case DataFolderLock::Result::HeldByAnother:
-                std::fprintf(
-                    stderr,
-                    "tapway: %s; close it first, or give this one its own folder with --data-dir DIR\n",
-                    lockMessage.c_str());
+                failure.Report(lockMessage +
+                               "; close it first, or give this one its own folder with --data-dir DIR");
                 return 1;
             case DataFolderLock::Result::Failed:
                 // Playing unlocked would let a second game save over this one's progress.
@@ -298,7 +300,17 @@ int RunApp(const Options& given, const char* executablePath) {
     video.offscreen = options.offscreen;
     video.width = options.windowWidth;
     video.height = options.windowHeight;
-    video.fullscreen = options.fullscreen;
+    // A window left in full screen opens in full screen again; --fullscreen asks for it this once.
+    const std::string settingsPath = platform.DataDirectory().empty()
+                                         ? std::string()
+                                         : platform.DataDirectory() + "/" + kDesktopSettingsFileName;
+    DesktopSettings desktop;
+    if (platformOptions.hasDisplay && !settingsPath.empty()) {
+        std::vector<std::string> notes;
+        desktop = LoadDesktopSettings(settingsPath, &notes);
+        for (const std::string& note : notes) log::Warning("Settings: ", note);
+    }
+    video.fullscreen = options.fullscreen || desktop.fullscreen;
     video.vsync = options.vsync;
     video.msaaSamples = options.msaaSamples;
     // A window's frames are gone once shown: the one asked for at the end is drawn where it stays.
@@ -312,9 +324,15 @@ int RunApp(const Options& given, const char* executablePath) {
     }
     std::string videoError;
     if (!StartVideo(engine, video, &videoError)) {
-        std::fprintf(stderr, "tapway: cannot open a window: %s\n", videoError.c_str());
+        failure.Report("cannot open a window: " + videoError);
         return 1;
     }
+    if (auto* window = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+        window && !settingsPath.empty())
+        window->SetFullscreenListener([settingsPath](bool fullscreen) {
+            if (auto error = SaveDesktopSettings(settingsPath, {fullscreen}))
+                log::Warning("Settings not kept: ", *error);
+        });
     AudioBackendOptions audio;
     audio.kind = options.headless ? AudioBackendKind::Silent : AudioBackendKind::OpenAL;
     engine.AddService<AudioService>(audio);

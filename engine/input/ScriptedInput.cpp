@@ -26,7 +26,7 @@ constexpr std::array<std::pair<Key, const char*>, 13> kKeyNames{{{Key::Back, "ba
                                                                  {Key::Pause, "pause"},
                                                                  {Key::Tab, "tab"},
                                                                  {Key::BackTab, "backtab"},
-                                                                 {Key::F11, "f11"}}};
+                                                                 {Key::Fullscreen, "fullscreen"}}};
 
 Key KeyNamed(const std::string& name) {
     for (const auto& [key, keyName] : kKeyNames)

@@ -225,6 +225,19 @@ bool Display::SetIcon(int width, int height, const std::vector<unsigned char>& r
 
 void Display::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
+bool Display::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warning("render: no ", fullscreen ? "full screen" : "window", " (", SDL_GetError(), ")");
+        return false;
+    }
+    return true;
+}
+
+bool Display::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 bool Display::TakeContextLoss() { return std::exchange(impl_->contextLost, false); }
 
 bool Display::ReplaceContext(std::string* error) {
