@@ -1,7 +1,5 @@
 #include "engine/render/GLRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/GL.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayCover.h"
