@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/characters/CharacterCatalogue.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 
 namespace tapway {
 

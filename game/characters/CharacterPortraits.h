@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprites.h"
-#include "game/characters/CharacterCatalogue.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 #include "game/content/looks/CharacterLooks.h"
 
 namespace tapway {

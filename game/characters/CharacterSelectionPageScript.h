@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/characters/CharacterCatalogue.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 
 namespace tapway {
 

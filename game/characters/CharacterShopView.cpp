@@ -6,12 +6,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
-#include "game/characters/CharacterCatalogue.h"
 #include "game/characters/CharacterObjectButtonScript.h"
 #include "game/characters/CharacterPortraits.h"
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/FirstCharacterPopup.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 #include "game/content/ui/MoveIconWithText.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/localisation/Localise.h"
@@ -47,10 +47,10 @@ Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index,
     return image;
 }
 
-SpriteShape PowerIcon(int index) {
-    if (index >= 3 && index <= 5) return SpriteShape::Diamond;
-    if (index == 6 || index == 7) return SpriteShape::Ring;
-    if (index == 8) return SpriteShape::Retry;
+SpriteShape PowerIcon(CharacterPower power) {
+    if (IsDiamondsPower(power)) return SpriteShape::Diamond;
+    if (IsSlowPower(power)) return SpriteShape::Ring;
+    if (power == CharacterPower::ExtraLife) return SpriteShape::Retry;
     return SpriteShape::Count;
 }
 
@@ -58,7 +58,7 @@ SpriteShape PowerIcon(int index) {
 void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize) {
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
     Object& pill = Panel(parent, "PowerBadge", position, size, entry.badgeColor);
-    const SpriteShape icon = PowerIcon(index);
+    const SpriteShape icon = PowerIcon(entry.power);
     const float iconSize = size.y * 0.7f;
     const float shift = icon == SpriteShape::Count ? 0 : iconSize * 0.55f;
     if (icon != SpriteShape::Count) Icon(pill, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);

@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "game/characters/catalogue/CharacterCatalogue.h"
+
 namespace tapway {
 
 // The progress record: everything that outlives a run. Fields are saved in this order.
 struct GlobalData {
     static constexpr int kLevelCount = 720;
     static constexpr int kArtefactCount = 9;
-    static constexpr int kCharacterCount = 9;
+    static constexpr int kCharacterCount = ::tapway::kCharacterCount;  // one per catalogue row
     static constexpr int kLanguageCount = 4;
     static constexpr int kMaxStars = 3;
 

@@ -486,7 +486,8 @@ void GameManager::UpdateCharacter() {
     DataManager* data = DataManager::Instance();
     PlayerController* player = PlayerController::Instance();
     currentCharacterSelected = data ? data->CurrentGlobalData.SelectedCharacter : 0;
-    if (currentCharacterSelected < 0 || currentCharacterSelected > 8) currentCharacterSelected = 0;
+    if (currentCharacterSelected < 0 || currentCharacterSelected >= kCharacterCount)
+        currentCharacterSelected = 0;
     CharacterAnimator* animator = nullptr;
     for (auto& o : allCharacterObjects)
         if (o) o->SetActive(false);
@@ -499,7 +500,8 @@ void GameManager::UpdateCharacter() {
     if (player) player->ReturnAndSetPlayerPowerType(currentCharacterSelected);
     UpdateCharacterSpeedByLevel();
     if (player) player->UpdateAnimatorOnNewSelected(animator);
-    if (characterFollower) characterFollower->gameObject().SetActive(currentCharacterSelected == 8);
+    if (characterFollower)
+        characterFollower->gameObject().SetActive(CharacterRow(currentCharacterSelected).companion);
     if (player) player->UpdateCharacterFootsteps(currentCharacterSelected);
 }
 

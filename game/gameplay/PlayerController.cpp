@@ -27,9 +27,9 @@ bool PlayedTutorial() {
 
 }  // namespace
 
-PlayerController::PlayerPowerType PlayerController::PowerOfCharacter(int characterIndex) {
-    if (characterIndex >= 3 && characterIndex <= 8) return PlayerPowerType(characterIndex - 2);
-    return PlayerPowerType::None;
+PlayerController::PlayerPowerType PlayerController::PowerOfCharacter(int characterIndex,
+                                                                     CharacterTable table) {
+    return CharacterRow(characterIndex, table).power;
 }
 
 float PlayerController::HeadingYaw(ArrowDir direction) {
@@ -165,9 +165,7 @@ void PlayerController::PlayerPlayState(bool canPlay) {
 }
 
 void PlayerController::UpdateCharacterSpeed(float newSpeed) {
-    float f = 0;
-    if (playerPowerType == PlayerPowerType::Slow_5) f = 0.05f;
-    if (playerPowerType == PlayerPowerType::Slow_10) f = 0.1f;
+    const float f = SlowShare(playerPowerType, playerPowerAmount);
     speed = characterSpeed = newSpeed - f * newSpeed;
     if (characterSoundsScript) characterSoundsScript->CharacterSpeed = newSpeed;
     if (playerAnimator) playerAnimator->SetFloat("WalkSpeed", newSpeed);
@@ -188,20 +186,13 @@ void PlayerController::TogglePlayerSlowMode(bool isSlowMode) {
 }
 
 void PlayerController::ReturnAndSetPlayerPowerType(int characterIndex) {
-    playerPowerType = PowerOfCharacter(characterIndex);
+    const CharacterEntry& row = CharacterRow(characterIndex);
+    playerPowerType = row.power;
+    playerPowerAmount = row.powerAmount;
 }
 
 int PlayerController::ReturnCharacterDiamondsBonus() const {
-    switch (playerPowerType) {
-        case PlayerPowerType::Diamonds_1:
-            return 1;
-        case PlayerPowerType::Diamonds_5:
-            return 5;
-        case PlayerPowerType::Diamonds_10:
-            return 10;
-        default:
-            return 0;
-    }
+    return DiamondsBonus(playerPowerType, playerPowerAmount);
 }
 
 void PlayerController::UpdateAnimatorOnNewSelected(CharacterAnimator* animator) {

@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Transform.h"
 #include "game/audio/CharacterFootstepSounds.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 #include "game/gameplay/levels/ArrowDir.h"
 #include "game/gameplay/visuals/CharacterAnimator.h"
 #include "game/gameplay/visuals/GameplayVisuals.h"
@@ -25,9 +26,10 @@ using WaypointObjectsPtr = std::shared_ptr<WaypointObjectList>;
 class PlayerController : public engine::Behaviour<PlayerController>,
                          public engine::SceneSingleton<PlayerController> {
   public:
-    enum class PlayerPowerType { None = 0, Diamonds_1, Diamonds_5, Diamonds_10, Slow_5, Slow_10, ExtraLife };
+    using PlayerPowerType = CharacterPower;  // the power of the character's catalogue row
 
     PlayerPowerType playerPowerType = PlayerPowerType::None;
+    int32_t playerPowerAmount = 0;  // the row's amount of that power
     float speed = 2;
     float jumpHeight = 15;
     float gravity = 70;
@@ -62,7 +64,7 @@ class PlayerController : public engine::Behaviour<PlayerController>,
     void OnWorldFinished();
     void OnGameOver();
 
-    static PlayerPowerType PowerOfCharacter(int characterIndex);
+    static PlayerPowerType PowerOfCharacter(int characterIndex, CharacterTable table = kCharacterCatalogue);
     static float HeadingYaw(ArrowDir direction);
 
     float characterSpeedNow() const { return characterSpeed; }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/audio/SoundManagerContent.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 #include "game/content/looks/CharacterLooks.h"
 #include "game/content/world/Looks.h"
 #include "game/core/DataManager.h"
@@ -158,7 +159,8 @@ PlayerRig BuildPlayerRig() {
     controller.characterSoundsScript = &AddFootstepSounds(player);
     Object& models = Make("Characters", &player.transform());
     std::vector<engine::Ref<Object>> characters;
-    for (int i = 0; i < 9; ++i) characters.emplace_back(&looks::BuildCharacterModel(models.transform(), i));
+    for (int i = 0; i < kCharacterCount; ++i)
+        characters.emplace_back(&looks::BuildCharacterModel(models.transform(), i));
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     PlayerRig out;
     out.player = player;

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "game/characters/catalogue/CharacterCatalogue.h"
 #include "game/content/looks/LookComponents.h"
 #include "game/content/looks/LookParts.h"
 #include "game/gameplay/levels/RoadGeometry.h"
@@ -32,7 +33,7 @@ struct CharacterDesign {
                    // top, 7 nose, 8 goggles and scarf
 };
 
-const std::array<CharacterDesign, 9> kDesigns{{
+const std::array<CharacterDesign, kCharacterCount> kDesigns{{
     {{0.9f, 0.25f, 0.25f, 1}, {1, 1, 1, 1}, {1.0f, 0.82f, 0.68f, 1}, {0.2f, 0.3f, 0.7f, 1}, 0, 0},
     {{0.6f, 0.65f, 0.7f, 1}, {0.2f, 0.8f, 1.0f, 1}, {0.75f, 0.78f, 0.82f, 1}, {0.35f, 0.38f, 0.42f, 1}, 1, 1},
     {{0.12f, 0.12f, 0.15f, 1},
@@ -56,29 +57,32 @@ const std::array<CharacterDesign, 9> kDesigns{{
 
 // The power worn on the chest, so a character's power shows on the road too: gems for diamonds (one, two
 // or three), a clock ring for the slow run (doubled for the slower one), a heart for the extra life.
-void AddPowerEmblem(std::vector<em::Part>& parts, const CharacterDesign& d, int index) {
+void AddPowerEmblem(std::vector<em::Part>& parts, const CharacterDesign& d, const CharacterEntry& row) {
     static constexpr float kFront[] = {0.18f, 0.18f, 0.28f, 0.17f};
     const float z = kFront[std::clamp(d.body, 0, 3)];
     const Vec3 chest{0, -0.06f, z};
     const Vec4 gem{0.35f, 0.85f, 1.0f, 1}, clock{0.55f, 1.0f, 0.55f, 1}, heart{1.0f, 0.2f, 0.3f, 1};
-    if (index >= 3 && index <= 5) {
-        const int gems = index - 2;
+    if (IsDiamondsPower(row.power)) {
+        const int gems = row.power == CharacterPower::Diamonds_1   ? 1
+                         : row.power == CharacterPower::Diamonds_5 ? 2
+                                                                   : 3;
         for (int g = 0; g < gems; ++g) {
             const float x = (float(g) - float(gems - 1) / 2) * 0.11f;
             parts.push_back(P(em::Gem(6), chest + Vec3{x, 0, 0}, {0.09f, 0.13f, 0.06f}, gem));
         }
-    } else if (index == 6 || index == 7) {
+    } else if (IsSlowPower(row.power)) {
         parts.push_back(P(em::Torus(0.16f), chest, {0.16f, 0.16f, 0.08f}, clock));
         parts.push_back(P(em::Box(), chest + Vec3{0, 0.025f, 0.01f}, {0.015f, 0.06f, 0.02f}, d.limbs));
-        if (index == 7) parts.push_back(P(em::Torus(0.12f), chest, {0.24f, 0.24f, 0.06f}, clock));
-    } else if (index == 8) {
+        if (row.power == CharacterPower::Slow_10)
+            parts.push_back(P(em::Torus(0.12f), chest, {0.24f, 0.24f, 0.06f}, clock));
+    } else if (row.power == CharacterPower::ExtraLife) {
         parts.push_back(P(em::Sphere(), chest + Vec3{-0.04f, 0.02f, 0}, {0.09f, 0.09f, 0.06f}, heart));
         parts.push_back(P(em::Sphere(), chest + Vec3{0.04f, 0.02f, 0}, {0.09f, 0.09f, 0.06f}, heart));
         parts.push_back(P(em::Cone(), chest + Vec3{0, -0.04f, 0}, {0.15f, -0.09f, 0.06f}, heart));
     }
 }
 
-engine::MeshPtr BodyMesh(const CharacterDesign& d, int index) {
+engine::MeshPtr BodyMesh(const CharacterDesign& d, const CharacterEntry& row) {
     std::vector<em::Part> parts;
     switch (d.body) {
         case 0:
@@ -145,7 +149,7 @@ engine::MeshPtr BodyMesh(const CharacterDesign& d, int index) {
         default:
             break;
     }
-    AddPowerEmblem(parts, d, index);
+    AddPowerEmblem(parts, d, row);
     return em::Compose(parts);
 }
 
@@ -179,14 +183,18 @@ engine::MeshPtr LimbMesh(const Limb& limb) {
 
 constexpr float kBodyHeight = 0.55f;
 
-const CharacterDesign& Design(int index) { return kDesigns[size_t(std::clamp(index, 0, 8))]; }
+// The figure a character's row names.
+const CharacterDesign& Design(const CharacterEntry& row) {
+    return kDesigns[size_t(std::clamp(int(row.look), 0, int(kDesigns.size()) - 1))];
+}
 
 }  // namespace
 
 std::vector<FigurePiece> CharacterFigure(int index) {
-    const CharacterDesign& d = Design(index);
+    const CharacterEntry& row = CharacterRow(index);
+    const CharacterDesign& d = Design(row);
     std::vector<FigurePiece> pieces;
-    pieces.push_back({BodyMesh(d, index), glm::translate(engine::Mat4(1.0f), Vec3{0, kBodyHeight, 0})});
+    pieces.push_back({BodyMesh(d, row), glm::translate(engine::Mat4(1.0f), Vec3{0, kBodyHeight, 0})});
     for (const Limb& limb : Limbs(d))
         pieces.push_back(
             {LimbMesh(limb), glm::translate(engine::Mat4(1.0f), limb.pivot + Vec3{0, -limb.size.y / 2, 0})});
@@ -194,14 +202,15 @@ std::vector<FigurePiece> CharacterFigure(int index) {
 }
 
 engine::Object& BuildCharacterModel(engine::Transform& parent, int index) {
-    const CharacterDesign& d = Design(index);
+    const CharacterEntry& row = CharacterRow(index);
+    const CharacterDesign& d = Design(row);
     engine::Object& model = engine::Engine::Get().CreateObject("Character_" + std::to_string(index), &parent);
     model.transform().SetLocalPosition({0, -road::kCharacterHeight / 2, 0});
     model.AddComponent<CharacterAnimator>();
     auto& motion = model.AddComponent<CharacterMotion>();
     const auto plain = Mat({1, 1, 1, 1});
     engine::Object& body = Child(model, "Body", {0, kBodyHeight, 0});
-    Draw(body, BodyMesh(d, index), plain);
+    Draw(body, BodyMesh(d, row), plain);
     motion.body = &body.transform();
     motion.bodyRestHeight = kBodyHeight;
     std::vector<engine::Transform*> joints;
