@@ -69,6 +69,10 @@ void Locate(MeshProgram& p) {
     p.fog = at("uFog");
     p.fogColor = at("uFogColor");
     p.fogRange = at("uFogRange");
+    p.floor = at("uFloor");
+    // Until a frame says otherwise there is no unseen ground.
+    glUseProgram(p.id);
+    glUniform1f(p.floor, kNoFloorHeight);
 }
 
 void Filter(GLuint id) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FloorMask.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -19,7 +20,7 @@ struct MeshProgram {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1, color = -1, texture = -1,
           unlit = -1, emission = -1, ambient = -1, toLight = -1, lightColor = -1, fog = -1, fogColor = -1,
-          fogRange = -1;
+          fogRange = -1, floor = -1;
 };
 
 struct GpuMesh {

@@ -177,7 +177,7 @@ void GLRenderer::DrawScene() {
     if (!b.camera) return;
     if (b.camera->clearFlags == Camera::ClearFlags::Sky && !b.drawLists.backgroundHidden)
         passes::Sky(*b.device, b.stats);
-    passes::BeginMeshes(*b.device, b.view);
+    passes::BeginMeshes(*b.device, b.view, b.drawLists.floorHeight);
     passes::Opaque(*b.device, b.drawLists.opaque, b.stats);
     passes::Transparent(*b.device, b.drawLists.transparent, b.stats);
     passes::Particles(*b.device, *b.engine, b.view, b.particleVertices, b.stats);

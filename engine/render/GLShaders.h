@@ -15,8 +15,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
+out float vHeight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vHeight = world.y;
     gl_Position = uViewProjection * world;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
@@ -32,6 +34,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
+in float vHeight;
+uniform float uFloor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uUnlit;
@@ -44,6 +48,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
+    if (vHeight < uFloor) discard;  // under the unseen ground
 #ifdef UNTEXTURED
     vec4 base = uColor * vColor;  // the plain white picture would multiply by exactly 1
 #else

@@ -17,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorMask.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -576,4 +577,54 @@ TEST_F(GLRendererTest, AGroundFillingTheViewHidesTheSkyWhichIsThenNotDrawn) {
     const Image mirrored = Shot();
     EXPECT_TRUE(Near(mirrored.At(80, 2), {0, 255, 0}));
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GLRendererTest, AnUnseenGroundHidesWhatSinksUnderItAndLetsTheBackgroundShow) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.clearFlags = Camera::ClearFlags::Sky;
+    RenderSettings::skyTopColor = {0, 0, 1, 1};
+    RenderSettings::skyBottomColor = {0, 0, 1, 1};
+    Object& ground = engine.CreateObject("ground");
+    ground.transform().SetLocalScale({100, 1, 100});
+    FloorMask& floor = ground.AddComponent<FloorMask>();
+    // A tall column through the ground, its near face towards the camera.
+    Object& column = Cube({0, 0, 4}, {1, 0, 0, 1});
+    column.transform().SetLocalScale({1, 4, 1});
+    struct Case {
+        const char* what;
+        bool floorOn;
+        Vec3 eye;
+        float columnY;
+        std::array<int, 3> above, below;  // the near face over and under the ground's height
+        std::array<int, 3> top;           // the top middle pixel
+        int drawCalls;                    // the sky is one
+    };
+    const std::array<int, 3> red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
+    const Case cases[] = {
+        {"seen from above: cut at the ground, the background around",
+         true,
+         {0, 5, 0},
+         0,
+         red,
+         black,
+         black,
+         1},
+        {"no ground: all of it, on the sky", false, {0, 5, 0}, 0, red, red, blue, 2},
+        {"seen from under the ground: nothing hidden", true, {0, -5, 0}, 0, red, red, blue, 2},
+        {"wholly under it: not drawn at all", true, {0, 5, 0}, -2.5f, black, black, black, 0},
+    };
+    for (const Case& c : cases) {
+        floor.SetEnabled(c.floorOn);
+        column.transform().SetPosition({0, c.columnY, 4});
+        cam.transform().SetPosition(c.eye);
+        cam.transform().LookAt({0, 0, 4});
+        const Image img = Shot();
+        for (const float y : {1.0f, -1.0f}) {
+            const Vec3 p = cam.WorldToScreenPoint({0, y, 3.49f});
+            EXPECT_TRUE(Near(img.At(int(p.x), int(p.y)), y > 0 ? c.above : c.below)) << c.what << ", y " << y;
+        }
+        EXPECT_TRUE(Near(img.At(80, 2), c.top)) << c.what;
+        EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.drawCalls) << c.what;
+    }
 }
