@@ -2,6 +2,9 @@
 // Shader bodies written once for OpenGL 3.3 core and OpenGL ES 3.0; the version line is put in front.
 namespace engine::shaders {
 
+// Our meshes are flat-shaded (each face has its own normal), so light worked out at the corners is the
+// light of every pixel; the fog is linear in the distance until it is clamped, so its factor is passed on
+// unclamped and clamped per pixel. The fragment shader is left with a multiply, an add and the fog's mix.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,41 +14,45 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
+uniform int uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColor;
-out float vDistance;
+out vec3 vLight;
+out float vFog;
 out float vHeight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vHeight = world.y;
     gl_Position = uViewProjection * world;
-    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
-    vDistance = length(world.xyz - uCameraPosition);
+    vLight = vec3(1.0);
+    if (uUnlit == 0) {
+        float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
+        vLight = uAmbient + uLightColor * diffuse;
+    }
+    vFog = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
+    vHeight = world.y;
 }
 )";
 
 // Compiled twice: as it is, and with UNTEXTURED defined for materials without a picture (a texture fetch
 // is a good part of a software rasterizer's work per pixel).
 inline const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDistance;
+in vec3 vLight;
+in float vFog;
 in float vHeight;
 uniform float uFloor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
 uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     if (vHeight < uFloor) discard;  // under the unseen ground
@@ -54,16 +61,8 @@ void main() {
 #else
     vec4 base = uColor * vColor * texture(uTexture, vUv);
 #endif
-    vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-        color *= uAmbient + uLightColor * diffuse;
-    }
-    color += uEmission;
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
+    vec3 color = base.rgb * vLight + uEmission;
+    if (uFog == 1) color = mix(uFogColor, color, clamp(vFog, 0.0, 1.0));
     fragColor = vec4(color, base.a);
 }
 )";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,33 @@ TEST_F(GLRendererTest, FogTurnsFarObjectsIntoTheFogColour) {
     const Vec3 n = cam.WorldToScreenPoint({-0.8f, 0, 0});
     EXPECT_TRUE(Near(img.At(int(n.x), int(n.y)), {255, 0, 0}));
     EXPECT_TRUE(Near(img.At(130, 40), {128, 64, 191}));
+}
+
+// One long strip from near the camera to past the fog's end: two triangles whose corners are unfogged
+// and wholly fogged, so a fog clamped at the corners would tint all of it.
+TEST_F(GLRendererTest, FogAlongOneLongSurfaceFollowsTheDistanceOfEachPixel) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.transform().SetPosition({0, 1, 0});
+    cam.transform().LookAt({0, 0, 12});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0, 0, 1, 1};
+    RenderSettings::fogStartDistance = 14;
+    RenderSettings::fogEndDistance = 45;
+    Object& strip = engine.CreateObject("strip");
+    strip.transform().SetPosition({0, 0, 35});
+    strip.transform().SetLocalScale({4, 1, 70});
+    strip.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({1, 1, 1, 1}, true));
+    const Image img = Shot();
+    // Distances are interpolated between the corners, a little long in the middle of the strip: a
+    // fogged pixel is near, an unfogged one exact.
+    for (const float z : {6.0f, 12.0f, 25.0f, 35.0f}) {
+        const Vec3 at{0, 0, z};
+        const Vec3 p = cam.WorldToScreenPoint(at);
+        const float f = RenderSettings::FogFactor(glm::length(at - cam.transform().position()));
+        const int white = int(std::lround(255 * f));
+        EXPECT_TRUE(Near(img.At(int(p.x), int(p.y)), {white, white, 255}, f < 1 ? 16 : 1)) << "at " << z;
+    }
 }
 
 TEST_F(GLRendererTest, SkyGradientRunsFromBottomToTopColour) {
