@@ -24,9 +24,9 @@
 #include "engine/ui/Ui.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LoadingScreen.h"
-#include "game/app/StartupScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/StartupScene.h"
 
 namespace tapway {
 namespace {

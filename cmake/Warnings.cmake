@@ -15,6 +15,23 @@ function(tapway_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   tapway_warnings(${name})
+  tapway_record_library(${name})
+endfunction()
+
+# A library of headers only, for types that two libraries above it share.
+function(tapway_header_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+  tapway_record_library(${name})
+endfunction()
+
+# The folder each library lives in, written to the build tree for the library-graph check: a library may
+# include headers of its own folder and of the folders of the libraries it links, and of no other.
+function(tapway_record_library name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY TAPWAY_LIBRARY_FOLDERS "${name} ${folder}")
 endfunction()
 
 # A GoogleTest executable registered with CTest. ENV entries (NAME=value) are set by the test's own

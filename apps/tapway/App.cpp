@@ -1,11 +1,18 @@
 #include "apps/tapway/App.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "apps/tapway/Replay.h"
@@ -22,8 +29,6 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
-#include "game/app/DebugGameCanvas.h"
-#include "game/app/StartupScene.h"
 #include "game/content/icon/AppIcon.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DataFolderLock.h"
@@ -31,10 +36,12 @@
 #include "game/core/RecordJson.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
+#include "game/debug/DebugGameCanvas.h"
 #include "game/localisation/LocalTables.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GeneratorScene.h"
+#include "game/scenes/StartupScene.h"
 
 namespace tapway {
 namespace {
@@ -106,6 +113,32 @@ struct ReplaySetup {
     }
 };
 
+constexpr std::string_view kReplayFolderPrefix = "tapway-replay-";
+
+// A replay's folder left by a killed replay: its game's lock on it is gone (or it never took one and the
+// folder is an hour old). Only this user's folders, never through a symlink.
+void RemoveStaleReplayFolders(const std::filesystem::path& temporary) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(temporary, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kReplayFolderPrefix, 0) != 0) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const std::string lock = (entry.path() / DataFolderLock::kFileName).string();
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        bool stale = false;
+        if (fd >= 0) {
+            stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+        } else {
+            stale = errno == ENOENT && std::time(nullptr) - info.st_mtime > 3600;
+        }
+        if (stale) fs::remove_all(entry.path(), ec);
+    }
+}
+
 // Nothing when the replay cannot be played; the message is printed.
 bool PrepareReplay(const Options& given, ReplaySetup& setup) {
     std::string error;
@@ -117,12 +150,26 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
     }
     const ReplayHeader& h = replay->header;
     GlobalData record;
-    const auto notes = ReadRecordJson(h.record, record);
-    for (const auto& note : notes) engine::log::Warning("Replay record: ", note);
+    try {
+        const auto notes = ReadRecordJson(h.record, record);
+        for (const auto& note : notes) engine::log::Warning("Replay record: ", note);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tapway: cannot replay '%s': its starting record: %s\n", given.replay.c_str(),
+                     e.what());
+        return false;
+    }
 
-    char pattern[] = "/tmp/tapway-replay-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "tapway: cannot make a folder for the replay's save\n");
+    std::error_code ec;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "tapway: no temporary folder for the replay's save: %s\n", ec.message().c_str());
+        return false;
+    }
+    RemoveStaleReplayFolders(temporary);
+    std::string pattern = (temporary / (std::string(kReplayFolderPrefix) + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "tapway: cannot make a folder for the replay's save in %s: %s\n",
+                     temporary.c_str(), std::strerror(errno));
         return false;
     }
     setup.tempDir = pattern;

@@ -33,6 +33,10 @@ bool ParseDouble(const std::string& text, double min, double max, double& out) {
 }
 }  // namespace
 
+bool ParseFixedDt(const std::string& text, double& out) {
+    return ParseDouble(text, kMinFixedDt, kMaxFixedDt, out);
+}
+
 std::string UsageText() {
     return R"(Usage: tapway [options]
 
@@ -113,7 +117,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return fail("--frames needs a number of frames (0 or more)");
             o.frames = n;
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !ParseDouble(v, 0.0001, 1.0, o.fixedDt))
+            if (!value(v) || !ParseFixedDt(v, o.fixedDt))
                 return fail("--fixed-dt needs seconds between 0.0001 and 1");
             o.fixedDtGiven = true;
         } else if (a == "--seed") {

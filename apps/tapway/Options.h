@@ -41,6 +41,10 @@ struct Options {
     int language = -1;  // --language: 0 en, 1 ar, 2 fa, 3 hi; -1: the record's
 };
 
+// The frame times a run accepts, on the command line and in a replay: a plain decimal in this range.
+constexpr double kMinFixedDt = 0.0001, kMaxFixedDt = 1.0;
+bool ParseFixedDt(const std::string& text, double& out);
+
 // Parses argv; on a bad option returns nullopt and sets `error` to a message for the player.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 std::string UsageText();

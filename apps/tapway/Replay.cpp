@@ -1,11 +1,12 @@
 #include "apps/tapway/Replay.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "apps/tapway/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -89,12 +90,9 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
         if (key == "game-version") {
             h.gameVersion = value;
         } else if (key == "fixed-dt") {
-            char* end = nullptr;
-            const double dt = std::strtod(value.c_str(), &end);
-            const bool decimal = value.find_first_not_of("0123456789.eE+-") == std::string::npos;
-            if (value.empty() || !decimal || *end != '\0' || !std::isfinite(dt) || dt <= 0 || dt > 1)
-                return fail("bad value '" + value + "' for fixed-dt");
-            h.fixedDt = dt;
+            // The command line's rule: a replay runs no frame time a player could not ask for.
+            if (!ParseFixedDt(value, h.fixedDt))
+                return fail("bad value '" + value + "' for fixed-dt (seconds between 0.0001 and 1)");
         } else if (key == "seed") {
             if (!integer(0, 0x7fffffffffffffffLL)) return fail("bad value '" + value + "' for seed");
             h.seed = (unsigned long long)n;
@@ -133,10 +131,15 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
     events << in.rdbuf();
     replay.events = events.str();
     std::string scriptError;
-    if (!engine::ScriptedInput::Parse(replay.events, &scriptError)) {
+    const auto script = engine::ScriptedInput::Parse(replay.events, &scriptError);
+    if (!script) {
         lineNo = 0;
         return fail("events: " + scriptError);
     }
+    // What the file holds bounds how long it runs: a tiny file never keeps a core busy for hours.
+    long long lastEvent = 0;
+    for (const auto& entry : script->entries()) lastEvent = std::max(lastEvent, entry.frame);
+    h.frames = std::min(h.frames, lastEvent + kMaxFramesAfterLastEvent);
     return replay;
 }
 

@@ -35,8 +35,12 @@ struct Replay {
     std::string events;  // input script text
 };
 
+// A replay runs at most this many frames past its last event (10 minutes at 60 frames a second).
+constexpr long long kMaxFramesAfterLastEvent = 36000;
+
 std::string WriteReplay(const ReplayHeader& header, const std::vector<std::string>& eventLines);
-// A broken file gives nothing, with `error` saying what is wrong and where.
+// A broken file gives nothing, with `error` saying what is wrong and where. The frame count read is
+// capped at kMaxFramesAfterLastEvent past the last event.
 std::optional<Replay> ParseReplay(std::string_view text, std::string* error);
 
 // Collects every frame's input events as script lines while it is attached.

@@ -343,12 +343,17 @@ std::unique_ptr<Stream> OpenUserFile(const std::string& path, std::string* error
     return std::make_unique<FileStream>(file.fd.release(), size, path);
 }
 
-std::optional<std::string> WriteUserFileAtomically(const std::string& path, std::string_view data) {
+std::optional<std::string> WriteUserFileAtomically(const std::string& path, std::string_view data,
+                                                   unsigned mode) {
+    // A folder, FIFO or device at the name is something else's: never replaced.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        return path + " is " + KindOf(there.st_mode) + ", not a file";
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryNameFor(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return "cannot create " + temporary + ": " + Reason(errno);

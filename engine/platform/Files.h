@@ -11,7 +11,8 @@
 //    bytes and says which of missing / refused / too large / failed happened (with errno).
 //  - WriteUserFileAtomically writes a temporary file of its own beside the target (a fresh name per
 //    write, created with O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600), flushes it and renames it over the
-//    target: a symlink at either name is never followed, and a crash leaves the old file whole.
+//    target: a symlink at either name is never followed, a special file there is refused, and a crash
+//    leaves the old file whole.
 //  - OpenUserFileForAppend creates or opens with O_NOFOLLOW | O_NONBLOCK and refuses non-regular files.
 // Nothing here logs: every failure comes back as text for the caller to report.
 #include <cstddef>
@@ -122,8 +123,11 @@ ReadResult ReadUserFile(const std::string& path, std::size_t cap);
 std::unique_ptr<Stream> OpenUserFile(const std::string& path, std::string* error = nullptr,
                                      ReadStatus* status = nullptr);
 
-// Replaces `path` with `data` as described above. Returns an error message, or nothing on success.
-std::optional<std::string> WriteUserFileAtomically(const std::string& path, std::string_view data);
+// Replaces `path` with `data` as described above; a folder, FIFO, device or socket at `path` is
+// refused. `mode` (before the umask) is 0600 for the player's own files. Returns an error message, or
+// nothing on success.
+std::optional<std::string> WriteUserFileAtomically(const std::string& path, std::string_view data,
+                                                   unsigned mode = 0600);
 
 // For appending (a log): null with `error` set for a symlink, a non-regular file or a failed open.
 std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error = nullptr);

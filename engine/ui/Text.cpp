@@ -79,4 +79,28 @@ Vec2 Text::preferredSize() {
     return Vec2(layout_.width, layout_.height) / layoutScale_;
 }
 
+Vec2 Text::MeasureIn(Vec2 box) const {
+    UiService* service = UiService::Get();
+    if (!service || text.empty()) return {0, 0};
+    const text::FontSet* fonts = font ? font.get() : service->Fonts();
+    text::GlyphAtlas* atlas = service->Atlas();
+    if (!fonts || !atlas) return {0, 0};
+    // Measured at the size it is drawn at, so hinting rounds the same way.
+    Canvas* canvas = Canvas::RootOf(gameObject());
+    const float ppu = canvas ? canvas->ScaleFactor() : 1;
+    const int pixelSize = std::max(1, int(std::lround(float(fontSize) * ppu)));
+    const float scale = float(pixelSize) / float(std::max(1, fontSize));
+    text::TextLayoutOptions options;
+    options.fontSize = pixelSize;
+    options.bold = bold;
+    options.boxWidth = wordWrap ? box.x * scale : 0;
+    options.boxHeight = 0;
+    options.wordWrap = wordWrap;
+    options.lineSpacing = lineSpacing;
+    options.richText = richText;
+    options.order = order;
+    const text::TextLayoutResult r = text::LayoutText(text, options, *fonts, *atlas);
+    return Vec2(r.width, r.height) / scale;
+}
+
 }  // namespace engine::ui

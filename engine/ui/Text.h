@@ -29,6 +29,9 @@ class Text : public UiBehaviour<Text, Graphic> {
 
     // Size of the laid-out text in canvas units (lays it out now when needed).
     Vec2 preferredSize();
+    // Size the text would take laid out in a box of `box` canvas units (wrapped at its width when it
+    // wraps), leaving the drawn layout alone; zero without fonts.
+    Vec2 MeasureIn(Vec2 box) const;
     // Times the text has been laid out; stays put while nothing changes.
     int layoutCount() const { return layoutCount_; }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
@@ -164,6 +165,7 @@ void SendPointerEvent(Object& object, PointerEventKind kind, const PointerEventD
 }
 
 void UiService::BeginFrame() {
+    ArrangeLayouts();  // taps land on this frame's layout
     InputService* input = engine_.GetService<InputService>();
     if (!input) return;
     for (const InputEvent& e : input->frameEvents()) {
@@ -390,8 +392,19 @@ bool UiService::PrepareSprites(int count) {
     return true;
 }
 
+void UiService::ArrangeLayouts() {
+    // Parents come before their children in the list; a later pass catches a child made before its parent.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool arranged = false;
+        engine_.ForEachEnabled<LayoutGroup>(
+            [&](LayoutGroup& g) { arranged = g.ArrangeIfChanged() || arranged; });
+        if (!arranged) break;
+    }
+}
+
 void UiService::AfterUpdate() {
     lists_.clear();
+    ArrangeLayouts();
     // Headless runs draw nothing; without any renderer (unit tests) the lists are still built.
     if (auto* r = engine_.GetService<Renderer>(); r && !r->wantsOverlays()) return;
     if (auto* r = engine_.GetService<Renderer>()) RestoreTextures(*r);

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's engine service. At the start of each frame it turns the pointer's events into UI events on
 // the topmost raycast target under the pointer (hit testing in reverse drawing order); after the updates
-// it lays out every canvas and submits one overlay list per canvas, lowest sort order first.
+// it arranges the layout containers, lays out every canvas and submits one overlay list per canvas, lowest
+// sort order first.
 //
 // Add it after the InputService (it reads this frame's input) and after the renderer (it uploads its
 // textures there); without a renderer the lists are still built, for tests.
@@ -103,6 +104,8 @@ class UiService : public Service {
     void PointerUp(Vec2 p);
     void PointerMove(Vec2 p);
     void UpdateHover(Object* hit, const PointerEventData& e);
+    // Arranges the layout containers whose window, direction or size changed.
+    void ArrangeLayouts();
     void UploadGlyphPages();
     // After the GPU lost its textures, gives it the glyph pages and the sprite atlas again.
     void RestoreTextures(Renderer& renderer);

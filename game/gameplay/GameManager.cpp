@@ -11,13 +11,13 @@
 #include "game/core/DataManager.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/CameraFollowScript.h"
-#include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/GameplayAudio.h"
 #include "game/gameplay/LevelHolderScript.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay/WaypointScript.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
 
 namespace tapway {
 namespace {

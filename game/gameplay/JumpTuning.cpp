@@ -1,6 +1,6 @@
 #include "game/gameplay/JumpTuning.h"
 
-#include "game/gameplay/RoadGeometry.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 
 namespace tapway {
 

@@ -9,9 +9,9 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Transform.h"
 #include "game/audio/CharacterFootstepSounds.h"
-#include "game/gameplay/CharacterAnimator.h"
-#include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/levels/ArrowDir.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
+#include "game/gameplay/visuals/GameplayVisuals.h"
 
 namespace engine {
 class Rigidbody;

@@ -1,8 +1,8 @@
 #pragma once
 // An arrow marker on the road: the move it asks for and how it looks while current, waiting or used.
 #include "engine/core/Component.h"
-#include "game/gameplay/GameplayVisuals.h"
 #include "game/gameplay/levels/ArrowDir.h"
+#include "game/gameplay/visuals/GameplayVisuals.h"
 
 namespace tapway {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Layout.h"
 #include "game/core/DataManager.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/LocalTables.h"
@@ -43,6 +44,7 @@ void LanguageChangerText::ApplyAllLanguageChanges() {
     const int language =
         localisation::EntryFor(localisation::CurrentLanguageIndex(), allLanguageStrings.size());
     const AllLanguageStringsClass& entry = allLanguageStrings[size_t(language)];
+    engine::ui::SetLayoutRightToLeft(localisation::Table(language).meta.rightToLeft);
     const localisation::ShapedText shaped = localisation::BuildLocalText(
         language, entry.CurrentWordStrings, entry.InsertValueAfterString, valueString);
     engine::ui::Text* text = phraseText.get();

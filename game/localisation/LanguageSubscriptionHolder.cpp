@@ -1,5 +1,6 @@
 #include "game/localisation/LanguageSubscriptionHolder.h"
 
+#include "engine/ui/Layout.h"
 #include "game/localisation/LanguageSelectorScript.h"
 #include "game/localisation/LocalTables.h"
 
@@ -40,6 +41,7 @@ void LanguageSubscriptionHolder::InvokeSubscribers() {
         if (subscriber.owner && !subscriber.owner->alive) continue;
         if (subscriber.action) subscriber.action();
     }
+    engine::ui::RequestLayout();  // the new words measure differently
 }
 
 }  // namespace tapway

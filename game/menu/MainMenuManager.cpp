@@ -47,12 +47,16 @@ void MainMenuManager::BindButtons() {
         if (button) button->onClick.AddListener(std::move(handler));
     };
     engine::Object& owner = gameObject();
-    bind(optionsButton, [this, &owner] {
+    bind(optionsButton, [this] {
         SetLastActivePage();
         GoToPage(2);
         PlayClickSound();
-        if (auto* back = BackKey())
-            back->SubscribeOnBackButton(BackAction([this] { GoToPage(lastActivePageIndex); }, owner));
+        if (auto* back = BackKey()) {
+            // The page under the options keeps its own back action for when the options close.
+            backBeforeOptions_ = back->currentSubscribedAction;
+            back->SubscribeOnBackButton(LeaveOptionsAction());
+            back->PendingOnBackButton(backBeforeOptions_);
+        }
     });
     bind(rateUsButton, [this] {
         PlayClickSound();
@@ -63,7 +67,7 @@ void MainMenuManager::BindButtons() {
         PlayClickSound();
     });
     bind(optionBackButton, [this] {
-        GoToPage(lastActivePageIndex);
+        LeaveOptions();
         PlayClickSound();
         if (auto* back = BackKey()) back->UnsubscribeOnBackButton();
     });
@@ -176,7 +180,17 @@ void MainMenuManager::OnResetGameData() {
             },
             *resetDataPopupObject));
     }
-    back->PendingOnBackButton(BackAction([this] { GoToPage(lastActivePageIndex); }, gameObject()));
+    back->PendingOnBackButton(LeaveOptionsAction());
+}
+
+void MainMenuManager::LeaveOptions() {
+    GoToPage(lastActivePageIndex);
+    // Parked, so the release that follows every way out hands the page's own back action back.
+    if (auto* back = BackKey()) back->PendingOnBackButton(backBeforeOptions_);
+}
+
+BackAction MainMenuManager::LeaveOptionsAction() {
+    return BackAction([this] { LeaveOptions(); }, gameObject());
 }
 
 void MainMenuManager::OnTapSoundButtonOn() {

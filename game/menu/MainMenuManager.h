@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "game/app/BackAction.h"
 
 namespace tapway {
 
@@ -102,8 +103,12 @@ class MainMenuManager : public engine::Behaviour<MainMenuManager>,
     void OpenPage(int pageIndex);  // runs a page change on the menu's own page handler
     void SetWorldPanel(size_t section, bool adsPanel);
     void SetAdsButtonsInteractable(bool interactable);
+    // Back to the page the options were opened from, its back action parked to take over again.
+    void LeaveOptions();
+    BackAction LeaveOptionsAction();
 
     int lastActivePageIndex = 0;
+    BackAction backBeforeOptions_;
 };
 
 }  // namespace tapway

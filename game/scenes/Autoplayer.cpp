@@ -16,16 +16,16 @@
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/TapControlArea.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
-#include "game/gameplay_ui/TutorialManager.h"
 #include "game/menu/LevelButtonSelect.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/OptionsPopups.h"
 #include "game/menu/SelectLevelPageScript.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace tapway {
 namespace {

@@ -16,8 +16,8 @@
 #include "game/characters/CharacterShopView.h"
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/characters/ShopScenes.h"
-#include "game/content/looks/Looks.h"
 #include "game/content/ui/ScreenWidgets.h"
+#include "game/content/world/Looks.h"
 #include "game/core/GlobalData.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
@@ -428,13 +428,10 @@ void OverlayPage(Button& opener, Object& pageObject, Button& back, std::function
     });
 }
 
-// The character shop's page and first-character popup: BuildCharacterShop(canvas) from
-// game/characters/CharacterShopView.h goes first in here once the shop lands; the manager takes the page
-// from the canvas. With no shop built, the characters button opens nothing.
 // The shop's page over the menu, and the popup a first start picks its free character in. The shop finds
 // the menu's page and its delayed button action through the link while the manager lives.
-void BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
-    const CharacterShopView shop = BuildCharacterShop(canvas);
+CharacterShopView BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
+    CharacterShopView shop = BuildCharacterShop(canvas);
     manager.characterSelectionPageScript = shop.page;
     manager.firstCharacterSelectPopup = &BuildFirstCharacterPopup(canvas).gameObject();
     const Ref<MainMenuManager> menu(manager);
@@ -445,6 +442,7 @@ void BuildCharacterPage(Object& canvas, MainMenuManager& manager) {
                                   [menu](std::function<void()> action, float delay) {
                                       if (menu) menu->ButtonActionWithDelay(std::move(action), delay);
                                   }});
+    return shop;
 }
 
 }  // namespace
@@ -478,15 +476,10 @@ void BuildMainMenuScene() {
     OverlayPage(*parts.artefactsButton, artefacts.page->gameObject(), *artefacts.backButton, [artefactsPage] {
         if (ArtefactsPageScript* p = artefactsPage.get()) p->InitArtefactsPageInfo();
     });
-    BuildCharacterPage(root, manager);
-    const Ref<MainMenuManager> menu(manager);
-    parts.charactersButton->onClick.AddListener([menu] {
-        MainMenuManager* m = menu.get();
-        if (CharacterSelectionPageScript* shop = m ? m->GetCharacterSelectionPageScript() : nullptr) {
-            shop->gameObject().SetActive(true);
-            shop->InitCharacterPageInfo();
-        }
-        PlayClickSound();
+    const CharacterShopView shop = BuildCharacterPage(root, manager);
+    const Ref<CharacterSelectionPageScript> shopPage = shop.page;
+    OverlayPage(*parts.charactersButton, shop.page->gameObject(), *shop.backButton, [shopPage] {
+        if (CharacterSelectionPageScript* p = shopPage.get()) p->InitCharacterPageInfo();
     });
 
     BuildResetPopup(root, manager);

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Random.h"
-#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 
 namespace tapway {
 namespace {
@@ -143,7 +143,8 @@ bool WriteGameCatalogue(const std::string& resourceDir, std::string* error,
             const std::string file = (std::filesystem::path(resourceDir) / (asset + ".json")).string();
             int refused = 0;
             const ChapterCatalogue catalogue = GenerateCatalogueChapter(world, chapter, &refused);
-            if (!SaveChapterCatalogueFile(file, catalogue, error)) return false;
+            // Resources the package installs for every user: readable by all.
+            if (!SaveChapterCatalogueFile(file, catalogue, error, 0644)) return false;
             if (!report) continue;
             WorldTapReport& r = (*report)[size_t(world)];
             r.refusedLayouts += refused;

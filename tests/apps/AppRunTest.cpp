@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -488,6 +490,56 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& path) { WriteText(path, std::string((8u << 20) + 1, '\n')); },
                   "larger than"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A small replay of a level, starting from `record` (a line of JSON).
+std::string ReplayText(const std::string& record, int frames = 30) {
+    return "tapway-replay 1\ngame-version 0.1.0\nfixed-dt 0.016666666666666666\nseed 1\nworld 1\n"
+           "chapter 1\nlevel 1\nchapters 1\nautoplay 0\nonline 0\nframes " +
+           std::to_string(frames) + "\nrecord " + record + "\nevents\n";
+}
+
+// A starting record that is not JSON stops the replay with status 1 and the reason, never an abort.
+TEST_F(AppRun, AReplayWithABrokenStartingRecordEndsWithStatus1) {
+    const std::string replay = scratch_.File("broken.replay");
+    WriteText(replay, ReplayText("{\"CurrencyPoints\":"));
+    Game game(scratch_, {"--replay", replay});
+    const Finished end = game.Wait(30s);
+    EXPECT_EQ(end.status, 1) << end.err;
+    EXPECT_NE(end.err.find("starting record"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("not valid JSON"), std::string::npos) << end.err;
+}
+
+// A replay's scratch folder goes under TMPDIR and leaves nothing there; one left by a killed replay
+// (its lock free) goes at the next replay, while one a running replay holds stays.
+TEST_F(AppRun, ReplayFoldersLiveUnderTmpdirAndStaleOnesGo) {
+    const std::string tmp = scratch_.File("tmp");
+    fs::create_directory(tmp);
+    const std::string stale = tmp + "/tapway-replay-stale1", live = tmp + "/tapway-replay-live1";
+    const std::string other = tmp + "/tapway-replay-notours";
+    for (const std::string& dir : {stale, live}) {
+        fs::create_directory(dir);
+        WriteText(dir + "/tapway.lock", "1\n");
+        WriteText(dir + "/GameData_001.txt", "x");
+    }
+    fs::create_symlink(scratch_.File("data"), other);
+    const int held = ::open((live + "/tapway.lock").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const std::string replay = scratch_.File("small.replay");
+    WriteText(replay, ReplayText("{\"CurrencyPoints\":5}"));
+    Game game(scratch_, {"--replay", replay}, {"TMPDIR=" + tmp});
+    const Finished end = game.Wait(60s);
+    ::close(held);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live + "/GameData_001.txt"));
+    EXPECT_TRUE(fs::is_symlink(other));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"tapway-replay-live1", "tapway-replay-notours"}));
+}
 
 // A chapter with no level file: autoplay stops with status 1 after saving and writing its report.
 TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {

@@ -107,6 +107,12 @@ TEST(Replay, BrokenFilesAreRefusedWithTheReason) {
         {"a frame time of zero", replaced("fixed-dt 0.016666666666666666", "fixed-dt 0"), "fixed-dt"},
         {"a hexadecimal frame time", replaced("fixed-dt 0.016666666666666666", "fixed-dt 0x0.04p0"),
          "fixed-dt"},
+        // What the command line refuses, a replay refuses too.
+        {"a frame time below the least", replaced("fixed-dt 0.016666666666666666", "fixed-dt 0.00001"),
+         "fixed-dt"},
+        {"a frame time in exponent form", replaced("fixed-dt 0.016666666666666666", "fixed-dt 1e-2"),
+         "fixed-dt"},
+        {"a frame time with a sign", replaced("fixed-dt 0.016666666666666666", "fixed-dt +0.5"), "fixed-dt"},
         {"a seed that is text", replaced("seed 42", "seed many"), "seed"},
         {"a bad event", good + "301 wiggle 1 2\n", "wiggle"},
         {"an event without a frame", good + "down 1 2\n", "frame"},
@@ -157,6 +163,27 @@ TEST(Replay, EveryRecordedEventFormatsToALineThatParsesBack) {
     engine::InputEvent twoLines{T::Text};
     twoLines.text = "a\nb";
     EXPECT_EQ(engine::ScriptedInput::Format(1, twoLines), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A replay's frame count is bounded by what it holds: a few bytes never buy hours of frames.
+TEST(Replay, RunsAtMostABoundedTimePastItsLastEvent) {
+    ReplayHeader h = SampleHeader();
+    h.frames = 100000000;
+    std::string error;
+    auto replay = ParseReplay(WriteReplay(h, {}), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.frames, tapway::kMaxFramesAfterLastEvent);
+    replay = ParseReplay(WriteReplay(h, {"5000 down 1 2", "700 up 1 2"}), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.frames, 5000 + tapway::kMaxFramesAfterLastEvent);
+    h.frames = 1400;
+    replay = ParseReplay(WriteReplay(h, {"1303 down 1 2"}), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.frames, 1400) << "a recorded length within the bound is kept";
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/app/DebugGameCanvas.h"
 #include "game/app/LevelLoader.h"
+#include "game/debug/DebugGameCanvas.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {

@@ -23,8 +23,8 @@
 #include "game/gameplay/LevelHolderScript.h"
 #include "game/gameplay/LevelsGameplayManager.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/levels/LevelLayout.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 #include "game/scenes/GameScenes.h"
 
 namespace tapway::scenario {

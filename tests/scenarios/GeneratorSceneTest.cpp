@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,59 @@ TEST(GeneratorScene, ExportWithoutARoadReportsIt) {
     std::string error;
     EXPECT_FALSE(lone.ExportLevel("/tmp/unused.json", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// EXPORT writes its file whole and private, whatever stands at its name: a symlink is replaced, never
+// written through; a FIFO or a folder is refused at once, never waited on or written into.
+TEST(GeneratorScene, ExportNeverWritesThroughWhatStandsAtItsName) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file, const std::string& victim);
+        bool written;
+    };
+    const Case cases[] = {
+        {"a symlink out of the folder",
+         [](const std::string& file, const std::string& victim) {
+             std::filesystem::create_symlink(victim, file);
+         },
+         true},
+        {"an older export open to all",
+         [](const std::string& file, const std::string&) {
+             std::ofstream(file) << "old";
+             std::filesystem::permissions(file, std::filesystem::perms(0644));
+         },
+         true},
+        {"a FIFO", [](const std::string& file, const std::string&) { ::mkfifo(file.c_str(), 0600); }, false},
+        {"a folder",
+         [](const std::string& file, const std::string&) { std::filesystem::create_directory(file); }, false},
+    };
+    GeneratorScene s;
+    s.RoadWithMoves();
+    const std::string file = DataManager::DataDirectory() + "/GeneratedLevel.json";
+    const std::string victim = DataManager::DataDirectory() + "/../tapway-export-victim";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        std::ofstream(victim) << "keep";
+        c.make(file, victim);
+        s.manager().exportPath = file;
+        std::string error;
+        EXPECT_EQ(s.manager().ExportLevel(file, &error), c.written) << error;
+        std::ifstream kept(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+        if (c.written) {
+            const auto status = std::filesystem::symlink_status(file);
+            EXPECT_EQ(status.type(), std::filesystem::file_type::regular);
+            EXPECT_EQ(status.permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+            EXPECT_TRUE(LoadChapterCatalogueFile(file, &error)) << error;
+        } else {
+            EXPECT_NE(error.find(file), std::string::npos) << error;
+        }
+        // The button reports the same and the scene carries on.
+        s.Press(*s.manager().exportButton);
+        std::filesystem::remove(victim);
+    }
+    std::filesystem::remove_all(file);
 }
 
 // Decorations show one of three variants; the gameplay scene keeps only that one, the test scene all.

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "game/content/looks/Looks.h"
+#include "game/content/world/Looks.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/ArtefactsManagementScript.h"
 #include "game/gameplay/CameraFollowScript.h"
-#include "game/gameplay/CharacterAnimator.h"
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/JewelPickupScript.h"
 #include "game/gameplay/TapControlArea.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"

@@ -8,7 +8,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "game/content/looks/LookComponents.h"
-#include "game/content/looks/Looks.h"
+#include "game/content/world/Looks.h"
 #include "tests/scenarios/GameplayFixture.h"
 
 namespace tapway::looks {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,56 @@ TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     EXPECT_FALSE(artefacts->gameObject().activeSelf());
     world.PressBack();
     EXPECT_EQ(world.shownPage(), 0);
+}
+
+// Options opened over the level select, closed any way: the back key then still leaves the level select.
+TEST(MainMenu, OptionsFromTheLevelSelectGiveItsBackKeyBack) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuWorld&)> closeOptions;
+    };
+    auto resetPopup = [](MenuWorld& w) {
+        return w.menu().resetDataPopupObject->GetComponent<ResetGameDataPopup>();
+    };
+    const Case cases[] = {
+        {"options back button", [](MenuWorld& w) { w.Press(*w.menu().optionBackButton); }},
+        {"back key", [](MenuWorld& w) { w.PressBack(); }},
+        {"reset declined by the back key, then the back key",
+         [](MenuWorld& w) {
+             w.Press(*w.menu().resetGameData);
+             w.PressBack();
+             EXPECT_EQ(w.shownPage(), 2) << "the first back key closes the confirmation only";
+             w.PressBack();
+         }},
+        {"reset declined by its button, then the options back button",
+         [&](MenuWorld& w) {
+             w.Press(*w.menu().resetGameData);
+             w.Press(*resetPopup(w)->declineButton);
+             w.Press(*w.menu().optionBackButton);
+         }},
+        {"reset declined by its button, then the back key",
+         [&](MenuWorld& w) {
+             w.Press(*w.menu().resetGameData);
+             w.Press(*resetPopup(w)->declineButton);
+             w.PressBack();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld world;
+        world.store().CurrentGlobalData.LegalTermsAccepted = 1;
+        world.LoadMenu();
+        world.OpenWorld(0);
+        ASSERT_EQ(world.shownPage(), 1);
+        world.Press(*world.menu().optionsButton);
+        ASSERT_EQ(world.shownPage(), 2);
+        c.closeOptions(world);
+        EXPECT_FALSE(world.menu().resetDataPopupObject->activeSelf());
+        ASSERT_EQ(world.shownPage(), 1) << "back at the level select";
+        world.PressBack();
+        EXPECT_EQ(world.shownPage(), 0) << "the back key leaves the level select";
+        EXPECT_FALSE(world.back().currentSubscribedAction.usable());
+    }
 }
 
 TEST(MainMenu, LevelSelectIsRefilledPerWorldAndOpensOnTheHighestUnlockedTab) {

@@ -22,13 +22,13 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiService.h"
-#include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/localisation/LocalText.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/StartupScene.h"
 #include "tests/scenarios/GameplayFixture.h"
 
 namespace tapway::scenario {

@@ -10,11 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
-#include "game/gameplay_ui/TutorialManager.h"
-#include "game/gameplay_ui/TutorialRoad.h"
-#include "game/gameplay_ui/TutorialTrigger.h"
-#include "game/gameplay_ui/TutorialView.h"
 #include "game/scenes/Autoplayer.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialRoad.h"
+#include "game/tutorial/TutorialTrigger.h"
+#include "game/tutorial/TutorialView.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {

@@ -13,8 +13,8 @@
 #include "engine/render/Meshes.h"
 #include "game/content/looks/LookComponents.h"
 #include "game/content/looks/LookParts.h"
-#include "game/gameplay/CharacterAnimator.h"
-#include "game/gameplay/RoadGeometry.h"
+#include "game/gameplay/levels/RoadGeometry.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
 
 namespace tapway::looks {
 namespace em = engine::meshes;

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "game/content/looks/ArrowBeacon.h"
-#include "game/gameplay/CharacterAnimator.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
 
 namespace tapway::looks {
 

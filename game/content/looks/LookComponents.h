@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/gameplay/GameplayVisuals.h"
+#include "game/gameplay/visuals/GameplayVisuals.h"
 
 namespace tapway::looks {
 

@@ -290,18 +290,15 @@ std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, 
     }
 }
 
-bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue,
-                              std::string* error) {
+bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue, std::string* error,
+                              unsigned mode) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = WriteChapterCatalogueJson(catalogue);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out) {
-        SetError(error, path + ": could not be written");
+    if (const auto failure =
+            engine::files::WriteUserFileAtomically(path, WriteChapterCatalogueJson(catalogue), mode)) {
+        SetError(error, *failure);
         return false;
     }
     return true;

@@ -29,8 +29,10 @@ std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue);
 std::optional<ChapterCatalogue> ReadChapterCatalogueJson(std::string_view text, std::string_view source,
                                                          std::string* error = nullptr);
 
+// Written whole through a temporary file and a rename (a symlink at `path` is replaced, never followed;
+// a FIFO, device or folder there is refused); `mode` 0600 for the player's files, 0644 for resources.
 bool SaveChapterCatalogueFile(const std::string& path, const ChapterCatalogue& catalogue,
-                              std::string* error = nullptr);
+                              std::string* error = nullptr, unsigned mode = 0600);
 std::optional<ChapterCatalogue> LoadChapterCatalogueFile(const std::string& path,
                                                          std::string* error = nullptr);
 

@@ -8,7 +8,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
-#include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
@@ -20,6 +19,7 @@
 #include "game/localisation/LocalTables.h"
 #include "game/localisation/LocalText.h"
 #include "game/localisation/Localise.h"
+#include "game/scenes/StartupScene.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,29 @@ TEST(Catalogue, GeneratorProgramChecksAChapterFile) {
     fs::remove_all(dir);
 }
 
+// --out names a folder the user chose: a FIFO at a chapter's name is refused at once (never waited on),
+// a symlink there is replaced rather than written through, and the chapters are readable by all.
+TEST(Catalogue, GeneratorProgramRefusesASpecialFileAndNeverFollowsASymlink) {
+    const fs::path dir = fs::temp_directory_path() / ("tapway-levelgen-hostile-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path first = dir / "out" / (ChapterCatalogueAssetPath(0, ChapterAssetName(0)) + ".json");
+    const fs::path second = dir / "out" / (ChapterCatalogueAssetPath(0, ChapterAssetName(1)) + ".json");
+    fs::create_directories(first.parent_path());
+    ASSERT_EQ(::mkfifo(first.c_str(), 0600), 0);
+    EXPECT_EQ(RunLevelgen({"--out", (dir / "out").string()}, dir / "log"), 1);
+    EXPECT_NE(ReadFile(dir / "log").find(first.string() + " is a FIFO"), std::string::npos)
+        << ReadFile(dir / "log");
+
+    fs::remove(first);
+    std::ofstream(dir / "victim") << "keep";
+    fs::create_symlink(dir / "victim", second);
+    ASSERT_EQ(RunLevelgen({"--out", (dir / "out").string()}, dir / "log"), 0) << ReadFile(dir / "log");
+    EXPECT_EQ(ReadFile(dir / "victim"), "keep");
+    EXPECT_EQ(fs::symlink_status(second).type(), fs::file_type::regular);
+    EXPECT_EQ(fs::status(first).permissions() & fs::perms::all, fs::perms(0644));
+    fs::remove_all(dir);
+}
+
 TEST(Catalogue, GeneratorProgramIsDeterministic) {
     const fs::path dir = fs::temp_directory_path() / ("tapway-levelgen-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -226,8 +250,8 @@ TEST(Catalogue, GeneratorProgramIsDeterministic) {
     fs::create_directories(dir / "blocked");
     std::ofstream(dir / "blocked" / "Levels") << "a file where the folder belongs";
     EXPECT_EQ(RunLevelgen({"--out", (dir / "blocked").string()}, dir / "log-d"), 1);
-    EXPECT_NE(ReadFile(dir / "log-d").find("could not be written"), std::string::npos)
-        << ReadFile(dir / "log-d");
+    EXPECT_NE(ReadFile(dir / "log-d").find("Chapter_01.json"), std::string::npos) << ReadFile(dir / "log-d");
+    EXPECT_NE(ReadFile(dir / "log-d").find("Not a directory"), std::string::npos) << ReadFile(dir / "log-d");
     fs::remove_all(dir);
 }
 

@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/TutorialView.h"
+#include "game/tutorial/TutorialView.h"
 
 #include <string>
 
@@ -10,9 +10,9 @@
 #include "game/characters/CharacterPortraits.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/LoopSpritesScript.h"
-#include "game/gameplay_ui/TutorialManager.h"
-#include "game/gameplay_ui/TutorialTapScript.h"
-#include "game/gameplay_ui/TutorialTrigger.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialTapScript.h"
+#include "game/tutorial/TutorialTrigger.h"
 
 namespace tapway {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/ui/UiService.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LevelLoader.h"
-#include "game/app/StartupScene.h"
 #include "game/core/DataManager.h"
+#include "game/scenes/StartupScene.h"
 #include "game/services/OstrelStudiosManager.h"
 
 using namespace engine;

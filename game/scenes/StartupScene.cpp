@@ -1,4 +1,4 @@
-#include "game/app/StartupScene.h"
+#include "game/scenes/StartupScene.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,11 +7,11 @@
 #include "engine/ui/UiService.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
-#include "game/app/DebugGameCanvas.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LoadingScreen.h"
 #include "game/audio/SoundManagerContent.h"
 #include "game/core/DataManager.h"
+#include "game/debug/DebugGameCanvas.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/Localise.h"
 #include "game/services/OstrelStudiosManager.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/TutorialRoad.h"
+#include "game/tutorial/TutorialRoad.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay_ui/TutorialRoad.h"
+#include "game/tutorial/TutorialRoad.h"
 
 namespace tapway {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/TutorialTapScript.h"
+#include "game/tutorial/TutorialTapScript.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "game/content/looks/Looks.h"
+#include "game/content/world/Looks.h"
 
 #include <array>
 #include <map>
@@ -17,8 +17,8 @@
 #include "game/content/looks/LookParts.h"
 #include "game/core/ArtefactColours.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
-#include "game/gameplay/CharacterAnimator.h"
-#include "game/gameplay/RoadGeometry.h"
+#include "game/gameplay/levels/RoadGeometry.h"
+#include "game/gameplay/visuals/CharacterAnimator.h"
 
 namespace tapway::looks {
 namespace em = engine::meshes;

@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/TutorialTrigger.h"
+#include "game/tutorial/TutorialTrigger.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHolderScript.h"
-#include "game/gameplay/RoadGeometry.h"
 #include "game/gameplay/WaypointScript.h"
-#include "game/gameplay_ui/TutorialManager.h"
+#include "game/gameplay/levels/RoadGeometry.h"
 #include "game/localisation/Localise.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace tapway {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/DebugGameCanvas.h"
+#include "game/debug/DebugGameCanvas.h"
 
 #include <algorithm>
 #include <charconv>

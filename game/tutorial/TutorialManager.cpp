@@ -1,4 +1,4 @@
-#include "game/gameplay_ui/TutorialManager.h"
+#include "game/tutorial/TutorialManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
