@@ -359,6 +359,8 @@ int RunApp(const Options& given, const char* executablePath) {
         autoplayer = fromMenu ? StartMainMenu(engine, launch) : StartGameplay(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);
+        // Built now, not at the end of an empty first frame: that frame would only show black.
+        engine.scenes().EndFrame();
     }
 
     const long long frames = engine.Run(options.frames);

@@ -381,8 +381,12 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     SetBlend(false);
-    glUseProgram(device.plainOverlay);
-    glUniform2f(device.plainOverlayScreen, float(width), float(height));
+    // Before the plain program is linked, the overlay's own draws plain batches with the white picture.
+    const GLuint plainProgram = device.plainOverlay ? device.plainOverlay : device.overlay;
+    if (device.plainOverlay) {
+        glUseProgram(device.plainOverlay);
+        glUniform2f(device.plainOverlayScreen, float(width), float(height));
+    }
     glUseProgram(device.overlay);
     glUniform2f(device.overlayScreen, float(width), float(height));
     glUniform1i(device.overlayTexture, 0);
@@ -422,9 +426,9 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
             if (clip.empty()) continue;
             // The plain white picture multiplies by exactly 1: no texel to fetch.
             const bool plain = batch.texture == 0 && !batch.alphaTexture;
-            const GLuint program = plain ? device.plainOverlay : device.overlay;
+            const GLuint program = plain ? plainProgram : device.overlay;
             if (bound != program) glUseProgram(bound = program);
-            if (!plain) {
+            if (program == device.overlay) {
                 glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
             }

@@ -18,8 +18,12 @@
 #include <thread>
 #include <vector>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+
 #include "game/core/SaveGame.h"
 #include "tests/game/core/SaveTestSupport.h"
+#include "tests/support/PngPicture.h"
 
 extern char** environ;
 
@@ -562,6 +566,23 @@ TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
     const auto saved = save_game::Load(Save());
     EXPECT_EQ(saved.record.CurrencyPoints, 77);
     EXPECT_EQ(saved.record.LanguageIndex, 1) << "saved on the way out";
+}
+
+// The start-up scene is there for the launch's first frame, which hides the logo; the second shows it (no
+// empty frame goes before the scene).
+TEST_F(AppRun, TheLogoIsOnTheScreenFromTheSecondFrame) {
+    const std::string frames = scratch_.File("frames");
+    Game game(scratch_, {"--offscreen", "--window", "320x180", "--frames", "2", "--data-dir", Data(),
+                         "--screenshot-every", "1", frames});
+    const Finished end = game.Wait();
+    ASSERT_EQ(end.status, 0) << end.err;
+    const auto lit = [](const std::string& path) {
+        const engine::test_support::PngPicture picture = engine::test_support::LoadPng(path);
+        EXPECT_FALSE(picture.rgb.empty()) << path;
+        return std::any_of(picture.rgb.begin(), picture.rgb.end(), [](unsigned char c) { return c != 0; });
+    };
+    EXPECT_FALSE(lit(frames + "/frame_000001.png"));
+    EXPECT_TRUE(lit(frames + "/frame_000002.png"));
 }
 
 // A chapter played through whose report cannot be written: status 1, and the error said once.

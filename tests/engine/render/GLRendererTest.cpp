@@ -302,6 +302,23 @@ TEST_F(GLRendererTest, PreparingTheDrawStatesDrawsNothingAndLeavesTheNextFrameAs
     EXPECT_EQ(Shot().rgb, before.rgb);  // and every state it touched is back as a frame expects it
 }
 
+// A first picture needs only the overlay's program: until the others are linked, plain batches are drawn
+// by it with the white picture, to the same pixels.
+TEST_F(GLRendererTest, PlainOverlayBatchesLookTheSameBeforeAndAfterTheOtherProgramsAreLinked) {
+    Start();
+    const auto frame = [&] {
+        DrawList2D list;
+        test_support::AddQuad(list, {10, 10, 100, 60}, {0.9f, 0.4f, 0.1f, 0.6f});
+        list.batches.push_back({0, false, 0, 6, false, {}});
+        renderer->SubmitOverlay(list);
+        return Shot();
+    };
+    const Image first = frame();  // no camera: nothing else asked for a program
+    EXPECT_TRUE(Near(first.At(50, 40), {138, 61, 15}, 3));
+    renderer->PrepareDrawStates();
+    EXPECT_EQ(frame().rgb, first.rgb);
+}
+
 TEST_F(GLRendererTest, OpenGlEsContextDrawsTheSameScene) {
     VideoOptions options;
     options.gles = true;
