@@ -15,12 +15,14 @@ BUILD=(
 )
 # Running it: Mesa's GL driver (loaded at run time, so no -dev package pulls it in).
 RUN=(libgl1-mesa-dri)
-# Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging.
+# Tests, benchmarks, the fuzzing compiler, a virtual display, tools the tests compare against, packaging,
+# and a compiler cache for the repeated builds of development.
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   xvfb xauth mesa-utils
   libfribidi-bin openssl sox
   desktop-file-utils appstream dpkg-dev file
+  ccache
 )
 
 case "${1:-test}" in

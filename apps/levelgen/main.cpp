@@ -76,10 +76,18 @@ int main(int argc, char** argv) {
         const tapway::WorldTapReport& r = report[w];
         std::printf(
             "  world %zu: closest taps %.2f s apart (%s, waypoint %d), narrowest tap window %.2f s "
-            "(%s, waypoint %d), %d layouts refused for taps closer than %.1f s or jumps closer than %.2f\n",
+            "(%s, waypoint %d)\n"
+            "    narrowest late window %.2f s (%s, waypoint %d), narrowest early window %.2f s (%s, waypoint "
+            "%d)\n"
+            "    %d layouts refused for taps closer than %.1f s or jumps closer than %.2f; %d narrow pieces "
+            "made "
+            "plain after turns tighter than %.2f s\n",
             w + 1, double(r.worst.closestPair), r.closestLevel.c_str(), r.worst.closestPairIndex + 1,
             double(r.worst.narrowestWindow), r.narrowestLevel.c_str(), r.worst.narrowestWindowIndex + 1,
-            r.refusedLayouts, double(tapway::kMinTapSpacingSeconds), double(tapway::kMinJumpSpacing));
+            double(r.worst.narrowestLate), r.narrowestLateLevel.c_str(), r.worst.narrowestLateIndex + 1,
+            double(r.worst.narrowestEarly), r.narrowestEarlyLevel.c_str(), r.worst.narrowestEarlyIndex + 1,
+            r.refusedLayouts, double(tapway::kMinTapSpacingSeconds), double(tapway::kMinJumpSpacing),
+            r.widenedPieces, double(tapway::kPersonTapWindowSeconds));
     }
     return 0;
 }

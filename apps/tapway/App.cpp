@@ -356,6 +356,11 @@ int RunApp(const Options& given, const char* executablePath) {
         launch.level = options.level;
         launch.chapters = options.chapters;
         launch.report = options.report;
+        launch.runs = options.runs;
+        launch.timing = options.timing;
+        launch.timingBiasMs = options.timingBiasMs;
+        launch.timingJitterMs = options.timingJitterMs;
+        launch.timingSeed = options.seed;
         autoplayer = fromMenu ? StartMainMenu(engine, launch) : StartGameplay(engine, launch);
     } else {
         engine.scenes().LoadScene(kStartupSceneName);

@@ -63,6 +63,9 @@ std::string UsageText() {
   --autoplay             tap by itself at the right moments
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
+  --runs N               with --autoplay: stop after N runs (each ends with its level completed or lost)
+  --autoplay-timing BIAS:JITTER   with --autoplay: tap as a person would, each tap BIAS ms late
+                         (negative: early) plus up to JITTER ms either way, drawn from --seed
   --report FILE          with --autoplay or --replay: write a JSON summary of the run
   --record FILE          write the run's input to FILE as a replay, from the level given with
                          --world/--chapter/--level or else from the main menu
@@ -158,6 +161,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--chapters") {
             if (!value(v) || !ParseInt(v, 1, 30, n)) return fail("--chapters needs a number from 1 to 30");
             o.chapters = int(n);
+        } else if (a == "--runs") {
+            if (!value(v) || !ParseInt(v, 1, 1 << 20, n))
+                return fail("--runs needs a number of runs (1 or more)");
+            o.runs = int(n);
+        } else if (a == "--autoplay-timing") {
+            // BIAS may be negative (a tap ahead of time); JITTER is a spread either way.
+            const std::string bad =
+                "--autoplay-timing needs BIAS:JITTER in milliseconds, like 100:80 or -50:40";
+            if (!value(v)) return fail(bad);
+            const auto colon = v.find(':');
+            if (colon == std::string::npos) return fail(bad);
+            const bool negative = !v.empty() && v[0] == '-';
+            long long bias = 0, jitter = 0;
+            if (!ParseInt(v.substr(negative ? 1 : 0, colon - (negative ? 1 : 0)), 0, 5000, bias) ||
+                !ParseInt(v.substr(colon + 1), 0, 5000, jitter))
+                return fail(bad + " (each at most 5000), not '" + v + "'");
+            o.timing = true;
+            o.timingBiasMs = int(negative ? -bias : bias);
+            o.timingJitterMs = int(jitter);
         } else if (a == "--language") {
             static const char* const codes[] = {"en", "ar", "fa", "hi"};
             o.language = -1;
@@ -181,6 +203,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const bool levelGiven = o.world || o.chapter || o.level;
     if (!o.record.empty() && (!o.replay.empty() || o.demo))
         return fail("--record cannot be used with --replay or --demo");
+    if ((o.timing || o.runs > 0) && !o.autoplay) return fail("--autoplay-timing and --runs need --autoplay");
     if (!o.replay.empty() && (o.autoplay || levelGiven || o.demo || !o.inputScript.empty()))
         return fail(
             "--replay brings its own level and input: drop --autoplay, --world/--chapter/--level, "

@@ -34,6 +34,10 @@ struct Options {
     bool autoplay = false;
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
     int chapters = 1;
+    int runs = 0;  // --runs: 0, no limit
+    // --autoplay-timing BIAS:JITTER, in milliseconds.
+    bool timing = false;
+    int timingBiasMs = 0, timingJitterMs = 0;
     std::string report;
     // Replays.
     std::string record;

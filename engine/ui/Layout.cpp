@@ -192,7 +192,11 @@ std::vector<Placed> PlaceLinear(const Arrangement& a, Vec2 size, const std::vect
 std::vector<Placed> PlaceGrid(const Arrangement& a, Vec2 size, const std::vector<Child>& kids) {
     const int columns = std::max(1, a.columns);
     const Vec2 inner{size.x - a.padding.left - a.padding.right, size.y - a.padding.top - a.padding.bottom};
-    const float cellWidth = (inner.x - a.gap * float(columns - 1)) / float(columns);
+    const float cellWidth =
+        a.cellWidth > 0 ? a.cellWidth : (inner.x - a.gap * float(columns - 1)) / float(columns);
+    const float blockStart =
+        a.padding.left + (inner.x - cellWidth * float(columns) - a.gap * float(columns - 1)) * 0.5f;
+    const float rowGap = a.rowGap >= 0 ? a.rowGap : a.gap;
     const size_t rows = (kids.size() + size_t(columns) - 1) / size_t(columns);
     std::vector<Track> tracks(rows);
     std::vector<Sizes> sizes(kids.size());
@@ -206,20 +210,20 @@ std::vector<Placed> PlaceGrid(const Arrangement& a, Vec2 size, const std::vector
         t.minimum = std::max(t.minimum, sizes[i].minimum.y);
         t.weight = std::max(t.weight, spec.weight);
     }
-    const float gaps = a.gap * float(rows == 0 ? 0 : rows - 1);
+    const float gaps = rowGap * float(rows == 0 ? 0 : rows - 1);
     const float left = Distribute(tracks, inner.y - gaps);
     std::vector<float> rowTop(rows);
     float cursor = left * a.align;
     for (size_t r = 0; r < rows; ++r) {
         rowTop[r] = size.y - a.padding.top - cursor;
-        cursor += tracks[r].size + a.gap;
+        cursor += tracks[r].size + rowGap;
     }
     std::vector<Placed> out;
     for (size_t i = 0; i < kids.size(); ++i) {
         const ItemSpec& spec = kids[i].spec;
         const size_t r = i / size_t(columns), c = i % size_t(columns);
         const float cellHeight = tracks[r].size;
-        const Vec2 cellMin{a.padding.left + float(c) * (cellWidth + a.gap), rowTop[r] - cellHeight};
+        const Vec2 cellMin{blockStart + float(c) * (cellWidth + a.gap), rowTop[r] - cellHeight};
         const Vec2 item = spec.stretch
                               ? glm::min(Vec2(cellWidth, cellHeight), spec.maxSize)
                               : Vec2(sizes[i].preferred.x, std::min(cellHeight, sizes[i].preferred.y));
@@ -281,14 +285,17 @@ Vec2 LayoutGroup::ContentSize(float crossRoom) const {
     Vec2 out{0, 0};
     if (a.kind == LayoutKind::Grid) {
         const int columns = std::max(1, a.columns);
-        const float cellWidth = (crossRoom - pads.x - a.gap * float(columns - 1)) / float(columns);
+        const float cellWidth = a.cellWidth > 0
+                                    ? a.cellWidth
+                                    : (crossRoom - pads.x - a.gap * float(columns - 1)) / float(columns);
+        const float rowGap = a.rowGap >= 0 ? a.rowGap : a.gap;
         float widest = 0, height = 0, rowHeight = 0;
         for (size_t i = 0; i < kids.size(); ++i) {
             const Sizes s = SizesOf(kids[i], cellWidth);
             widest = std::max(widest, s.preferred.x);
             rowHeight = std::max(rowHeight, s.preferred.y);
             if ((i + 1) % size_t(columns) == 0 || i + 1 == kids.size()) {
-                height += rowHeight + (i + 1 < kids.size() ? a.gap : 0);
+                height += rowHeight + (i + 1 < kids.size() ? rowGap : 0);
                 rowHeight = 0;
             }
         }

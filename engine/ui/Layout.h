@@ -37,10 +37,12 @@ enum class Orientation { Portrait, Landscape };
 struct Arrangement {
     LayoutKind kind = LayoutKind::Column;
     Padding padding;
-    float gap = 0;       // between neighbours; a grid uses it between columns and between rows
-    int columns = 1;     // a grid's columns; its rows follow from the number of children
-    float align = 0.5f;  // where the children sit along the main axis when none takes the spare room:
-                         // 0 the start (top, or the leading side of a row), 1 the end
+    float gap = 0;        // between neighbours; a grid uses it between columns and between rows
+    int columns = 1;      // a grid's columns; its rows follow from the number of children
+    float rowGap = -1;    // a grid's gap between rows; negative: `gap`
+    float cellWidth = 0;  // a grid's column width, the columns centred as a block; 0: they share the width
+    float align = 0.5f;   // where the children sit along the main axis when none takes the spare room:
+                          // 0 the start (top, or the leading side of a row), 1 the end
 };
 
 inline constexpr float kNoLimit = std::numeric_limits<float>::infinity();

@@ -59,30 +59,30 @@ SoundManager& BuildSoundManager(engine::Transform* parent) {
     auto& manager = object.AddComponent<SoundManager>();
     manager.clickSoundSource = AddSource(object, "ClickSound", "click.wav", 0.7f);
     manager.pickupSoundSource = AddSource(object, "PickupSound", "", 0.8f);
-    manager.winLevelSoundSource = AddSource(object, "WinLevelSound", "level_won.wav", 0.9f);
-    manager.winChapterSoundSource = AddSource(object, "WinChapterSound", "chapter_won.wav", 0.9f);
-    manager.winWorldSoundSource = AddSource(object, "WinWorldSound", "world_won.wav", 0.9f);
-    manager.loseLevelSoundSource = AddSource(object, "LoseLevelSound", "level_lost.wav", 0.9f);
+    manager.winLevelSoundSource = AddSource(object, "WinLevelSound", "level_won.ogg", 0.9f);
+    manager.winChapterSoundSource = AddSource(object, "WinChapterSound", "chapter_won.ogg", 0.9f);
+    manager.winWorldSoundSource = AddSource(object, "WinWorldSound", "world_won.ogg", 0.9f);
+    manager.loseLevelSoundSource = AddSource(object, "LoseLevelSound", "level_lost.ogg", 0.9f);
     manager.characterSoundSource = AddSource(object, "CharacterSound", "", 0.8f);
     manager.gameMusicSource = AddSource(object, "GameMusic", "", 1.0f, /*loop=*/true);
     manager.gameMusicLoopsBeforeChange = 1;
     manager.mainMusicLoopsBeforeChange = 1;
-    manager.characterTurnSound = SoundClip("turn.wav");
-    manager.characterJumpSound = SoundClip("jump.wav");
+    manager.characterTurnSound = SoundClip("turn.ogg");
+    manager.characterJumpSound = SoundClip("jump.ogg");
     manager.diamondPickupSound = SoundClip("diamond.wav");
-    manager.artefactPickupSound = SoundClip("artefact.wav");
-    manager.mainMenuMusics = Tracks({"music_menu_1.wav", "music_menu_2.wav"});
-    manager.gameplayMusics = Tracks({"music_gameplay_1.wav", "music_gameplay_2.wav"});
+    manager.artefactPickupSound = SoundClip("artefact.ogg");
+    manager.mainMenuMusics = Tracks({"music_menu_1.ogg", "music_menu_2.ogg"});
+    manager.gameplayMusics = Tracks({"music_gameplay_1.ogg", "music_gameplay_2.ogg"});
     return manager;
 }
 
 std::vector<CharacterFootstepSounds::AllCharacterConfig> FootstepSets() {
     // Intervals at speed 1; a level runs at about 2.3, so about three steps a second.
     CharacterFootstepSounds::AllCharacterConfig light{
-        "Light feet", Clips({"step_soft_1.wav", "step_soft_2.wav", "step_soft_3.wav", "step_soft_4.wav"}),
+        "Light feet", Clips({"step_soft_1.ogg", "step_soft_2.ogg", "step_soft_3.ogg", "step_soft_4.ogg"}),
         0.7f, 0.9f, 1.1f};
     CharacterFootstepSounds::AllCharacterConfig heavy{
-        "Metal feet", Clips({"step_metal_1.wav", "step_metal_2.wav", "step_metal_3.wav", "step_metal_4.wav"}),
+        "Metal feet", Clips({"step_metal_1.ogg", "step_metal_2.ogg", "step_metal_3.ogg", "step_metal_4.ogg"}),
         0.8f, 0.85f, 1.0f};
     return {light, heavy};
 }

@@ -62,8 +62,9 @@ void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSiz
     const float iconSize = size.y * 0.7f;
     const float shift = icon == SpriteShape::Count ? 0 : iconSize * 0.55f;
     if (icon != SpriteShape::Count) Icon(pill, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
+    // Regular weight: the longest powers fit beside the icon at the smallest readable size.
     Caption(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, std::string(entry.powerKey),
-            fontSize);
+            fontSize, colour::kWhite, false);
 }
 
 // An amount whose text starts at `textStart` with a diamond icon kept just past its last digit; `width` is
@@ -185,23 +186,36 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     root.AddComponent<Image>().color = colour::kInk;  // catches taps, so nothing below the page reacts
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
-    Caption(root, "Title", {0, 830}, {640, 130}, "characters.title", 88, colour::kGold);
+    Caption(root, "Title", {0, 830}, {740, 130}, "characters.title", 88, colour::kGold);
     view.backButton = ShopButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
                                  SpriteShape::ArrowLeft);
     Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, kPill);
     Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90, 280);
 
+    // Three cards a row upright; five in a landscape window, which has the width for them.
     Object& grid = Box(root, "Grid", {0, -110}, {1060, 1400});
+    RectOf(grid).anchorMin.x = 0;
+    RectOf(grid).anchorMax.x = 1;
+    RectOf(grid).sizeDelta.x = -20;
+    Arrangement cards;
+    cards.kind = LayoutKind::Grid;
+    cards.columns = 3;
+    cards.cellWidth = 340;
+    cards.gap = 12;
+    cards.rowGap = 25;
+    Arrangement wide = cards;
+    wide.columns = 5;
+    AddLayout(grid, cards, wide);
     auto& page = root.AddComponent<CharacterSelectionPageScript>();
     page.currencyPointsText = currency;
     for (int i = 0; i < kCharacterCount; ++i) {
-        const Vec2 at{float(i % 3 - 1) * 352, 465 - float(i / 3) * 465};
-        CharacterObjectButtonScript& card = BuildCard(grid, portraits, i, at);
+        CharacterObjectButtonScript& card = BuildCard(grid, portraits, i, {0, 0});
         page.allCharacterButtons.emplace_back(card);
         page.allCharacterPrices.push_back(kCharacterCatalogue[size_t(i)].price);
         if (card.CharacterRewardType != CharacterRewardType::DiamondsOnly)
             page.charactersWithAds.emplace_back(card);
     }
+    ApplyLayout(grid);
     page.ConfirmBuyCharacterPopup = BuildConfirmation(root, portraits);
     view.page = page;
     return view;

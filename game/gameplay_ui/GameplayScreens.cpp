@@ -12,6 +12,7 @@
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/LevelFailedPopupView.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "game/gameplay_ui/LoopSpritesScript.h"
 #include "game/gameplay_ui/LostRunCue.h"
@@ -163,54 +164,6 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     out.gamePausedObj = root;
 }
 
-void BuildFailedScreen(Object& canvas, GameplayScreens& out) {
-    Object& root = Screen(canvas, "LevelFailedPopup");
-    auto& failed = root.AddComponent<LevelFailedPopupScript>();
-    Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, -150}, {940, 1240}, colour::kPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, "failed.title", 88, colour::kRose, true);
-    failed.retryButton = MakeButton(panel, "RetryButton", {0, 340}, {600, 190}, colour::kGreen,
-                                    SpriteShape::Retry, "failed.retry", 64);
-    Button& slow = MakeButton(panel, "SlowMoButton", {0, 130}, {600, 160}, colour::kBlue, SpriteShape::Film,
-                              "failed.slow_motion", 48);
-    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {250, 55}));
-    slow.gameObject().SetActive(false);
-    failed.slowMoButton = slow;
-    out.slowPlayerButtons.emplace_back(slow);
-
-    const Vec2 small{410, 150};
-    failed.menuButton = MakeButton(panel, "MenuButton", {-215, -70}, small, colour::kSlate, SpriteShape::Home,
-                                   "failed.menu", 40);
-    failed.rateUsButton = MakeButton(panel, "RateUsButton", {215, -70}, small, colour::kGold,
-                                     SpriteShape::Star, "failed.rate_us", 40);
-    failed.artefactsButton = MakeButton(panel, "ArtefactsButton", {-215, -245}, small, colour::kViolet,
-                                        SpriteShape::Trophy, "common.artefacts", 38);
-    failed.characterButton = MakeButton(panel, "CharactersButton", {215, -245}, small, colour::kBlue,
-                                        SpriteShape::Cart, "common.characters", 38);
-
-    // Sound on / off: each button's own text shows which state is current.
-    Object& sound = Panel(panel, "SoundToggle", {0, -450}, {700, 150}, colour::kTrack);
-    Icon(sound, SpriteShape::SoundOn, {-280, 0}, 90, colour::kSoft);
-    out.lvlFailedSoundOnButton = WordButton(sound, "SoundOnButton", {-40, 0}, {250, 130}, "sound.on", 52);
-    out.lvlFailedSoundOffButton = WordButton(sound, "SoundOffButton", {200, 0}, {250, 130}, "sound.off", 52);
-    out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
-    out.audioOnTextEnabledColor = colour::kGold;
-    out.levelFailedPopupScript = failed;
-
-    // The screen waits while a red flash and the runner's fall show why the run was lost.
-    auto& cue = root.AddComponent<LostRunCue>();
-    cue.screenContent = root.AddComponent<CanvasGroup>();
-    Object& flash = CreateUiObject("LostRunFlash", root);
-    RectOf(flash).FillParent();
-    flash.AddComponent<CanvasGroup>().ignoreParentGroups = true;
-    Image& red = flash.AddComponent<Image>();
-    red.color = {0.9f, 0.08f, 0.06f, 0};
-    red.raycastTarget = false;
-    flash.SetActive(false);
-    cue.flash = red;
-    out.lostRunCue = cue;
-}
-
 void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "ChapterFinishedPopup");
     auto& popup = root.AddComponent<ChapterFinishedPopupScript>();
@@ -280,7 +233,7 @@ GameplayScreens BuildGameplayScreens() {
     pauseKey.pauseButton = out.pauseButton;
     pauseKey.resumeButton = out.resumeButton;
     pauseKey.gamePausedObj = out.gamePausedObj;
-    BuildFailedScreen(root, out);
+    BuildLevelFailedPopup(root, out);
     BuildChapterFinished(root, out);
     BuildCurrency(root, out);
     BuildArtefactsPage(root, out);

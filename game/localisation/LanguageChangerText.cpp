@@ -58,8 +58,16 @@ void LanguageChangerText::ApplyAllLanguageChanges() {
             localisation::Table(language).meta.rightToLeft ? Mirrored(initialAlignment) : initialAlignment;
     }
     if (engine::ui::RectTransform* rect = phraseTextTransform.get()) {
+        // Only a language that moves the text moves it, so a text a layout placed stays where it was put.
         const float squared = glm::dot(entry.TextOffset, entry.TextOffset);
-        rect->anchoredPosition = squared < 1e-10f ? initialPosition : entry.TextOffset;
+        if (squared >= 1e-10f) {
+            if (!offsetApplied_) initialPosition = rect->anchoredPosition;
+            rect->anchoredPosition = entry.TextOffset;
+            offsetApplied_ = true;
+        } else if (offsetApplied_) {
+            rect->anchoredPosition = initialPosition;
+            offsetApplied_ = false;
+        }
     }
     if (text) text->fontSize = entry.FontSize != 0 ? entry.FontSize : initialFontSize;
 }

@@ -52,6 +52,7 @@ class LanguageChangerText : public engine::Behaviour<LanguageChangerText> {
 
   private:
     bool recorded_ = false;
+    bool offsetApplied_ = false;  // the position is a language's offset, initialPosition the own one
 };
 
 }  // namespace tapway

@@ -14,32 +14,33 @@ using namespace widgets;
 
 ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
     ArtefactFoundPopupView view;
-    engine::Object& window = Box(canvas, "ArtefactPopup", {0, 345}, {900, 280});
+    // A strip on the bottom edge, below every screen's panel and buttons: it may outlast a lost run.
+    engine::Object& window = AddBox(canvas, "ArtefactPopup", {0.5f, 0}, {0, 8}, {960, 176});
     window.AddComponent<CanvasGroup>().blocksRaycasts = false;
     AddPanel(window, SpriteShape::RoundedRect, colour::kPanel).raycastTarget = false;
-    engine::Object& frame = Box(window, "ArtefactPopupImage", {-300, 0}, {240, 240});
+    engine::Object& frame = Box(window, "ArtefactPopupImage", {-385, 0}, {150, 150});
     for (int i = 0; i < kArtefactPictures; ++i) {
         engine::Object& picture =
-            BuildArtefactPicture(frame, "Artefact_" + std::to_string(i + 1), i, 240, true);
+            BuildArtefactPicture(frame, "Artefact_" + std::to_string(i + 1), i, 150, true);
         picture.SetActive(false);
         view.pictures.emplace_back(picture);
     }
     const char* statusKeys[] = {"menu.artefact_new", "menu.artefact_found_before"};
     for (int k = 0; k < 2; ++k) {
-        Text& status = Label(window, k == 0 ? "NewlyFound" : "FoundBefore", {110, 85}, {600, 60},
-                             statusKeys[k], 40, k == 0 ? colour::kGreen : colour::kSoft, true);
+        Text& status = Label(window, k == 0 ? "NewlyFound" : "FoundBefore", {85, 56}, {720, 48},
+                             statusKeys[k], 36, k == 0 ? colour::kGreen : colour::kSoft, true);
         engine::Object& holder = status.gameObject().transform().parent()->gameObject();
         holder.SetActive(false);
         view.status[size_t(k)] = holder;
     }
     for (int i = 0; i < kArtefactPictures; ++i) {
-        Text& name = Label(window, "ArtefactName_" + std::to_string(i + 1), {110, 15}, {600, 80},
-                           ArtefactNameKey(i), 56, colour::kGold, true);
+        Text& name = Label(window, "ArtefactName_" + std::to_string(i + 1), {85, 2}, {720, 62},
+                           ArtefactNameKey(i), 48, colour::kGold, true);
         engine::Object& holder = name.gameObject().transform().parent()->gameObject();
         holder.SetActive(false);
         view.names.emplace_back(holder);
     }
-    Label(window, "Hint", {110, -80}, {600, 60}, "menu.artefact_popup_hint", 36, colour::kSoft);
+    Label(window, "Hint", {85, -54}, {720, 48}, "menu.artefact_popup_hint", 36, colour::kSoft);
     window.SetActive(false);
     view.window = window;
     view.pictureFrame = frame;

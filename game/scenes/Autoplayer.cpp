@@ -43,6 +43,14 @@ engine::Vec3 HeadingOf(ArrowDir direction) {
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
+// splitmix64: the same draws from a seed on every platform, apart from the game's own random stream.
+uint64_t NextTimingBits(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
 
 void Autoplayer::Awake() {
@@ -70,9 +78,30 @@ void Autoplayer::Attach(GameManager& manager) {
     };
 }
 
+void Autoplayer::SetTiming(const Timing& timing) {
+    timing_ = timing;
+    timingState_ = timing.seed;
+    timedWaypoint_ = nullptr;
+}
+
+float Autoplayer::TimingOffset(const engine::Transform* waypoint) {
+    if (!timing_.enabled) return 0;
+    if (waypoint != timedWaypoint_) {
+        timedWaypoint_ = waypoint;
+        const double u = double(NextTimingBits(timingState_) >> 11) * 0x1.0p-53;  // 0..1
+        timedOffset_ = float((timing_.biasMs + (2 * u - 1) * timing_.jitterMs) / 1000.0);
+    }
+    return timedOffset_;
+}
+
+void Autoplayer::EndRun() {
+    if (runsToPlay > 0 && ++runsEnded_ >= runsToPlay) finishPending_ = true;
+}
+
 void Autoplayer::OnLevelRecorded(int world, int chapter, int level, int stars) {
     report_.completed.push_back({world, chapter, level, stars});
     failuresInARow_ = 0;
+    EndRun();
     DataManager* data = DataManager::Instance();
     if (data && level + 1 == data->MaxLevels) {
         report_.chaptersCompleted += 1;
@@ -133,6 +162,7 @@ void Autoplayer::Update() {
         if (data)
             report_.failed.push_back({data->CurrentGameplayWorld, data->CurrentGameplayChapter,
                                       data->CurrentGameplayLevelLocalIndex, -1});
+        EndRun();
         if (++failuresInARow_ >= maxFailuresPerLevel && !observeOnly) {
             engine::log::Error("Autoplay gives up after ", failuresInARow_, " lost runs of one level");
             Finish(false);
@@ -240,10 +270,12 @@ void Autoplayer::PlayRun() {
     const engine::Vec3 heading = HeadingOf(player->CurrentDirection);
     // The tap lands on the next frame, after the character has run on for one more frame.
     const float step = player->characterSpeedNow() * engine::Time::deltaTime();
-    const float ahead = glm::dot(next->position() - position, heading) - step;
+    // A person's lateness moves the tap that much further along the road (earliness: that much before).
+    const float late = TimingOffset(next.get()) * player->characterSpeedNow();
+    const float ahead = glm::dot(next->position() - position, heading) - step + late;
     if (move == ArrowDir::Jump) {
         if (player->isJumping()) return;
-        if (jumpTiming == JumpTiming::Lead) {
+        if (jumpTiming == JumpTiming::Lead || timing_.enabled) {
             if (ahead <= jumpLead) Tap();
         } else {
             TapJumpAtEdge(*player, next->position(), heading);

@@ -3,6 +3,7 @@
 // start, retry and continue buttons, taps at each turn waypoint and just before each jump waypoint, chapter
 // after chapter, and writes a JSON summary.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // waypoint by 0.8.
     enum class JumpTiming { Lead, Earliest, Latest };
     JumpTiming jumpTiming = JumpTiming::Lead;
+    // A person's timing: each waypoint's tap lands `bias` ± up to `jitter` milliseconds (drawn once per
+    // waypoint, uniformly) after the moment the exact autoplayer taps, measured from where the runner is.
+    struct Timing {
+        bool enabled = false;
+        int biasMs = 0, jitterMs = 0;
+        uint64_t seed = 1;
+    };
+    void SetTiming(const Timing& timing);
+    // Stops after this many runs, each ending with its level completed or lost; 0: no limit.
+    int runsToPlay = 0;
     // Gives up after this many lost runs of one level in a row.
     int maxFailuresPerLevel = 4;
     // Keeps the summary of a run that someone else plays (a replay): no taps, no presses, no quitting.
@@ -70,6 +81,9 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // A tap on the middle of a screen button, where a finger would land.
     void Press(engine::ui::Button* button);
     void PlayRun();
+    void EndRun();
+    // Seconds this waypoint's tap comes after the exact moment; drawn when it becomes current.
+    float TimingOffset(const engine::Transform* waypoint);
     void TapJumpAtEdge(const PlayerController& player, const engine::Vec3& waypoint,
                        const engine::Vec3& heading);
     // In the menu: accepts the legal terms, opens the world being played and presses its highest open level.
@@ -98,6 +112,11 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     bool written_ = false;
     bool reportFailed_ = false;
     int framesWithoutLevel_ = 0;
+    int runsEnded_ = 0;
+    Timing timing_;
+    uint64_t timingState_ = 0;
+    const engine::Transform* timedWaypoint_ = nullptr;
+    float timedOffset_ = 0;
 };
 
 }  // namespace tapway

@@ -19,6 +19,9 @@ Autoplayer& AddAutoplayer(engine::Engine& engine, const GameplayLaunch& launch) 
     autoplayer.chaptersToPlay = std::max(1, launch.chapters);
     autoplayer.reportPath = launch.report;
     autoplayer.observeOnly = launch.observeOnly;
+    autoplayer.runsToPlay = launch.runs;
+    if (launch.timing)
+        autoplayer.SetTiming({true, launch.timingBiasMs, launch.timingJitterMs, launch.timingSeed});
     return autoplayer;
 }
 

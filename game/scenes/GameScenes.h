@@ -16,6 +16,10 @@ struct GameplayLaunch {
     int chapters = 1;                       // chapters autoplay plays before quitting
     std::string report;                     // JSON summary written when autoplay ends
     bool observeOnly = false;               // the autoplayer only keeps the summary (a replay taps)
+    int runs = 0;                           // runs autoplay plays before quitting; 0: no limit
+    bool timing = false;                    // taps with a person's timing, below
+    int timingBiasMs = 0, timingJitterMs = 0;
+    unsigned long long timingSeed = 1;
 };
 
 void RegisterGameScenes(engine::Engine& engine);

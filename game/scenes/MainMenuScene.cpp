@@ -26,6 +26,7 @@
 #include "game/menu/InteractableLook.h"
 #include "game/menu/LevelButtonSelect.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/OptionsPageView.h"
 #include "game/menu/OptionsPopups.h"
 #include "game/menu/PageIndicators.h"
 #include "game/menu/SelectLevelPageScript.h"
@@ -41,15 +42,12 @@ constexpr Vec4 kLevelDisabled{1, 1, 1, 0.28f};
 // Popups hide the page under them completely.
 constexpr Vec4 kPopupPanel{colour::kPanel.x, colour::kPanel.y, colour::kPanel.z, 1};
 
-// A page of the menu: a canvas group over the whole canvas, shown or faded out by the manager.
-CanvasGroup& Page(Object& canvas, const std::string& name, bool shown) {
-    Object& page = CreateUiObject(name, canvas);
-    RectOf(page).FillParent();
-    CanvasGroup& group = page.AddComponent<CanvasGroup>();
-    group.alpha = shown ? 1.0f : 0.0f;
-    group.interactable = shown;
-    group.blocksRaycasts = shown;
-    return group;
+// Keeps a control's horizontal place and sets it `height` above the bottom edge, whatever the window's
+// height.
+void AnchorToBottom(RectTransform& rect, float height) {
+    const Vec2 at = rect.anchoredPosition;
+    rect.anchorMin.y = rect.anchorMax.y = 0;
+    rect.anchoredPosition = {at.x, height + (rect.pivot.y - 0.5f) * rect.sizeDelta.y};
 }
 
 // A horizontal pager on `parent`: a transparent rect that takes drags, clipping its screens.
@@ -146,20 +144,42 @@ struct MenuParts {
 };
 
 void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& parts) {
-    Label(screen, "Title", {0, 520}, {1000, 200}, "menu.title", 170, colour::kGold, true);
-    Label(screen, "Tagline", {0, 380}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
-    Object& art = Panel(screen, "HomeArt", {0, 20}, {760, 520}, colour::kPanel);
+    // Upright: the title, the picture and the buttons in one column. In a landscape window the
+    // picture stands beside the buttons under the title.
+    Arrangement column;
+    column.padding = {0, 0, 160, 90};
+    AddLayout(screen, column);
+    Label(screen, "Title", {0, 0}, {1000, 200}, "menu.title", 170, colour::kGold, true);
+    Label(screen, "Tagline", {0, 0}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
+    Gap(screen, 60);
+    Arrangement stacked;
+    stacked.gap = 30;
+    Arrangement beside = stacked;
+    beside.kind = LayoutKind::Row;
+    beside.gap = 160;
+    Object& body = Group(screen, "Body", stacked, beside);
+    ItemOf(body).portrait.stretch = false;
+    Object& art = Panel(body, "HomeArt", {0, 0}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
-    Button& play = MakeButton(screen, "PlayButton", {0, -370}, {640, 200}, colour::kGreen, SpriteShape::Play,
+    Arrangement buttonsColumn;
+    buttonsColumn.gap = 20;
+    Object& buttons = Group(body, "Buttons", buttonsColumn);
+    ItemOf(buttons).portrait.stretch = false;
+    Button& play = MakeButton(buttons, "PlayButton", {0, 0}, {640, 200}, colour::kGreen, SpriteShape::Play,
                               "menu.play", 72);
     const Ref<HorizontalScrollSnap> snap(pager);
     play.onClick.AddListener([snap] {
         if (HorizontalScrollSnap* s = snap.get()) s->GoToScreen(1, true);
         PlayClickSound();
     });
-    parts.artefactsButton = &MakeButton(screen, "ArtefactsButton", {-170, -590}, {300, 200}, colour::kViolet,
+    Arrangement pair;
+    pair.kind = LayoutKind::Row;
+    pair.gap = 40;
+    Object& pages = Group(buttons, "Pages", pair);
+    ItemOf(pages).portrait.stretch = false;
+    parts.artefactsButton = &MakeButton(pages, "ArtefactsButton", {0, 0}, {300, 200}, colour::kViolet,
                                         SpriteShape::Trophy, "menu.artefacts", 38);
-    parts.charactersButton = &MakeButton(screen, "CharactersButton", {170, -590}, {300, 200}, colour::kBlue,
+    parts.charactersButton = &MakeButton(pages, "CharactersButton", {0, 0}, {300, 200}, colour::kBlue,
                                          SpriteShape::Cart, "menu.characters", 38);
 }
 
@@ -254,12 +274,19 @@ void NavigationButtons(HorizontalScrollSnap& pager, Object& parent, float y, flo
 
 void BuildMainPage(Object& canvas, MenuParts& parts) {
     MainMenuManager& manager = *parts.manager;
-    CanvasGroup& page = Page(canvas, "MainPage", true);
+    CanvasGroup& page = MenuPage(canvas, "MainPage", true);
     manager.allMenuPages.emplace_back(page);
     Backdrop(page.gameObject(), colour::kInk);
     Object* screens = nullptr;
     HorizontalScrollSnap& pager =
         Pager(page.gameObject(), "MainMenuScrollSnap", {0, 60}, {1080, 1560}, screens);
+    // Across the whole window, between the options button's strip and the page dots.
+    RectTransform& pagerRect = RectOf(pager.gameObject());
+    pagerRect.anchorMin = {0, 0};
+    pagerRect.anchorMax = {1, 1};
+    pagerRect.pivot = {0.5f, 0.5f};
+    pagerRect.anchoredPosition = {0, 60};
+    pagerRect.sizeDelta = {0, -360};
     manager.mainMenuScrollSnap = pager;
     Object& home = CreateUiObject("HomeScreen", *screens);
     BuildHomeScreen(home, pager, parts);
@@ -268,11 +295,14 @@ void BuildMainPage(Object& canvas, MenuParts& parts) {
         BuildWorldScreen(screen, w, manager);
     }
     auto& indicators = Indicators(pager, page.gameObject(), {0, -830}, kMaxWorlds + 1, 70, 220);
+    AnchorToBottom(RectOf(indicators.allPageIndicatorTexts[0]->transform().parent()->gameObject()), 130);
     const Ref<PageIndicatorTextManager> ref(indicators);
     pager.onPageChange.AddListener([ref](int) {
         if (PageIndicatorTextManager* i = ref.get()) i->OnIndicatorUpdate();
     });
     NavigationButtons(pager, page.gameObject(), -830, 420, {180, 150});
+    AnchorToBottom(RectOf(*pager.prevButton), 130);
+    AnchorToBottom(RectOf(*pager.nextButton), 130);
 }
 
 Button& LevelButton(Object& tab, int slot, SelectLevelPageScript& page) {
@@ -300,7 +330,7 @@ Button& LevelButton(Object& tab, int slot, SelectLevelPageScript& page) {
 }
 
 void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
-    CanvasGroup& group = Page(canvas, "LevelSelectPage", false);
+    CanvasGroup& group = MenuPage(canvas, "LevelSelectPage", false);
     manager.allMenuPages.emplace_back(group);
     Object& root = group.gameObject();
     Backdrop(root, colour::kInk);
@@ -340,37 +370,6 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
         if (PageIndicatorTextManager* i = indicatorsRef.get()) i->OnIndicatorUpdate();
     });
     NavigationButtons(pager, root, -840, 330, {320, 150});
-}
-
-void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
-    CanvasGroup& group = Page(canvas, "OptionsPage", false);
-    manager.allMenuPages.emplace_back(group);
-    Object& root = group.gameObject();
-    Backdrop(root, colour::kInk);
-    Label(root, "Title", {0, 760}, {900, 140}, "menu.options", 96, colour::kGold, true);
-    manager.optionBackButton =
-        MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
-    Object& panel = Panel(root, "Panel", {0, 0}, {900, 1260}, colour::kPanel);
-
-    Object& sound = Panel(panel, "SoundToggle", {0, 470}, {780, 170}, colour::kTrack);
-    Icon(sound, SpriteShape::SoundOn, {-300, 0}, 100, colour::kSoft);
-    Label(sound, "SoundTitle", {-140, 0}, {220, 120}, "menu.sound", 48, colour::kSoft, true);
-    manager.optionsSoundOnButton =
-        WordButton(sound, "SoundOnButton", {90, 0}, {200, 150}, "menu.sound_on", 60);
-    manager.optionsSoundOffButton =
-        WordButton(sound, "SoundOffButton", {280, 0}, {200, 150}, "menu.sound_off", 60);
-    const Vec2 wide{780, 160};
-    manager.rateUsButton = MakeButton(panel, "RateUsButton", {0, 260}, wide, colour::kGold, SpriteShape::Star,
-                                      "menu.rate_us", 52);
-    manager.optionsPrivacyPolicyButton =
-        MakeButton(panel, "PrivacyPolicyButton", {0, 70}, wide, colour::kSlate, SpriteShape::Check,
-                   "menu.privacy_policy", 48);
-    manager.optionsTermsOfServiceButton =
-        MakeButton(panel, "TermsOfServiceButton", {0, -120}, wide, colour::kSlate, SpriteShape::Check,
-                   "menu.terms_of_service", 48);
-    manager.resetGameData = MakeButton(panel, "ResetButton", {0, -310}, wide, colour::kRose,
-                                       SpriteShape::Retry, "menu.reset_progress", 48);
-    AddLanguageSelector(Box(panel, "LanguageSelectorSlot", {0, -500}, wide));
 }
 
 void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
@@ -468,7 +467,8 @@ void BuildMainMenuScene() {
     BuildMainPage(root, parts);
     BuildLevelSelectPage(root, manager);
     manager.optionsButton =
-        MakeButton(root, "OptionsButton", {430, 860}, {150, 150}, colour::kSlate, SpriteShape::Gear, "");
+        MakeButton(root, "OptionsButton", {0, 0}, {150, 150}, colour::kSlate, SpriteShape::Gear, "");
+    RectOf(manager.optionsButton->gameObject()).Place({1, 1}, {-35, -25}, {150, 150});
     BuildOptionsPage(root, manager);
 
     const ArtefactsPageView artefacts = BuildArtefactsPage(root);

@@ -51,6 +51,17 @@ TEST(Options, GoodCommandLines) {
     o = ParseOptions({"--scene", "generator"}, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->scene, "generator");
+
+    o = ParseOptions({"--autoplay", "--autoplay-timing", "-50:40", "--runs", "3"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->timing);
+    EXPECT_EQ(o->timingBiasMs, -50);
+    EXPECT_EQ(o->timingJitterMs, 40);
+    EXPECT_EQ(o->runs, 3);
+    o = ParseOptions({"--autoplay"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->timing) << "exact taps unless a timing is given";
+    EXPECT_EQ(o->runs, 0);
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
@@ -105,6 +116,16 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--language", "AR"}, "--language"},
         {{"--msaa", "32"}, "--msaa"},
         {{"--msaa", "four"}, "--msaa"},
+        {{"--autoplay", "--autoplay-timing", "100"}, "BIAS:JITTER"},
+        {{"--autoplay", "--autoplay-timing", "100:"}, "BIAS:JITTER"},
+        {{"--autoplay", "--autoplay-timing", "100:-80"}, "BIAS:JITTER"},
+        {{"--autoplay", "--autoplay-timing", "+100:80"}, "BIAS:JITTER"},
+        {{"--autoplay", "--autoplay-timing", "--100:80"}, "BIAS:JITTER"},
+        {{"--autoplay", "--autoplay-timing", "9000:80"}, "at most 5000"},
+        {{"--autoplay", "--autoplay-timing"}, "BIAS:JITTER"},
+        {{"--autoplay-timing", "100:80"}, "need --autoplay"},
+        {{"--runs", "2"}, "need --autoplay"},
+        {{"--autoplay", "--runs", "0"}, "--runs"},
     };
     for (const Case& c : cases) {
         std::string error;

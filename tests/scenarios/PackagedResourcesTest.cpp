@@ -136,8 +136,8 @@ TEST(PackagedResources, TheGameRunsFromMemoryWithNoResourceFolder) {
     for (const std::string& line : log.errors) ADD_FAILURE() << "logged: " << line;
     const auto& opened = resources.opened();
     for (const char* path :
-         {"texts/en.json", "Levels/World_01/Chapter_01.json", "sounds/click.wav", "sounds/diamond.wav",
-          "sounds/music_gameplay_1.wav", "fonts/DejaVuSans.ttf", "fonts/NotoSansArabic-Regular.ttf"})
+         {"texts/en.json", "Levels/World_01/Chapter_01.json", "sounds/click.wav", "sounds/turn.ogg",
+          "sounds/music_gameplay_1.ogg", "fonts/DejaVuSans.ttf", "fonts/NotoSansArabic-Regular.ttf"})
         EXPECT_NE(std::find(opened.begin(), opened.end(), path), opened.end()) << path << " never read";
     // Everything asked for was there: nothing was looked for under a path of its own making.
     for (const std::string& path : opened) EXPECT_TRUE(resources.IsFile(path)) << path;

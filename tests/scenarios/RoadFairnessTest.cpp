@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "game/tools/LevelCatalogue.h"
 #include "tests/scenarios/GameplayFixture.h"
 
 namespace tapway::scenario {
@@ -89,8 +90,29 @@ TEST_P(RoadFairness, TurnTappedAtItsWaypointStaysOnTheRoad) {
     const Window w = trials.Measure(0.9);
     std::printf("turn window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed,
                 w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
-    EXPECT_LT(w.early, -0.4f);
-    EXPECT_GT(w.late, 0.4f);
+    // The catalogue's window model may not promise more than the road gives.
+    EXPECT_LT(w.early, -kTurnEarly);
+    EXPECT_GT(w.late, kTurnLate);
+}
+
+// A turn keeps its sideways offset along the stretch it leads onto: over a narrow piece there, only the
+// piece's half width (and a little of the runner's round bottom) either way.
+TEST_P(RoadFairness, TurnOntoANarrowPieceLeavesItsHalfWidth) {
+    const float speed = GetParam();
+    Trials trials(RoadBuilder(speed)
+                      .Straight(5)
+                      .SideWith(+1, [](RoadBuilder& b) { b.Straight(1).Narrow().Straight(3); })
+                      .Straight(3)
+                      .Finish());
+    const double hold = 3.4 / speed + 0.3;  // until the runner is past the narrow piece
+    float actual = 0;
+    ASSERT_TRUE(trials.Succeeds(0, hold, &actual));
+    const Window w = trials.Measure(hold);
+    std::printf("turn onto a narrow piece at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n",
+                speed, w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
+    EXPECT_LT(w.early, -kTurnOntoNarrow);
+    EXPECT_GT(w.late, kTurnOntoNarrow);
+    EXPECT_LT(w.late, road::kNarrowWidth) << "a plain piece's window: the narrow piece was not in the way";
 }
 
 TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
@@ -102,7 +124,7 @@ TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
     std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed,
                 w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
     EXPECT_LT(w.early, -0.2f);
-    EXPECT_GT(w.late, 0.2f);
+    EXPECT_GT(w.late, kJumpLate);
 }
 
 TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {

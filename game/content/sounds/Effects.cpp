@@ -39,6 +39,7 @@ Sound Click() {
                                .amplitude = 0.25f,
                                .highPassHz = 3000,
                                .seed = 11});
+    // WAV: Vorbis smears its 1 ms attack into a pop before the first sample.
     return Finish("click.wav", "click", mix, -6.0f);
 }
 
@@ -60,7 +61,7 @@ Sound Turn() {
                           .held = 0.08f,
                           .envelope = {0.01f, 0.05f, 0.5f, 0.1f},
                           .amplitude = 0.25f});
-    return Finish("turn.wav", "turn", mix, -5.0f);
+    return Finish("turn.ogg", "turn", mix, -5.0f);
 }
 
 Sound Jump() {
@@ -83,7 +84,7 @@ Sound Jump() {
                                .amplitude = 0.2f,
                                .lowPassHz = 2500,
                                .seed = 31});
-    return Finish("jump.wav", "jump", mix, -4.0f);
+    return Finish("jump.ogg", "jump", mix, -4.0f);
 }
 
 void Chime(Mix& mix, double at, int note, float amplitude, float ring) {
@@ -109,6 +110,7 @@ Sound Diamond() {
     Mix mix(1, Frames(0.5f), false);
     Chime(mix, 0.0, 88, 0.6f, 0.18f);   // E6
     Chime(mix, 0.07, 95, 0.7f, 0.35f);  // B6
+    // WAV, as the click: the chime's attack is too sharp for Vorbis to start in silence.
     return Finish("diamond.wav", "diamond", mix, -5.0f);
 }
 
@@ -124,7 +126,7 @@ Sound Artefact() {
                           .amplitude = 0.25f,
                           .vibratoHz = 5.0f,
                           .vibratoSemitones = 0.1f});
-    return Finish("artefact.wav", "artefact", mix, -4.0f);
+    return Finish("artefact.ogg", "artefact", mix, -4.0f);
 }
 
 struct Note {
@@ -188,12 +190,12 @@ Sound Fanfare(std::string file, std::string group, const std::vector<Note>& melo
 }
 
 Sound LevelWon() {
-    return Fanfare("level_won.wav", "level_won", {{0.0, 72, 0.08f}, {0.1, 76, 0.08f}, {0.2, 79, 0.08f}},
+    return Fanfare("level_won.ogg", "level_won", {{0.0, 72, 0.08f}, {0.1, 76, 0.08f}, {0.2, 79, 0.08f}},
                    {72, 76, 79, 84}, 0.32, 0.45f, 1.3f, 0);
 }
 
 Sound ChapterWon() {
-    return Fanfare("chapter_won.wav", "chapter_won",
+    return Fanfare("chapter_won.ogg", "chapter_won",
                    {{0.0, 67, 0.1f},
                     {0.12, 72, 0.1f},
                     {0.24, 76, 0.1f},
@@ -204,7 +206,7 @@ Sound ChapterWon() {
 }
 
 Sound WorldWon() {
-    return Fanfare("world_won.wav", "world_won",
+    return Fanfare("world_won.ogg", "world_won",
                    {{0.0, 60, 0.12f},
                     {0.15, 64, 0.12f},
                     {0.3, 67, 0.12f},
@@ -246,7 +248,7 @@ Sound LevelLost() {
                            .held = 0.6f,
                            .envelope = {0.01f, 0.1f, 0.7f, 0.3f},
                            .amplitude = 0.35f});
-    return Finish("level_lost.wav", "level_lost", mix, -3.0f);
+    return Finish("level_lost.ogg", "level_lost", mix, -3.0f);
 }
 
 Sound SoftStep(int i) {
@@ -270,7 +272,7 @@ Sound SoftStep(int i) {
                                  .amplitude = 0.15f,
                                  .highPassHz = 3500,
                                  .seed = 300u + std::uint32_t(i)});
-    return Finish("step_soft_" + std::to_string(i + 1) + ".wav", "footsteps_soft", mix, -9.0f,
+    return Finish("step_soft_" + std::to_string(i + 1) + ".ogg", "footsteps_soft", mix, -9.0f,
                   SoundKind::Footstep);
 }
 
@@ -321,7 +323,7 @@ Sound MetalStep(int i) {
                                     .lowPassHz = 6000,
                                     .highPassHz = 2500,
                                     .seed = 540u + std::uint32_t(i)});
-    return Finish("step_metal_" + std::to_string(i + 1) + ".wav", "footsteps_metal", mix, -8.0f,
+    return Finish("step_metal_" + std::to_string(i + 1) + ".ogg", "footsteps_metal", mix, -8.0f,
                   SoundKind::Footstep);
 }
 

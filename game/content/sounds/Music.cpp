@@ -278,9 +278,9 @@ class Composer {
 std::vector<Sound> RenderMusic() {
     // Each tune runs over 40 s: its main section, a middle section on other chords, and the main again.
     const Song songs[] = {
-        {"music_menu_1.wav", "menu", 92.0, 48, false, {0, 5, 3, 4}, {3, 4, 5, 4}, "AABA", 7, false},
-        {"music_menu_2.wav", "menu", 84.0, 45, true, {0, 5, 2, 6}, {5, 3, 6, 4}, "AABA", 8, false},
-        {"music_gameplay_1.wav",
+        {"music_menu_1.ogg", "menu", 92.0, 48, false, {0, 5, 3, 4}, {3, 4, 5, 4}, "AABA", 7, false},
+        {"music_menu_2.ogg", "menu", 84.0, 45, true, {0, 5, 2, 6}, {5, 3, 6, 4}, "AABA", 8, false},
+        {"music_gameplay_1.ogg",
          "gameplay",
          132.0,
          43,
@@ -290,7 +290,7 @@ std::vector<Sound> RenderMusic() {
          "ABA",
          9,
          true},
-        {"music_gameplay_2.wav",
+        {"music_gameplay_2.ogg",
          "gameplay",
          140.0,
          40,

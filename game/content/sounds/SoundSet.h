@@ -11,7 +11,7 @@ namespace tapway::sounds {
 enum class SoundKind { Effect, Footstep, Music };
 
 struct Sound {
-    std::string file;  // "click.wav"
+    std::string file;  // "turn.ogg": Ogg Vorbis; "click.wav": 16-bit WAV
     SoundKind kind = SoundKind::Effect;
     std::string group;  // "click", "footsteps_soft", "menu", ...
     int channels = 1;
@@ -26,8 +26,9 @@ std::vector<Sound> RenderFootsteps();
 std::vector<Sound> RenderMusic();
 std::vector<Sound> RenderAll();
 
-// 16-bit PCM WAV at kSampleRate.
-std::vector<std::uint8_t> EncodeWav16(const Sound& sound);
+// The file as the game ships it, at kSampleRate, in the encoding its name's extension gives; empty with
+// `error` set on failure.
+std::vector<std::uint8_t> Encode(const Sound& sound, std::string* error = nullptr);
 // Files, kinds, groups, channels, lengths and loop flags, as JSON.
 std::string Manifest(const std::vector<Sound>& sounds);
 // Writes every sound and manifest.json into `dir` (created when missing).

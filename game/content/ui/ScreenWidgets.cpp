@@ -104,22 +104,26 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
     const bool wide = size.x > size.y * 1.6f;
     const float iconSize = std::min(size.y * 0.5f, 110.0f);
     const bool hasIcon = icon != SpriteShape::Count;
-    if (hasIcon) {
-        if (wide)
-            Icon(o, icon, {-size.x / 2 + size.y * 0.55f, 0}, iconSize);
-        else
-            Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
-    }
-    if (!label.empty()) {
-        if (wide) {
-            // The label takes the room right of the icon.
-            const float left = hasIcon ? -size.x / 2 + size.y * 0.55f + iconSize / 2 + 10 : -size.x / 2 + 20;
-            const float right = size.x / 2 - 20;
-            Caption(o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize);
-        } else {
-            Caption(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38));
+    if (wide) {
+        // The icon at the leading end, the label in the room after it; both swap ends right to left.
+        Arrangement row;
+        row.kind = LayoutKind::Row;
+        row.align = 0;
+        row.gap = 10;
+        row.padding = {hasIcon ? size.y * 0.55f - iconSize / 2 : 20, 20, 0, 0};
+        AddLayout(o, row);
+        if (hasIcon) Icon(o, icon, {0, 0}, iconSize);
+        if (!label.empty()) {
+            Text& caption = Caption(o, "Label", {0, 0}, {0, size.y}, label, fontSize);
+            LayoutItem& item = ItemOf(HolderOf(caption));
+            item.portrait.weight = 1;
+            item.text = caption;
         }
+        ApplyLayout(o);
+        return button;
     }
+    if (hasIcon) Icon(o, icon, {0, label.empty() ? 0 : size.y * 0.12f}, iconSize);
+    if (!label.empty()) Caption(o, "Label", {0, -size.y * 0.3f}, {size.x, 60}, label, std::min(fontSize, 38));
     return button;
 }
 
@@ -156,6 +160,93 @@ Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size
     fill.fillAmount = 0;
     fill.raycastTarget = false;
     return fill;
+}
+
+Object& Slot(Object& parent, const std::string& name, Vec2 size) {
+    Object& o = CreateUiObject(name, parent);
+    ItemOf(o).portrait.size = size;
+    ItemOf(o).portrait.stretch = false;
+    return o;
+}
+
+Object& Spacer(Object& parent, float weight) {
+    Object& o = CreateUiObject("Spacer", parent);
+    ItemOf(o).portrait.weight = weight;
+    return o;
+}
+
+Object& Gap(Object& parent, float length) {
+    Object& o = CreateUiObject("Gap", parent);
+    ItemOf(o).portrait.size = {length, length};
+    ItemOf(o).portrait.stretch = false;
+    return o;
+}
+
+Object& Group(Object& parent, const std::string& name, const Arrangement& portrait,
+              const std::optional<Arrangement>& landscape, Vec2 size) {
+    Object& o = CreateUiObject(name, parent);
+    AddLayout(o, portrait, landscape);
+    LayoutItem& item = ItemOf(o);
+    item.portrait.size = size;
+    item.portrait.stretch = size.x <= 0 && size.y <= 0;
+    return o;
+}
+
+Object& TopBar(Object& page, float height, float inset, float sideInset) {
+    Object& bar = CreateUiObject("TopBar", page);
+    RectTransform& rt = RectOf(bar);
+    rt.anchorMin = {0, 1};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 1};
+    rt.anchoredPosition = {0, -inset};
+    rt.sizeDelta = {-2 * sideInset, height};
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    AddLayout(bar, row);
+    return bar;
+}
+
+Object& HolderOf(Text& label) { return label.transform().parent()->gameObject(); }
+
+LayoutItem& FitsText(Object& box, Text& text, Vec2 margin) {
+    LayoutItem& item = ItemOf(box);
+    item.portrait.size = RectOf(box).sizeDelta;
+    item.portrait.stretch = false;
+    item.text = text;
+    item.textMargin = margin;
+    return item;
+}
+
+SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, const std::string& onWord,
+                           const std::string& offWord, int fontSize, Vec2 wordSize) {
+    Object& strip = Panel(parent, "SoundToggle", {0, 0}, size, colour::kTrack);
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = {40, 10, 10, 10};
+    AddLayout(strip, row);
+    Icon(strip, SpriteShape::SoundOn, {0, 0}, size.y * 0.6f, colour::kSoft);
+    if (!title.empty()) {
+        Text& caption = Label(strip, "SoundTitle", {0, 0}, {0, size.y - 50}, title, 48, colour::kSoft, true);
+        FitsText(HolderOf(caption), caption, {20, 0}).portrait.weight = 1;
+    } else {
+        Spacer(strip);
+    }
+    SoundSwitch out;
+    out.on = &WordButton(strip, "SoundOnButton", {0, 0}, wordSize, onWord, fontSize);
+    out.off = &WordButton(strip, "SoundOffButton", {0, 0}, wordSize, offWord, fontSize);
+    for (Button* b : {out.on, out.off}) FitsText(b->gameObject(), *b->GetComponent<Text>(), {30, 0});
+    ApplyLayout(strip);
+    return out;
+}
+
+CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown) {
+    Object& page = CreateUiObject(name, canvas);
+    RectOf(page).FillParent();
+    CanvasGroup& group = page.AddComponent<CanvasGroup>();
+    group.alpha = shown ? 1.0f : 0.0f;
+    group.interactable = shown;
+    group.blocksRaycasts = shown;
+    return group;
 }
 
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back) {

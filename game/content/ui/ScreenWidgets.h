@@ -6,7 +6,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 
@@ -85,6 +87,34 @@ engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 pos
 Object& AdBadge(Object& button, Vec2 position);
 // A rounded track with a horizontal fill, returned empty.
 engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// Pieces of screens built on layout containers (engine/ui/Layout.h): the container arranges them.
+// An empty child of a container with a preferred size.
+Object& Slot(Object& parent, const std::string& name, Vec2 size);
+// An empty child that takes `weight` of the spare room, or a fixed gap of `length` along the container.
+Object& Spacer(Object& parent, float weight = 1);
+Object& Gap(Object& parent, float length);
+// A container child: a column, row or grid of its own, stretched across its parent unless `size` is given.
+Object& Group(Object& parent, const std::string& name, const engine::ui::Arrangement& portrait,
+              const std::optional<engine::ui::Arrangement>& landscape = std::nullopt, Vec2 size = {0, 0});
+// A strip anchored across the top of `page`, `height` high and `inset` below its top edge, holding a row.
+Object& TopBar(Object& page, float height, float inset, float sideInset);
+// The box a label, caption or button label was made in (what a container places).
+Object& HolderOf(engine::ui::Text& label);
+// Lets `box` grow to the room its text needs plus `margin` in a container, keeping its size otherwise.
+engine::ui::LayoutItem& FitsText(Object& box, engine::ui::Text& text, Vec2 margin);
+
+// The sound switch: a strip with the sound icon, an optional title and the ON and OFF words as buttons,
+// each word as wide as it needs.
+struct SoundSwitch {
+    engine::ui::Button* on = nullptr;
+    engine::ui::Button* off = nullptr;
+};
+SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, const std::string& onWord,
+                           const std::string& offWord, int fontSize, Vec2 wordSize);
+
+// A page of the menu: a canvas group over the whole canvas, shown or faded out by its manager.
+engine::ui::CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown);
+
 // A full page over the scene with its title and a back button in the top-left corner.
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title,
                   engine::ui::Button*& back);

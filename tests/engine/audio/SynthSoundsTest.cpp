@@ -28,14 +28,14 @@ fs::path SoundsDir() {
     return res ? fs::path(res) / "sounds" : fs::path(TAPWAY_TEST_SOUNDS_DIR);
 }
 
-struct Wav {
+struct Decoded {
     SF_INFO info{};
     std::vector<float> samples;  // interleaved
     bool ok = false;
 };
 
-Wav Read(const fs::path& path) {
-    Wav w;
+Decoded Read(const fs::path& path) {
+    Decoded w;
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &w.info);
     if (!f) return w;
     w.samples.resize(std::size_t(w.info.frames * w.info.channels));
@@ -126,14 +126,20 @@ TEST(SynthSounds, ManifestListsEveryFileWithItsKind) {
     }
 }
 
-TEST(SynthSounds, FilesAre16BitAt44kHzAudibleAndBelowFullScale) {
+TEST(SynthSounds, FilesAt44kHzOfTheRenderedLengthAudibleAndBelowFullScale) {
     for (const Sound& s : Rendered()) {
         SCOPED_TRACE(s.file);
-        const Wav w = Read(SoundsDir() / s.file);
+        const Decoded w = Read(SoundsDir() / s.file);
         ASSERT_TRUE(w.ok);
-        EXPECT_EQ(w.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        const bool wav = fs::path(s.file).extension() == ".wav";
+        EXPECT_EQ(w.info.format, wav ? SF_FORMAT_WAV | SF_FORMAT_PCM_16 : SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+        // The music is most of the bytes: never shipped as WAV.
+        if (s.kind == SoundKind::Music) {
+            EXPECT_FALSE(wav);
+        }
         EXPECT_EQ(w.info.samplerate, 44100);
         EXPECT_EQ(w.info.channels, s.channels);
+        EXPECT_EQ(std::size_t(w.info.frames), s.samples.size() / std::size_t(s.channels));
         EXPECT_LE(Db(Peak(w.samples)), -1.0f);
         EXPECT_GT(Db(Rms(w.samples)), -35.0f);
     }
@@ -143,7 +149,7 @@ TEST(SynthSounds, EffectsAreShortAndStartAndEndInSilence) {
     for (const Sound& s : Rendered()) {
         if (s.kind == SoundKind::Music) continue;
         SCOPED_TRACE(s.file);
-        const Wav w = Read(SoundsDir() / s.file);
+        const Decoded w = Read(SoundsDir() / s.file);
         ASSERT_TRUE(w.ok);
         const double seconds = double(w.info.frames) / 44100.0;
         EXPECT_LE(seconds, s.kind == SoundKind::Footstep ? 0.4 : 4.0);
@@ -158,7 +164,7 @@ TEST(SynthSounds, MusicLoopsWithoutASeam) {
         if (s.kind != SoundKind::Music) continue;
         ++tracks;
         SCOPED_TRACE(s.file);
-        const Wav w = Read(SoundsDir() / s.file);
+        const Decoded w = Read(SoundsDir() / s.file);
         ASSERT_TRUE(w.ok);
         const double seconds = double(w.info.frames) / 44100.0;
         // Long enough not to repeat quickly, short enough to load fast.
@@ -184,7 +190,7 @@ int AtFullScale(const std::vector<float>& s) {
 TEST(SynthSounds, NoClipCarriesAnOffsetOrClips) {
     for (const Sound& s : Rendered()) {
         SCOPED_TRACE(s.file);
-        const Wav w = Read(SoundsDir() / s.file);
+        const Decoded w = Read(SoundsDir() / s.file);
         ASSERT_TRUE(w.ok);
         EXPECT_LT(std::fabs(Mean(w.samples)), 0.01);
         EXPECT_EQ(AtFullScale(w.samples), 0);
@@ -265,7 +271,8 @@ TEST(SynthSounds, TheSeamMeasureCatchesACutLoop) {
 TEST(SynthSounds, SameBytesOnEveryRun) {
     for (const Sound& s : Rendered()) {
         SCOPED_TRACE(s.file);
-        const std::vector<std::uint8_t> now = tapway::sounds::EncodeWav16(s);
+        const std::vector<std::uint8_t> now = tapway::sounds::Encode(s);
+        ASSERT_FALSE(now.empty());
         const std::vector<char> built = Bytes(SoundsDir() / s.file);
         ASSERT_EQ(now.size(), built.size());
         EXPECT_TRUE(std::equal(now.begin(), now.end(), built.begin(),

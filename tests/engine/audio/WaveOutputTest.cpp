@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/audio/SoundEncoder.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -30,28 +31,6 @@ fs::path WaveOutputFile() {
         << out.string() << "\n";
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    return out;
-}
-
-// A 16-bit mono WAV file's bytes.
-std::string WavFile(std::span<const std::int16_t> pcm, int rate) {
-    auto le = [](std::string& out, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    const std::uint32_t dataBytes = std::uint32_t(pcm.size() * 2);
-    std::string out = "RIFF";
-    le(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    le(out, 16, 4);
-    le(out, 1, 2);
-    le(out, 1, 2);
-    le(out, std::uint32_t(rate), 4);
-    le(out, std::uint32_t(rate * 2), 4);
-    le(out, 2, 2);
-    le(out, 16, 2);
-    out += "data";
-    le(out, dataBytes, 4);
-    for (std::int16_t s : pcm) le(out, std::uint16_t(s), 2);
     return out;
 }
 
@@ -107,23 +86,31 @@ TEST(WaveOutput, SoundComesOutOfTheMixerBelowFullScale) {
     EXPECT_GT(rms, 0.02);
 }
 
-// Music streamed from a file in the resources comes out whole: no gap where a buffer was refilled.
-TEST(WaveOutput, AStreamedTrackComesOutWithoutGaps) {
+// Music streamed from a file in the resources comes out whole: no gap where a buffer was refilled, in
+// either encoding the game ships.
+class StreamedTrack : public testing::TestWithParam<engine::SoundEncoding> {};
+
+TEST_P(StreamedTrack, ComesOutWithoutGaps) {
     const fs::path out = WaveOutputFile();
     const int rate = 44100;
-    const fs::path track = out.parent_path() / "track.wav";
+    const std::string path =
+        GetParam() == engine::SoundEncoding::Wav16 ? "sounds/track.wav" : "sounds/track.ogg";
     {
         std::vector<float> tone(std::size_t(rate * 2));  // 2 s: the queue of buffers refills twice
         for (std::size_t i = 0; i < tone.size(); ++i)
             tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 330.0f * float(i) / float(rate));
-        const engine::AudioClip source = engine::AudioClip::FromSamples("track", tone, 1, rate);
+        std::string error;
+        const std::vector<std::uint8_t> bytes =
+            engine::EncodeSound(tone, 1, rate, engine::SoundEncodeOptions{GetParam()}, &error);
+        ASSERT_FALSE(bytes.empty()) << error;
         auto memory = std::make_unique<engine::files::MemoryBackend>();
-        memory->Add("sounds/track.wav", WavFile(source.pcm(), rate));
+        memory->Add(path, std::string(bytes.begin(), bytes.end()));
         engine::Resources::SetBackend(std::move(memory));
     }
     std::string error;
-    const engine::AudioClip track_clip = engine::AudioClip::StreamResource("sounds/track.wav", &error);
+    const engine::AudioClip track_clip = engine::AudioClip::StreamResource(path, &error);
     ASSERT_TRUE(track_clip.streamed()) << error;
+    EXPECT_EQ(track_clip.samples(), std::size_t(rate * 2));
     {
         auto backend = engine::OpenALBackend::Open("", &error);
         ASSERT_NE(backend, nullptr) << error;
@@ -150,5 +137,12 @@ TEST(WaveOutput, AStreamedTrackComesOutWithoutGaps) {
     }
     EXPECT_EQ(silent, 0) << "windows of silence inside the track";
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, StreamedTrack,
+                         testing::Values(engine::SoundEncoding::Wav16, engine::SoundEncoding::OggVorbis),
+                         [](const auto& test) {
+                             return test.param == engine::SoundEncoding::Wav16 ? std::string("Wav")
+                                                                               : std::string("Vorbis");
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UiService.h"
 #include "game/content/ui/MoveIconWithText.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
@@ -263,12 +264,13 @@ TEST_F(ScreensOnly, ChapterAndWorldScreensShareTheStoredStarsAndLightThemOnRealT
     EXPECT_EQ(lit(), 0);
 }
 
-// Every text is at least 36 units, every button at least 120 x 120, and in a landscape window nothing but
-// full-screen backdrops leaves the 1080 x 1920 reference area.
-TEST_F(ScreensOnly, LayoutKeepsPhoneSizesAndStaysInTheReferenceAreaInLandscape) {
+// Every text is at least 36 units, every button at least 120 x 120, and in a landscape window, laid out
+// again for it (hidden screens included), nothing leaves the window.
+TEST_F(ScreensOnly, LayoutKeepsPhoneSizesAndStaysInTheWindowInLandscape) {
     engine::Screen::SetSize(1280, 720);
+    engine::ui::ApplyLayout(screens.canvas->gameObject());
     const engine::ui::Rect canvas = screens.canvas->CanvasRect();
-    const float left = canvas.size().x / 2 - 540, right = canvas.size().x / 2 + 540;
+    const float left = 0, right = canvas.size().x;
     int texts = 0, buttons = 0;
     std::function<void(engine::Transform&)> visit = [&](engine::Transform& t) {
         engine::Object& o = t.gameObject();
@@ -279,7 +281,7 @@ TEST_F(ScreensOnly, LayoutKeepsPhoneSizesAndStaysInTheReferenceAreaInLandscape) 
                 EXPECT_GE(r.min.x, left - 0.5f) << o.name();
                 EXPECT_LE(r.max.x, right + 0.5f) << o.name();
                 EXPECT_GE(r.min.y, -0.5f) << o.name();
-                EXPECT_LE(r.max.y, 1920.5f) << o.name();
+                EXPECT_LE(r.max.y, canvas.size().y + 0.5f) << o.name();
             }
         }
         if (auto* text = o.GetComponent<engine::ui::Text>()) {

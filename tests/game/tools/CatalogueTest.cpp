@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "game/gameplay/levels/LevelLayoutJson.h"
@@ -83,7 +84,7 @@ TEST(Catalogue, BuiltChaptersHoldPlayableRisingLevels) {
     engine::Resources::SetRoot(saved);
 
     ASSERT_EQ(figures.size(), 30u);
-    EXPECT_FLOAT_EQ(figures.front().speed, 2.3f);
+    EXPECT_FLOAT_EQ(figures.front().speed, 2.1f);
     EXPECT_FLOAT_EQ(figures.back().speed, 3.6f);
     for (size_t i = 1; i < figures.size(); ++i) {
         SCOPED_TRACE("chapter of the game " + std::to_string(i + 1));
@@ -104,7 +105,7 @@ LevelLayout Waypoints(float speed, std::vector<std::pair<ArrowDir, engine::Vec3>
 }
 
 // Small roads that show each figure: a forward gap right after a sideways run, two gaps one piece apart,
-// and a calm road.
+// a calm road, and a turn onto a stretch with a narrow piece (its offset stays the whole stretch).
 TEST(Catalogue, TapTimingFindsTapsAndJumpsTooCloseTogether) {
     using D = ArrowDir;
     struct Case {
@@ -114,20 +115,26 @@ TEST(Catalogue, TapTimingFindsTapsAndJumpsTooCloseTogether) {
         int closestPairIndex;
         float closestJumps;     // road units
         float narrowestWindow;  // seconds
+        float narrowestLate, narrowestEarly;
     };
+    LevelLayout narrowAfterTurn =
+        Waypoints(2.0f, {{D::Right, {0, 0.5f, 5}}, {D::Forward, {5, 0.5f, 5}}, {D::Jump, {5, 0.5f, 9}}});
+    narrowAfterTurn.pieces.push_back({LevelPiece::Kind::Narrow, {2.5f, 0, 5}, 0});
+    narrowAfterTurn.finish = {5, 0, 12};
     const Case cases[] = {
         {"gap right after a run",
          Waypoints(2.5f,
                    {{D::Right, {0, 0.5f, 5}}, {D::Forward, {2.5f, 0.5f, 5}}, {D::Jump, {2.5f, 0.5f, 5.25f}}}),
-         0.25f / 2.5f, 2, 1e9f, 0.1f + 0.6f / 2.5f},
+         0.25f / 2.5f, 2, 1e9f, 0.1f + 0.6f / 2.5f, 0.1f, 0.1f},
         {"two gaps one piece apart", Waypoints(2.3f, {{D::Jump, {0, 0.5f, 5}}, {D::Jump, {0, 0.5f, 7.5f}}}),
-         1.5f / 3.5f + 1.0f / 2.3f, 1, 2.5f, (0.95f + 0.6f) / 2.3f},
+         1.5f / 3.5f + 1.0f / 2.3f, 1, 2.5f, (0.95f + 0.6f) / 2.3f, 0.6f / 2.3f, 0.95f / 2.3f},
         {"jump, turn, sideways jump",
          Waypoints(3.0f,
                    {{D::Jump, {0, 0.5f, 5}}, {D::Right, {0, 0.5f, 7.25f}}, {D::Jump, {1.5f, 0.5f, 7.25f}}}),
-         1.5f / 3.0f, 2, 3.75f, 1.3f / 3.0f},
+         1.5f / 3.0f, 2, 3.75f, 1.3f / 3.0f, 0.6f / 3.0f, 0.65f / 3.0f},
         {"calm", Waypoints(2.0f, {{D::Right, {0, 0.5f, 5}}, {D::Forward, {5, 0.5f, 5}}}), 2.5f, 1, 1e9f,
-         1.3f / 2.0f},
+         1.3f / 2.0f, 0.65f / 2.0f, 0.65f / 2.0f},
+        {"narrow piece after a turn", narrowAfterTurn, 2.0f, 2, 1e9f, 0.6f / 2.0f, 0.3f / 2.0f, 0.3f / 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +143,39 @@ TEST(Catalogue, TapTimingFindsTapsAndJumpsTooCloseTogether) {
         EXPECT_EQ(t.closestPairIndex, c.closestPairIndex);
         EXPECT_NEAR(t.closestJumps, c.closestJumps, 1e-4f);
         EXPECT_NEAR(t.narrowestWindow, c.narrowestWindow, 1e-4f);
+        EXPECT_NEAR(t.narrowestLate, c.narrowestLate, 1e-4f);
+        EXPECT_NEAR(t.narrowestEarly, c.narrowestEarly, 1e-4f);
+    }
+}
+
+// A narrow piece stays where the runner is on the stretch's middle (before the first turn) and where the
+// turn before it leaves a person time; after a turn too tight for it, it becomes plain.
+TEST(Catalogue, NarrowPiecesStayOnlyWhereALateTurnKeepsTheRunnerOnThem) {
+    using D = ArrowDir;
+    LevelLayout l = Waypoints(2.0f, {{D::Right, {0, 0.5f, 5}}, {D::Forward, {5, 0.5f, 5}}});
+    l.finish = {5, 0, 12};
+    l.pieces = {{LevelPiece::Kind::Narrow, {0, 0, 2.5f}, 90},       // before the first turn
+                {LevelPiece::Kind::Narrow, {2.5f, 0, 5}, 0},        // on the sideways run
+                {LevelPiece::Kind::Narrow, {5, 0, 8.75f}, 90},      // after the turn back
+                {LevelPiece::Kind::Narrow, {7.5f, 0, 8.75f}, 90}};  // beside the road: not on any stretch
+    struct Case {
+        float speed;
+        int widened;
+        std::vector<LevelPiece::Kind> kinds;
+    };
+    using K = LevelPiece::Kind;
+    const float slowEnough = 0.99f * kTurnOntoNarrow / kPersonTapWindowSeconds;
+    const Case cases[] = {
+        {2.0f, 2, {K::Narrow, K::Plain, K::Plain, K::Narrow}},
+        {slowEnough, 0, {K::Narrow, K::Narrow, K::Narrow, K::Narrow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        LevelLayout level = l;
+        level.playerSpeedInThisLevel = c.speed;
+        EXPECT_EQ(WidenNarrowPiecesAfterTightTurns(level), c.widened);
+        for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(level.pieces[i].kind, c.kinds[i]) << i;
+        EXPECT_EQ(WidenNarrowPiecesAfterTightTurns(level), 0) << "nothing left to widen";
     }
 }
 
@@ -154,6 +194,9 @@ TEST(Catalogue, BuiltLevelsSpaceTheirTaps) {
                 EXPECT_GE(t.closestPair, kMinTapSpacingSeconds)
                     << l.name << " waypoint " << t.closestPairIndex;
                 EXPECT_GE(t.closestJumps, kMinJumpSpacing) << l.name << " waypoint " << t.closestJumpsIndex;
+                LevelLayout copy = l;
+                EXPECT_EQ(WidenNarrowPiecesAfterTightTurns(copy), 0)
+                    << l.name << ": a narrow piece after a turn too tight for a person";
                 closest = std::min(closest, t.closestPair);
                 narrowest = std::min(narrowest, t.narrowestWindow);
             }
