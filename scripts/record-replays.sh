@@ -32,11 +32,17 @@ cat >"$work/no-turns.txt" <<'SCRIPT'
 SCRIPT
 
 record won-level --autoplay --world 1 --chapter 1 --level 1 --frames 1400
+# A returning player (terms accepted, tutorial played, a runner owned), so the taps reach the level.
+mkdir -p "$work/lost-and-retry"
+cat >"$work/returning.json" <<'JSON'
+{"LegalTermsAccepted":1,"PlayedTutorial":1,"CharatersLockState":[1,0,0,0,0,0,0,0,0]}
+JSON
+"$save" encode "$work/returning.json" "$work/lost-and-retry/GameData_001.txt"
 record lost-and-retry --world 1 --chapter 1 --level 2 --input-script "$work/no-turns.txt" --frames 1800
 # Character 8 carries the extra life: the first fall of the level is revived.
 mkdir -p "$work/revive"
 cat >"$work/revive.json" <<'JSON'
-{"SelectedCharacter":8,"CharatersLockState":[1,0,0,0,0,0,0,0,1]}
+{"LegalTermsAccepted":1,"PlayedTutorial":1,"SelectedCharacter":8,"CharatersLockState":[1,0,0,0,0,0,0,0,1]}
 JSON
 "$save" encode "$work/revive.json" "$work/revive/GameData_001.txt"
 record revive --world 1 --chapter 1 --level 2 --input-script "$work/no-turns.txt" --frames 1800

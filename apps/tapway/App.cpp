@@ -107,6 +107,8 @@ namespace {
 struct ReplaySetup {
     Options options;
     std::string tempDir;
+    std::vector<std::string> trace;  // the recorded run's, compared with the replayed one
+    bool hasTrace = false;
     ~ReplaySetup() {
         std::error_code ec;
         if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
@@ -183,6 +185,8 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
         std::fprintf(stderr, "tapway: cannot stage the replay's input: %s\n", error.c_str());
         return false;
     }
+    setup.trace = replay->trace;
+    setup.hasTrace = replay->hasTrace;
     Options& o = setup.options;
     o = given;
     o.replay.clear();
@@ -378,8 +382,18 @@ int RunApp(const Options& given, const char* executablePath) {
         if (recordHeader.record.empty()) {
             std::fprintf(stderr, "tapway: nothing recorded (no progress store)\n");
             status = 1;
-        } else if (!files::Write(options.record, WriteReplay(recordHeader, recorder.lines()), &error)) {
+        } else if (!files::Write(options.record,
+                                 WriteReplay(recordHeader, recorder.lines(),
+                                             autoplayer ? autoplayer->trace() : std::vector<std::string>{}),
+                                 &error)) {
             std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    // A replay that does not do what its recording did fails, naming the first frame where it parts.
+    if (replaying && replay.hasTrace && autoplayer) {
+        if (const auto parted = CompareTraces(replay.trace, autoplayer->trace(), frames)) {
+            std::fprintf(stderr, "tapway: replay '%s': %s\n", given.replay.c_str(), parted->c_str());
             status = 1;
         }
     }

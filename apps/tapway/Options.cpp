@@ -201,8 +201,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");
     if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
     const bool levelGiven = o.world || o.chapter || o.level;
-    if (!o.record.empty() && (!o.replay.empty() || o.demo))
-        return fail("--record cannot be used with --replay or --demo");
+    if (!o.record.empty() && (!o.replay.empty() || o.demo || !o.scene.empty()))
+        return fail(
+            "--record cannot be used with --replay, --demo or --scene: it records a level or the "
+            "main menu, and those modes have neither");
     if ((o.timing || o.runs > 0) && !o.autoplay) return fail("--autoplay-timing and --runs need --autoplay");
     if (!o.replay.empty() && (o.autoplay || levelGiven || o.demo || !o.inputScript.empty()))
         return fail(

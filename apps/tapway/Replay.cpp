@@ -13,7 +13,7 @@
 namespace tapway {
 namespace {
 
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
 constexpr std::string_view kMagic = "tapway-replay";
 
 bool ReadInteger(const std::string& text, long long min, long long max, long long& out) {
@@ -26,9 +26,33 @@ bool ReadInteger(const std::string& text, long long min, long long max, long lon
     return true;
 }
 
+long long FrameOf(const std::string& line) { return std::strtoll(line.c_str(), nullptr, 10); }
+
 }  // namespace
 
-std::string WriteReplay(const ReplayHeader& h, const std::vector<std::string>& eventLines) {
+std::optional<std::string> CompareTraces(const std::vector<std::string>& recorded,
+                                         const std::vector<std::string>& replayed, long long frames) {
+    const auto within = [frames](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (FrameOf(line) < frames) kept.push_back(line);
+        return kept;
+    };
+    const std::vector<std::string> a = within(recorded), b = within(replayed);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string* was = i < a.size() ? &a[i] : nullptr;
+        const std::string* now = i < b.size() ? &b[i] : nullptr;
+        if (was && now && *was == *now) continue;
+        const long long frame = std::min(was ? FrameOf(*was) : frames, now ? FrameOf(*now) : frames);
+        return "the run parts from its recording at frame " + std::to_string(frame) + ": recorded '" +
+               (was ? *was : std::string("nothing more")) + "', replayed '" +
+               (now ? *now : std::string("nothing more")) + "'";
+    }
+    return std::nullopt;
+}
+
+std::string WriteReplay(const ReplayHeader& h, const std::vector<std::string>& eventLines,
+                        const std::vector<std::string>& traceLines) {
     std::ostringstream out;
     char dt[64];
     std::snprintf(dt, sizeof dt, "%.17g", h.fixedDt);
@@ -46,6 +70,8 @@ std::string WriteReplay(const ReplayHeader& h, const std::vector<std::string>& e
         << "record " << h.record << '\n'
         << "events\n";
     for (const std::string& line : eventLines) out << line << '\n';
+    out << "trace\n";
+    for (const std::string& line : traceLines) out << line << '\n';
     return out.str();
 }
 
@@ -128,7 +154,24 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
     if (zeros != 0 && zeros != 3)
         return fail("world, chapter and level are all 0 (a start at the main menu) or all a level's");
     std::ostringstream events;
-    events << in.rdbuf();
+    for (std::string rest; std::getline(in, rest);) {
+        ++lineNo;
+        if (rest == "trace") {
+            replay.hasTrace = true;
+            for (std::string entry; std::getline(in, entry);) {
+                ++lineNo;
+                if (entry.empty()) continue;
+                const size_t space = entry.find(' ');
+                long long frame = 0;
+                if (space == std::string::npos ||
+                    !ReadInteger(entry.substr(0, space), 0, engine::ScriptedInput::kMaxFrame, frame))
+                    return fail("trace: '" + entry + "' does not start with a frame number");
+                replay.trace.push_back(entry);
+            }
+            break;
+        }
+        events << rest << '\n';
+    }
     replay.events = events.str();
     std::string scriptError;
     const auto script = engine::ScriptedInput::Parse(replay.events, &scriptError);

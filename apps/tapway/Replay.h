@@ -1,12 +1,14 @@
 #pragma once
 // Replays: a run's input frame by frame with what it started from, so playing the file back headless
 // gives the same run. Text form, one item a line:
-//   tapway-replay <format>              format 1; a newer game reads every older format
+//   tapway-replay <format>              format 2 (1 had no trace); a newer game reads every older format
 //   <key> <value>                       header: game-version, fixed-dt, seed, world, chapter, level,
 //                                       chapters, autoplay, online, frames, record (the starting progress
 //                                       record as compact JSON); unknown keys (from a newer game) are skipped
 //   events
 //   <frame> <event> ...                 the input script form (engine/input/ScriptedInput.h)
+//   trace                               (format 2) what the run did, compared when it is played back:
+//   <frame> <what> ...                  the autoplayer's trace lines (game/scenes/Autoplayer.h)
 // A recording always runs on a fixed frame time, so a frame is also a fixed number of physics ticks.
 #include <optional>
 #include <string>
@@ -32,13 +34,21 @@ struct ReplayHeader {
 
 struct Replay {
     ReplayHeader header;
-    std::string events;  // input script text
+    std::string events;              // input script text
+    std::vector<std::string> trace;  // empty for a format 1 file
+    bool hasTrace = false;
 };
 
 // A replay runs at most this many frames past its last event (10 minutes at 60 frames a second).
 constexpr long long kMaxFramesAfterLastEvent = 36000;
 
-std::string WriteReplay(const ReplayHeader& header, const std::vector<std::string>& eventLines);
+std::string WriteReplay(const ReplayHeader& header, const std::vector<std::string>& eventLines,
+                        const std::vector<std::string>& traceLines = {});
+
+// Compares a replayed run's trace with the recorded one over the first `frames` frames: nothing when they
+// agree, else a message naming the first frame where they part and what each holds there.
+std::optional<std::string> CompareTraces(const std::vector<std::string>& recorded,
+                                         const std::vector<std::string>& replayed, long long frames);
 // A broken file gives nothing, with `error` saying what is wrong and where. The frame count read is
 // capped at kMaxFramesAfterLastEvent past the last event.
 std::optional<Replay> ParseReplay(std::string_view text, std::string* error);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
@@ -25,9 +28,40 @@ std::string WhyOnly(const std::string& error, const std::string& name) {
 
 std::string Stem(std::string_view path) { return std::filesystem::path(std::string(path)).stem().string(); }
 
+// The clips decoded whole that still live, with their sizes: what the budget has given out.
+struct DecodedClips {
+    std::mutex mutex;
+    std::vector<std::pair<std::weak_ptr<const void>, std::size_t>> live;
+
+    std::size_t Held() {
+        std::erase_if(live, [](const auto& clip) { return clip.first.expired(); });
+        std::size_t bytes = 0;
+        for (const auto& clip : live) bytes += clip.second;
+        return bytes;
+    }
+};
+
+DecodedClips& Decoded() {
+    static DecodedClips clips;
+    return clips;
+}
+
+std::string Megabytes(std::size_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
 // Decodes in steps, so only frames the file really holds are ever allocated.
-AudioClip DecodeWhole(SoundFile& file, std::string name, const std::string& shownAs, std::string* error) {
+AudioClip DecodeWhole(SoundFile& file, std::string name, const std::string& shownAs, int maxSeconds,
+                      std::string* error) {
+    if (file.frames() > std::int64_t(file.sampleRate()) * maxSeconds)
+        return Fail(shownAs, "longer than " + std::to_string(maxSeconds) + " seconds", error);
     const std::size_t channels = static_cast<std::size_t>(file.channels());
+    const std::size_t bytes = static_cast<std::size_t>(file.frames()) * channels * sizeof(std::int16_t);
+    DecodedClips& decoded = Decoded();
+    std::lock_guard lock(decoded.mutex);
+    if (const std::size_t held = decoded.Held(); held + bytes > AudioClip::kDecodedBudgetBytes)
+        return Fail(shownAs,
+                    "decoded it would take " + Megabytes(bytes) + ", and sounds already hold " +
+                        Megabytes(held) + " of " + Megabytes(AudioClip::kDecodedBudgetBytes),
+                    error);
     std::vector<std::int16_t> samples;
     samples.reserve(static_cast<std::size_t>(file.frames()) * channels);
     std::int16_t chunk[4096 * 2];
@@ -40,6 +74,7 @@ AudioClip DecodeWhole(SoundFile& file, std::string name, const std::string& show
     AudioClip clip =
         AudioClip::FromPcm16(std::move(name), std::move(samples), file.channels(), file.sampleRate());
     if (clip.empty()) return Fail(shownAs, "unusable audio data", error);
+    decoded.live.emplace_back(clip.lifetime(), bytes);
     return clip;
 }
 
@@ -76,7 +111,7 @@ AudioClip AudioClip::Load(const std::filesystem::path& path, std::string* error)
         return Fail(path.string(), status == files::ReadStatus::Missing ? "file not found" : why, error);
     auto file = SoundFile::Open(std::move(stream), path.string(), &why);
     if (!file) return Fail(path.string(), WhyOnly(why, path.string()), error);
-    return DecodeWhole(*file, path.stem().string(), path.string(), error);
+    return DecodeWhole(*file, path.stem().string(), path.string(), SoundFile::kMaxClipSeconds, error);
 }
 
 AudioClip AudioClip::LoadResource(std::string_view resourcePath, std::string* error) {
@@ -85,7 +120,7 @@ AudioClip AudioClip::LoadResource(std::string_view resourcePath, std::string* er
     auto file = SoundFile::OpenResource(resourcePath, &why);
     if (!file)
         return Fail(shownAs.empty() ? std::string(resourcePath) : shownAs, WhyOnly(why, shownAs), error);
-    return DecodeWhole(*file, Stem(resourcePath), shownAs, error);
+    return DecodeWhole(*file, Stem(resourcePath), shownAs, kMaxEffectSeconds, error);
 }
 
 AudioClip AudioClip::StreamResource(std::string_view resourcePath, std::string* error) {

@@ -29,6 +29,10 @@ class AudioClip {
     // WAV, Ogg and the other formats libsndfile reads, decoded whole. On failure: an empty clip, an error
     // in the log and, when asked for, the same text in `error`. Load reads a file on disk;
     // LoadResource and StreamResource read the game's resources ("sounds/click.wav").
+    // A resource decoded whole is a sound effect: at most kMaxEffectSeconds. Every clip decoded whole
+    // counts against kDecodedBudgetBytes while a copy of it lives; one that would pass it is refused.
+    static constexpr int kMaxEffectSeconds = 10;
+    static constexpr std::size_t kDecodedBudgetBytes = std::size_t(32) << 20;
     static AudioClip Load(const std::filesystem::path& path, std::string* error = nullptr);
     static AudioClip LoadResource(std::string_view resourcePath, std::string* error = nullptr);
     // Checks the file now and decodes it a little at a time while it plays.

@@ -16,7 +16,7 @@ class SoundFile {
   public:
     // Our longest clip is under a minute; a header claiming more than this is refused.
     static constexpr int kMaxClipSeconds = 120;
-    static constexpr int kMaxSampleRate = 384000;
+    static constexpr int kMaxSampleRate = 192000;
 
     // Null with `error` set ("<name>: why") when the stream is not a sound file we can play.
     static std::unique_ptr<SoundFile> Open(std::unique_ptr<files::Stream> stream, std::string name,

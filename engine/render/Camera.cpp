@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -23,13 +25,21 @@ Mat4 Camera::worldToCameraMatrix() const {
     return glm::inverse(cameraToWorld);
 }
 
+float Camera::effectiveFieldOfView() const {
+    if (orthographic || minHorizontalFieldOfView <= 0) return fieldOfView;
+    const float a = aspect() > 1e-6f ? aspect() : 1e-6f;
+    const float wanted =
+        glm::degrees(2 * std::atan(std::tan(glm::radians(minHorizontalFieldOfView) / 2) / a));
+    return std::min(std::max(fieldOfView, wanted), 170.0f);
+}
+
 Mat4 Camera::projectionMatrix() const {
     const float a = aspect();
     if (orthographic) {
         const float h = orthographicSize;
         return glm::orthoLH_NO(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(effectiveFieldOfView()), a, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -19,7 +19,10 @@ class Camera : public Behaviour<Camera> {
     enum class ClearFlags { SolidColor, Sky };
 
     bool orthographic = false;
-    float fieldOfView = 60;      // vertical, degrees
+    float fieldOfView = 60;  // vertical, degrees
+    // A narrow picture (a phone held upright) widens the vertical angle until it sees at least this much
+    // across, in degrees; 0: the vertical angle alone.
+    float minHorizontalFieldOfView = 0;
     float orthographicSize = 5;  // half the view's height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -36,6 +39,9 @@ class Camera : public Behaviour<Camera> {
     int pixelHeight() const;
     float aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
+    // The vertical angle in use: `fieldOfView`, or wider where the picture is too narrow for
+    // `minHorizontalFieldOfView`.
+    float effectiveFieldOfView() const;
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }

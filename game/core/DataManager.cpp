@@ -1,6 +1,7 @@
 #include "game/core/DataManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
@@ -138,6 +139,13 @@ void DataManager::DeleteAllData() {
     DeletingData = true;
     const std::string path = SaveFilePath();
     if (path.empty()) return;
+    // A file the player never saw (it may be a good save behind a passing error) is not the reset's to
+    // destroy; a FIFO, folder or device in its place holds no save and goes.
+    std::error_code ec;
+    if (savingBlocked_ && std::filesystem::is_regular_file(path, ec)) {
+        engine::log::Error("Savegame file ", path, " not deleted: it could not be read at start");
+        return;
+    }
     if (const auto error = save_file::Delete(path)) engine::log::Error("Savegame file: ", *error);
 }
 

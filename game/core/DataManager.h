@@ -39,7 +39,8 @@ class DataManager : public engine::Behaviour<DataManager>, public engine::Persis
     // be read at the last load (it is then never written over); the previous file is kept.
     bool SaveGlobalData();
     bool SavingBlocked() const { return savingBlocked_; }
-    // Deletes the save and blocks saving until the next InitDataManager; the store stays live.
+    // Deletes the save and blocks saving until the next InitDataManager; the store stays live. A regular file
+    // this run could not read is never deleted.
     void DeleteAllData();
 
     // Index operations throw std::out_of_range for an index outside the record and change nothing.

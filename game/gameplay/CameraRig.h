@@ -7,11 +7,19 @@
 
 namespace tapway {
 
+class PlayerController;
+
 class CameraRig : public engine::Behaviour<CameraRig> {
   public:
     engine::Ref<engine::Transform> target;
-    float height = 0.8f;           // the rig stays at road height: jumps rise and falls drop in view
-    float lead = 0.9f;             // units the view runs ahead of the runner along its heading
+    float height = 0.8f;  // the rig stays at road height: jumps rise and falls drop in view
+    float lead = 0.9f;    // units the view runs ahead of the runner towards the top of the picture
+    // The view leans towards where the road goes this many seconds ahead (through the coming turns), so the
+    // next arrow is in a picture held upright well before it is due; at most `sideLead` to either side.
+    float lookAheadSeconds = 1.5f;
+    float sideLead = 1.6f;
+    // Whose waypoints show where the road goes; without one, the view leads along the heading.
+    engine::Ref<PlayerController> player;
     float leadSmoothTime = 0.35f;  // seconds for the lead to swing to a new heading
     float snapDistance = 2.5f;     // a runner this far from the last place was placed anew: jump there
     float minLeadSpeed = 0.5f;     // units per second below which the runner counts as standing
@@ -24,6 +32,8 @@ class CameraRig : public engine::Behaviour<CameraRig> {
 
   private:
     engine::Vec3 Heading() const;
+    // Where the view's middle should be, from the runner: half way to the road's point ahead, clamped.
+    engine::Vec3 WantedLead() const;
     void Place();
 
     engine::Vec3 leadOffset_{0};

@@ -19,6 +19,7 @@
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
 #include "game/gameplay_ui/PauseKeyScript.h"
+#include "game/gameplay_ui/SaveUnreadableNotice.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/gameplay_ui/TextShadow.h"
@@ -115,6 +116,8 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
         Label(root, "TapToPlayText", {0, -120}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
     AddTextOutline(tap, 5);
     screen.tapToPlayText = tap;
+    // Left of the offer, above the runner; taps pass through to the tap area.
+    AddSaveUnreadableNotice(root, {-150, 380}, {740, 300});
     // A finger tapping: a dot and a ring taking turns.
     Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
     auto& loop = hint.gameObject().AddComponent<LoopSpritesScript>();

@@ -51,8 +51,15 @@ std::vector<std::string> StringList(const nlohmann::json& meta, const char* name
         problems.push_back(std::string("meta.") + name + " is not a list");
         return out;
     }
-    for (const auto& item : *it)
+    for (const auto& item : *it) {
+        if (out.size() == kMaxFontChain) {
+            problems.push_back(std::string("meta.") + name + " lists more than " +
+                               std::to_string(kMaxFontChain) + " fonts; the first " +
+                               std::to_string(kMaxFontChain) + " are used");
+            break;
+        }
         if (item.is_string()) out.push_back(item.get<std::string>());
+    }
     return out;
 }
 
@@ -61,7 +68,7 @@ std::unique_ptr<LanguageTable> LoadTable(int index) {
     const std::string relative = "texts/" + code + ".json";
     const std::string path = engine::Resources::PathOf(relative);
     std::string error;
-    const std::optional<std::string> text = engine::Resources::LoadText(relative, &error);
+    const std::optional<std::string> text = engine::Resources::LoadBytes(relative, kMaxTableBytes, &error);
     auto table = std::make_unique<LanguageTable>();
     if (!text) {
         table->problems.push_back(error);
@@ -162,6 +169,11 @@ LanguageTable ParseTable(std::string_view jsonText) {
         return table;
     }
     for (const auto& [key, value] : texts->items()) {
+        if (table.keys.size() == kMaxTableTexts) {
+            table.problems.push_back("more than " + std::to_string(kMaxTableTexts) +
+                                     " texts; the rest are left out");
+            break;
+        }
         LocalPhrase phrase;
         if (value.is_string()) {
             phrase = ParsePhrase(value.get<std::string>());

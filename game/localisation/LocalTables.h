@@ -7,6 +7,7 @@
 // "{0}" marks where a value goes between the words; "size" and "offset" replace the scene's font size
 // and position for that language (0 and [0, 0] keep them).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +49,11 @@ struct LocalPhrase {
     int32_t fontSize = 0;            // 0: the scene's
     engine::Vec2 offset{0, 0};       // (0, 0): the scene's position
 };
+
+// Far above what a table of ours holds: a crafted table costs no more than this to read and load.
+inline constexpr std::size_t kMaxTableBytes = std::size_t(1) << 20;
+inline constexpr std::size_t kMaxTableTexts = 4000;
+inline constexpr std::size_t kMaxFontChain = 8;
 
 struct LanguageTable {
     LanguageMeta meta;

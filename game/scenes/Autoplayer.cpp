@@ -152,6 +152,7 @@ void Autoplayer::Update() {
     }
 
     PlayerController* player = PlayerController::Instance();
+    Trace(*manager, player);
     if (player && player->lostRuns() > lostRunsSeen_) {
         lostRunsSeen_ = player->lostRuns();
         if (!Shown(manager->levelFailedPopupScript.get())) report_.revives += 1;
@@ -254,6 +255,42 @@ bool Autoplayer::PlayTutorial() {
         Tap();
     }
     return true;
+}
+
+void Autoplayer::Trace(GameManager& manager, const PlayerController* player) {
+    const long long frame = engine::Time::frameCount();
+    const DataManager* data = DataManager::Instance();
+    if (data && manager.currentLevel() && data->CurrentGlobalLevelIndex() != tracedLevel_) {
+        tracedLevel_ = data->CurrentGlobalLevelIndex();
+        trace_.push_back(std::to_string(frame) + " level " + std::to_string(data->CurrentGameplayWorld + 1) +
+                         " " + std::to_string(data->CurrentGameplayChapter + 1) + " " +
+                         std::to_string(data->CurrentGameplayLevelLocalIndex + 1));
+        waypointsLeft_ = 0;
+    }
+    if (player && player->waypointObjects) {
+        const size_t left = player->waypointObjects->size();
+        if (left < waypointsLeft_) {
+            const engine::Vec3 p = player->transform().position();
+            char line[96];
+            std::snprintf(line, sizeof line, "%lld waypoint %.2f %.2f %.2f", frame, double(p.x), double(p.y),
+                          double(p.z));
+            trace_.emplace_back(line);
+        }
+        waypointsLeft_ = left;
+    }
+    if (player && player->lostRuns() > tracedLosses_) {
+        const engine::Vec3 p = player->transform().position();
+        char line[96];
+        std::snprintf(line, sizeof line, "%lld lost %.2f %.2f %.2f", frame, double(p.x), double(p.y),
+                      double(p.z));
+        trace_.emplace_back(line);
+    }
+    tracedLosses_ = player ? player->lostRuns() : 0;
+    if (manager.GatheredDiamonds > tracedDiamonds_ || manager.GatheredAchivPoints > tracedPoints_)
+        trace_.push_back(std::to_string(frame) + " pickup " + std::to_string(manager.GatheredDiamonds) + " " +
+                         std::to_string(manager.GatheredAchivPoints));
+    tracedDiamonds_ = manager.GatheredDiamonds;
+    tracedPoints_ = manager.GatheredAchivPoints;
 }
 
 void Autoplayer::PlayRun() {

@@ -67,6 +67,11 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     void OnApplicationQuit() override;
 
     const Report& report() const { return report_; }
+    // What the run did, frame by frame, as lines "<frame> level W C L" (a level placed), "<frame> waypoint
+    // X Y Z" (a waypoint passed, the runner's position to the centimetre), "<frame> lost X Y Z" (a run lost
+    // there) and "<frame> pickup D A" (the level's diamonds and points after a pickup): a replay compares
+    // its own with the recorded one.
+    const std::vector<std::string>& trace() const { return trace_; }
     static std::string ReportJson(const Report& report);
     // Written once, when play ends or the game quits; a failed write is logged once and not retried.
     bool WriteReport();
@@ -81,6 +86,7 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     // A tap on the middle of a screen button, where a finger would land.
     void Press(engine::ui::Button* button);
     void PlayRun();
+    void Trace(GameManager& manager, const PlayerController* player);
     void EndRun();
     // Seconds this waypoint's tap comes after the exact moment; drawn when it becomes current.
     float TimingOffset(const engine::Transform* waypoint);
@@ -92,6 +98,11 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     bool PlayTutorial();
 
     Report report_;
+    std::vector<std::string> trace_;
+    size_t waypointsLeft_ = 0;
+    int tracedLevel_ = -1;
+    int tracedLosses_ = 0;
+    long long tracedDiamonds_ = 0, tracedPoints_ = 0;
     engine::Ref<GameManager> manager_;
     engine::Ref<StartGameplayScreen> startScreen_;
     std::chrono::steady_clock::time_point wallStart_;

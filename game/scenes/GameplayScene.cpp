@@ -102,6 +102,7 @@ void BuildGameplayScene() {
     auto& rig = rigObject.AddComponent<CameraRig>();
     rig.target = &player.transform();
     rig.height = road::kStandingPivot;
+    rig.player = player.GetComponent<PlayerController>();
     Object& idleTarget = Make("CameraIdleTarget", &rigObject.transform());
     idleTarget.transform().SetLocalPosition(road::kCameraOffset);
     Object& followTarget = Make("CameraPositionTarget", &rigObject.transform());

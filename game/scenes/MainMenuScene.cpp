@@ -19,6 +19,7 @@
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/content/world/Looks.h"
 #include "game/core/GlobalData.h"
+#include "game/gameplay_ui/SaveUnreadableNotice.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LanguageSubscriptionHolder.h"
 #include "game/localisation/Localise.h"
@@ -161,6 +162,8 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     ItemOf(body).portrait.stretch = false;
     Object& art = Panel(body, "HomeArt", {0, 0}, {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
+    // Over the world picture, which only decorates the page.
+    AddSaveUnreadableNotice(art, {0, 0}, {740, 300});
     Arrangement buttonsColumn;
     buttonsColumn.gap = 20;
     Object& buttons = Group(body, "Buttons", buttonsColumn);

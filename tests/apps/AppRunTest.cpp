@@ -546,6 +546,50 @@ TEST_F(AppRun, ReplayFoldersLiveUnderTmpdirAndStaleOnesGo) {
     EXPECT_EQ(left, (std::vector<std::string>{"tapway-replay-live1", "tapway-replay-notours"}));
 }
 
+// A recorded run replays as it was recorded; the same recording with one tap moved by a frame does not,
+// and the replay says at which frame it parts.
+TEST_F(AppRun, ARecordedRunReplaysAndOneTapMovedByAFrameIsCaught) {
+    const std::string recording = scratch_.File("run.replay");
+    Game record(scratch_, {"--headless", "--autoplay", "--world", "1", "--chapter", "1", "--level", "1",
+                           "--frames", "900", "--data-dir", Data(), "--record", recording});
+    record.Wait(120s);
+    const std::string text = ReadText(recording);
+    ASSERT_NE(text.find("\ntrace\n"), std::string::npos) << text.substr(0, 400);
+    ASSERT_NE(text.find(" waypoint "), std::string::npos) << "the run passed no waypoint";
+
+    Game same(scratch_, {"--replay", recording});
+    const Finished replayed = same.Wait(120s);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+
+    // The tap that turned the runner at the first waypoint, and its release, one frame later.
+    const size_t passed = text.find(" waypoint ", text.find("\ntrace\n"));
+    ASSERT_NE(passed, std::string::npos);
+    const size_t passedLine = text.rfind('\n', passed) + 1;
+    const long long turnFrame = std::stoll(text.substr(passedLine, passed - passedLine));
+    const size_t events = text.find("\nevents\n") + 8, trace = text.find("\ntrace\n");
+    long long frame = -1;
+    for (size_t at = text.find(" down ", events); at < trace; at = text.find(" down ", at + 1)) {
+        const size_t line = text.rfind('\n', at) + 1;
+        const long long f = std::stoll(text.substr(line, at - line));
+        if (f <= turnFrame) frame = f;
+    }
+    ASSERT_GE(frame, 0) << "no tap before the first turn";
+    std::string moved = text;
+    for (const char* kind : {" down ", " up "}) {
+        const std::string from = "\n" + std::to_string(frame + (kind[1] == 'u')) + kind;
+        const std::string to = "\n" + std::to_string(frame + 1 + (kind[1] == 'u')) + kind;
+        const size_t where = moved.find(from, events - 1);
+        if (where != std::string::npos && where < trace) moved.replace(where, from.size(), to);
+    }
+    ASSERT_NE(moved, text);
+    const std::string late = scratch_.File("late.replay");
+    WriteText(late, moved);
+    Game shifted(scratch_, {"--replay", late});
+    const Finished parted = shifted.Wait(120s);
+    EXPECT_EQ(parted.status, 1) << parted.err;
+    EXPECT_NE(parted.err.find("parts from its recording at frame"), std::string::npos) << parted.err;
+}
+
 // A chapter with no level file: autoplay stops with status 1 after saving and writing its report.
 TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
     const char* resources = std::getenv("TAPWAY_RESOURCES");

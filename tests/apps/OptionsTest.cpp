@@ -87,6 +87,8 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--replay", "r.replay", "--autoplay"}, "brings its own"},
         {{"--replay", "r.replay", "--world", "2"}, "brings its own"},
         {{"--record", "a", "--world", "1", "--replay", "b"}, "--record cannot"},
+        {{"--record", "a", "--scene", "generator"}, "those modes have neither"},
+        {{"--record", "a", "--demo"}, "those modes have neither"},
         // Numbers are plain decimals, nothing a lenient reader would also take.
         {{"--frames", " 5"}, "--frames"},
         {{"--frames", "5 "}, "--frames"},

@@ -32,7 +32,7 @@ TEST(Replay, WrittenHeaderAndEventsReadBack) {
     const auto replay = ParseReplay(text, &error);
     ASSERT_TRUE(replay) << error;
     const ReplayHeader& h = replay->header;
-    EXPECT_EQ(h.format, 1);
+    EXPECT_EQ(h.format, 2);
     EXPECT_EQ(h.gameVersion, "0.1.0");
     EXPECT_EQ(h.fixedDt, 1.0 / 60.0);  // bit for bit: the run's clock depends on it
     EXPECT_EQ(h.seed, 42u);
@@ -79,6 +79,63 @@ TEST(Replay, NewerFieldsAreSkippedAndOlderFilesRead) {
     ASSERT_TRUE(replay) << error;
     EXPECT_FALSE(replay->header.online);
     EXPECT_EQ(replay->header.chapters, 1);
+    EXPECT_FALSE(replay->hasTrace) << "a format 1 file has no trace to compare";
+}
+
+// The trace follows the events at the end of the file and reads back apart from them.
+TEST(Replay, TheTraceReadsBackAfterTheEvents) {
+    const std::vector<std::string> trace = {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.25",
+                                            "320 pickup 1 5"};
+    std::string error;
+    const auto replay =
+        ParseReplay(WriteReplay(SampleHeader(), {"300 down 270 600", "301 up 270 600"}, trace), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.format, 2);
+    EXPECT_TRUE(replay->hasTrace);
+    EXPECT_EQ(replay->trace, trace);
+    EXPECT_EQ(replay->events, "300 down 270 600\n301 up 270 600\n");
+}
+
+TEST(Replay, TracesAreComparedToTheFirstFrameWhereTheyPart) {
+    const std::vector<std::string> recorded = {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.25",
+                                               "400 pickup 1 5", "900 waypoint 3.00 0.50 20.00"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> replayed;
+        long long frames;
+        const char* parts;  // null: they agree
+    } cases[] = {
+        {"the same run", recorded, 1000, nullptr},
+        {"a waypoint a frame late",
+         {"40 level 1 1 1", "311 waypoint 0.00 0.50 12.29", "400 pickup 1 5", "900 waypoint 3.00 0.50 20.00"},
+         1000,
+         "at frame 310"},
+        {"a runner a centimetre off",
+         {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.26", "400 pickup 1 5", "900 waypoint 3.00 0.50 20.00"},
+         1000,
+         "at frame 310"},
+        {"a pickup missed",
+         {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.25", "900 waypoint 3.00 0.50 20.00"},
+         1000,
+         "at frame 400"},
+        {"a run that stops early",
+         {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.25", "400 pickup 1 5"},
+         1000,
+         "at frame 900: recorded '900 waypoint 3.00 0.50 20.00', replayed 'nothing more'"},
+        {"only the frames played count",
+         {"40 level 1 1 1", "310 waypoint 0.00 0.50 12.25", "400 pickup 1 5"},
+         800,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto parted = tapway::CompareTraces(recorded, c.replayed, c.frames);
+        if (!c.parts) {
+            EXPECT_FALSE(parted) << c.name << ": " << *parted;
+        } else {
+            ASSERT_TRUE(parted) << c.name;
+            EXPECT_NE(parted->find(c.parts), std::string::npos) << c.name << ": " << *parted;
+        }
+    }
 }
 
 TEST(Replay, BrokenFilesAreRefusedWithTheReason) {
@@ -114,8 +171,9 @@ TEST(Replay, BrokenFilesAreRefusedWithTheReason) {
          "fixed-dt"},
         {"a frame time with a sign", replaced("fixed-dt 0.016666666666666666", "fixed-dt +0.5"), "fixed-dt"},
         {"a seed that is text", replaced("seed 42", "seed many"), "seed"},
-        {"a bad event", good + "301 wiggle 1 2\n", "wiggle"},
-        {"an event without a frame", good + "down 1 2\n", "frame"},
+        {"a bad event", replaced("trace\n", "301 wiggle 1 2\ntrace\n"), "wiggle"},
+        {"an event without a frame", replaced("trace\n", "down 1 2\ntrace\n"), "frame"},
+        {"a trace line without a frame", good + "waypoint 1 2 3\n", "trace"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -72,9 +72,8 @@ TEST(DebugPanel, OnlyWhenWantedAndOneAcrossScenes) {
     ASSERT_TRUE(p.world.RunUntil([&] { return !p.loading(); }, 8));
     p.world.Frames(2);
     EXPECT_EQ(DebugGameCanvas::Instance(), first) << "the same panel in the new scene";
-    int panels = 0;
-    for (auto* c : {engine::Engine::Get().FindObjectOfType<DebugGameCanvas>(true)}) panels += c != nullptr;
-    EXPECT_EQ(panels, 1);
+    // Every panel alive, shown or not: a second one left by the scene change would count here.
+    EXPECT_EQ(engine::Engine::Get().FindObjectsOfType<DebugGameCanvas>(true).size(), 1u);
     EXPECT_EQ(BuildDebugPanel(), nullptr) << "a second one is never built";
     p.world.Seconds(0.5);  // the loading screen fades out
     p.world.Tap(*p.panel().debugButton);

@@ -1,6 +1,7 @@
 // The main menu driven headless through its real scene: world locks, chapter texts, pages and the back
 // key, the level select, the reset, the legal terms, and the way into a level and back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "game/core/BuildSettings.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/SaveUnreadableNotice.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/localisation/LanguageChangerText.h"
 #include "game/menu/ArtefactsPageScript.h"
@@ -681,6 +683,86 @@ TEST(MainMenu, AutoplayTakesAFreshPlayerThroughTheTermsTheFirstCharacterAndTheTu
     EXPECT_EQ(record.CharatersLockState[size_t(record.SelectedCharacter)], 1)
         << "the free character is owned";
     EXPECT_EQ(record.PlayedTutorial, 1) << "the tutorial was played through";
+}
+
+}  // namespace
+}  // namespace tapway::scenario
+
+namespace tapway::scenario {
+namespace {
+
+// A save that cannot be read at start is shown, on the main menu and on the start screen, in every
+// language with where the file is; the options' reset leaves it alone. A readable save shows nothing.
+TEST(MainMenu, AnUnreadableSaveIsShownAndTheResetLeavesIt) {
+    MenuWorld world;
+    DataManager& store = world.store();
+    auto notice = [] { return engine::Engine::Get().FindObjectOfType<SaveUnreadableNotice>(true); };
+    ASSERT_TRUE(store.SaveGlobalData());
+    world.LoadMenu();
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_FALSE(notice()->showing()) << "a readable save shows no notice";
+
+    const std::string path = DataManager::SaveFilePath();
+    // A regular file by its type whose first read fails with EIO, for root too.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    store.InitDataManager();  // as at the game's start
+    ASSERT_TRUE(store.SavingBlocked());
+    world.LoadMenu();
+    world.AcceptLegalTerms();
+    world.Frames(1);
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_TRUE(notice()->showing());
+    std::vector<std::string> shown;
+    for (int language = 0; language < 4; ++language) {
+        store.CurrentGlobalData.LanguageIndex = language;
+        notice()->text->GetComponent<LanguageChangerText>()->ApplyAllLanguageChanges();
+        shown.push_back(notice()->text->text);
+        EXPECT_EQ(shown.back().find("save.unreadable"), std::string::npos) << "no table text in " << language;
+    }
+    std::string shownPath = notice()->path->text;
+    std::erase(shownPath, '\n');
+    EXPECT_EQ(shownPath, path) << "the path as it stands, in every language";
+    EXPECT_NE(shown[0].find("nothing will be saved this time"), std::string::npos) << shown[0];
+    for (int language = 1; language < 4; ++language) EXPECT_NE(shown[size_t(language)], shown[0]);
+    store.CurrentGlobalData.LanguageIndex = 0;
+
+    world.Press(*world.menu().optionsButton);
+    world.Press(*world.menu().resetGameData);
+    world.Press(*world.menu().resetDataPopupObject->GetComponent<ResetGameDataPopup>()->confirmButton);
+    ASSERT_TRUE(world.WaitForLoad());
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the reset deleted a save the player never saw";
+    EXPECT_TRUE(store.SavingBlocked());
+
+    std::filesystem::remove(path);
+}
+
+// The start screen shows the same notice, and nothing when the save was read.
+TEST(MainMenu, TheStartScreenShowsAnUnreadableSaveToo) {
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable" : "readable");
+        ScreensWorld world(ShortLevel());
+        ASSERT_TRUE(world.store().SaveGlobalData());
+        const std::string path = DataManager::SaveFilePath();
+        if (unreadable) {
+            std::filesystem::remove(path);
+            std::filesystem::create_symlink("/proc/self/mem", path);
+        }
+        world.store().InitDataManager();
+        // A returning player's run, as the fixture's own record is.
+        world.store().CurrentGlobalData.PlayedTutorial = 1;
+        world.store().CurrentGlobalData.CharatersLockState[0] = 1;
+        world.Load(1, 1, 1);
+        StartGameplayScreen* start = engine::Engine::Get().FindObjectOfType<StartGameplayScreen>();
+        ASSERT_NE(start, nullptr);
+        const auto notices = start->gameObject().GetComponentsInChildren<SaveUnreadableNotice>(true);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0]->showing(), unreadable);
+        std::string shownPath = notices[0]->path->text;
+        std::erase(shownPath, '\n');
+        if (unreadable) EXPECT_EQ(shownPath, path);
+        std::filesystem::remove_all(path);
+    }
 }
 
 }  // namespace

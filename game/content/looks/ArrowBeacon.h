@@ -12,8 +12,8 @@ class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
     engine::Ref<engine::Object> visual;     // rim, face and glow; hidden with no current waypoint
     engine::Ref<engine::Transform> glow;    // scaled by the pulse
     engine::Ref<engine::Transform> runner;  // the beacon rises over it during a jump
-    float height = 1.5f;                    // above the waypoint, clear of the runner's head
-    float overRunner = 1.0f;                // at least this far above the runner's pivot
+    float height = 1.8f;                    // above the waypoint, clear of the runner's head
+    float overRunner = 1.3f;                // at least this far above the runner's pivot
     float tiltDegrees = 50.0f;              // the face leans back towards the camera behind and above
     float pulseHz = 2.0f;
 

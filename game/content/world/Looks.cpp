@@ -260,6 +260,8 @@ void AddCompanionLook(engine::Object& companion) {
 void AddCameraLook(engine::Object& camera) {
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 55;
+    // Upright on a phone, enough of the road to either side to see a sideways run's next arrow in time.
+    cam.minHorizontalFieldOfView = 44;
     cam.clearFlags = engine::Camera::ClearFlags::Sky;
 }
 

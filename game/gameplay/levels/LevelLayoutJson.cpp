@@ -160,9 +160,19 @@ ArrowDir ReadDirection(const Json& j, const std::string& where) {
     Fail(where, "unknown direction \"" + name + "\" (Forward, Right, Left or Jump)");
 }
 
-std::vector<engine::Vec3> ReadPoints(const Json& j, const std::string& where) {
+// A list longer than any level needs (the generator's largest are about a twentieth of these) is refused
+// before a single item is built: a crafted level never runs for minutes.
+const Json& ReadCapped(const Json& j, const std::string& where, size_t cap) {
+    const Json& list = ReadArray(j, where);
+    if (list.size() > cap)
+        Fail(where, std::to_string(list.size()) + " items, more than the " + std::to_string(cap) +
+                        " a level may hold");
+    return list;
+}
+
+std::vector<engine::Vec3> ReadPoints(const Json& j, const std::string& where, size_t cap) {
     std::vector<engine::Vec3> out;
-    ReadArray(j, where);
+    ReadCapped(j, where, cap);
     out.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) out.push_back(ReadVec3(j[i], Index(where, i)));
     return out;
@@ -181,7 +191,7 @@ LevelLayout ReadLevel(const Json& j, const std::string& where) {
     if (!(level.playerSpeedInThisLevel > 0)) Fail(speedAt, "the speed must be above 0");
 
     const std::string piecesAt = Sub(where, "pieces");
-    const Json& pieces = ReadArray(Member(j, "pieces", where), piecesAt);
+    const Json& pieces = ReadCapped(Member(j, "pieces", where), piecesAt, kMaxLevelPieces);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string at = Index(piecesAt, i);
         LevelPiece p;
@@ -191,7 +201,7 @@ LevelLayout ReadLevel(const Json& j, const std::string& where) {
         level.pieces.push_back(p);
     }
     const std::string waypointsAt = Sub(where, "waypoints");
-    const Json& waypoints = ReadArray(Member(j, "waypoints", where), waypointsAt);
+    const Json& waypoints = ReadCapped(Member(j, "waypoints", where), waypointsAt, kMaxLevelWaypoints);
     for (size_t i = 0; i < waypoints.size(); ++i) {
         const std::string at = Index(waypointsAt, i);
         LevelWaypoint w;
@@ -200,8 +210,9 @@ LevelLayout ReadLevel(const Json& j, const std::string& where) {
         w.yaw = ReadFloat(Member(waypoints[i], "yaw", at), Sub(at, "yaw"));
         level.waypoints.push_back(w);
     }
-    level.jewels = ReadPoints(Member(j, "jewels", where), Sub(where, "jewels"));
-    level.decorations = ReadPoints(Member(j, "decorations", where), Sub(where, "decorations"));
+    level.jewels = ReadPoints(Member(j, "jewels", where), Sub(where, "jewels"), kMaxLevelJewels);
+    level.decorations =
+        ReadPoints(Member(j, "decorations", where), Sub(where, "decorations"), kMaxLevelDecorations);
     level.finish = ReadVec3(Member(j, "finish", where), Sub(where, "finish"));
     return level;
 }

@@ -22,6 +22,11 @@ inline constexpr int kCatalogueFormatVersion = 1;
 inline constexpr int kMaxCatalogueDepth = 8;
 // Our catalogues are a few hundred kilobytes; a bigger file is refused, not read.
 inline constexpr size_t kMaxCatalogueBytes = size_t(16) << 20;
+// The most of each a level may hold; the generator's largest levels have 68 pieces and 20 waypoints.
+inline constexpr size_t kMaxLevelPieces = 2000;
+inline constexpr size_t kMaxLevelWaypoints = 500;
+inline constexpr size_t kMaxLevelJewels = 1000;
+inline constexpr size_t kMaxLevelDecorations = 1000;
 
 std::string WriteChapterCatalogueJson(const ChapterCatalogue& catalogue);
 // Strict: a wrong type, a missing member, an unknown name or a level count other than 24 is an error

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ TEST(AudioClip, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
         {"claims_100_seconds.flac", 100 * 44100, 44100, "more than its"},
         {"claims_fast_rate.flac", 100ull * 192000, 192000, "more than its"},
         {"claims_a_wild_rate.flac", 10ull * 655350, 655350, "no usable sample rate"},
+        {"past_192_khz.flac", 2000, 384000, "no usable sample rate"},
         {"claims_an_hour.flac", 3600ull * 44100, 44100, "longer than 120 seconds"},
     };
     for (const Case& c : cases) {
@@ -193,6 +195,52 @@ TEST(AudioClip, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
     const engine::AudioClip honest = engine::AudioClip::Load(dir / "honest.flac", &error);
     ASSERT_FALSE(honest.empty()) << error;
     EXPECT_EQ(honest.samples(), 2000u);
+}
+
+// A sound effect (a resource decoded whole) is at most 10 s; a longer file is refused with its path,
+// while the same file read as a user file (up to two minutes) loads.
+TEST(AudioClip, AnEffectOverTenSecondsIsRefusedWithItsPath) {
+    const fs::path dir = FixtureDir() / "effects";
+    fs::create_directories(dir / "sounds");
+    WriteSound(dir / "sounds" / "long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000,
+               std::vector<float>(8000 * 11, 0.1f));
+    WriteSound(dir / "sounds" / "short.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000,
+               std::vector<float>(8000 * 9, 0.1f));
+    const std::string saved = engine::Resources::Root();
+    engine::Resources::SetRoot(dir.string());
+    LogCapture log;
+    std::string error;
+    EXPECT_TRUE(engine::AudioClip::LoadResource("sounds/long.flac", &error).empty());
+    EXPECT_NE(error.find((dir / "sounds" / "long.flac").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("longer than 10 seconds"), std::string::npos) << error;
+    EXPECT_FALSE(engine::AudioClip::LoadResource("sounds/short.flac", &error).empty()) << error;
+    EXPECT_FALSE(engine::AudioClip::Load(dir / "sounds" / "long.flac", &error).empty()) << error;
+    engine::Resources::SetRoot(saved);
+}
+
+// Clips decoded whole share one budget while they live: the clip that would pass it is refused with its
+// path, and a clip let go gives its share back.
+TEST(AudioClip, DecodedClipsShareABudget) {
+    const fs::path file = FixtureDir() / "nine_seconds_at_192_khz.flac";
+    const int rate = 192000, seconds = 9;
+    WriteSound(file, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, rate,
+               std::vector<float>(std::size_t(rate) * seconds * 2));
+    const std::size_t each = std::size_t(rate) * seconds * 2 * sizeof(std::int16_t);
+    LogCapture log;
+    std::vector<engine::AudioClip> held;
+    std::string error;
+    for (int i = 0; i < 10; ++i) {
+        engine::AudioClip clip = engine::AudioClip::Load(file, &error);
+        if (clip.empty()) break;
+        held.push_back(std::move(clip));
+    }
+    ASSERT_FALSE(held.empty()) << error;
+    EXPECT_LE(held.size() * each, engine::AudioClip::kDecodedBudgetBytes);
+    EXPECT_GT((held.size() + 1) * each, engine::AudioClip::kDecodedBudgetBytes);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("32 MB"), std::string::npos) << error;
+    held.pop_back();
+    EXPECT_FALSE(engine::AudioClip::Load(file, &error).empty()) << error;
 }
 
 TEST(AudioClip, FromSamplesChecksItsShape) {

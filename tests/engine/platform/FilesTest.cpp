@@ -82,6 +82,10 @@ TEST(DirectoryBackend, ReadsStreamsAndRefusesWhatIsNotAFileInTheFolder) {
     fs::create_symlink(outside / "secret.txt", dir / "res/escape.txt");
     fs::create_symlink(outside.path(), dir / "res/escapedir");
     fs::create_symlink(dir / "res/inner.txt", dir / "res/alias.txt");
+    // A sibling whose name starts with the folder's: inside by a string prefix, outside by its path.
+    Put(dir / "res-evil/secret.txt", "secret");
+    fs::create_symlink(dir / "res-evil/secret.txt", dir / "res/sibling.txt");
+    fs::create_symlink(dir / "res-evil", dir / "res/siblingdir");
     ASSERT_EQ(::mkfifo((dir / "res/fifo.json").c_str(), 0600), 0);
 
     auto backend = files::DirectoryBackend(dir / "res");
@@ -97,6 +101,8 @@ TEST(DirectoryBackend, ReadsStreamsAndRefusesWhatIsNotAFileInTheFolder) {
         {"fifo.json", nullptr, "is a FIFO"},  // and it does not block
         {"escape.txt", nullptr, "out of the resource folder"},
         {"escapedir/secret.txt", nullptr, "out of the resource folder"},
+        {"sibling.txt", nullptr, "out of the resource folder"},
+        {"siblingdir/secret.txt", nullptr, "out of the resource folder"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -56,6 +56,29 @@ TEST_F(CameraTest, PerspectiveProjectionPutsTheViewEdgesAtTheScreenEdges) {
     ExpectNear(cam.WorldToScreenPoint({half * 0.5f, 0, 20}), {150, 200, 20});
 }
 
+// A narrow picture widens the vertical angle until it sees the least horizontal angle asked for; a wide one
+// keeps its vertical angle.
+TEST_F(CameraTest, NarrowPictureWidensToTheLeastHorizontalAngle) {
+    Camera& cam = Make();
+    cam.fieldOfView = 55;
+    cam.minHorizontalFieldOfView = 44;
+    struct Case {
+        int width, height;
+        float horizontalHalf;  // degrees from the middle to the right edge
+    };
+    const float wideHalf = glm::degrees(std::atan(std::tan(glm::radians(27.5f)) * 1280 / 720));
+    for (const Case& c : {Case{540, 960, 22}, Case{1280, 720, wideHalf}}) {
+        cam.SetPixelSize(c.width, c.height);
+        const float x = 10 * std::tan(glm::radians(c.horizontalHalf));
+        EXPECT_NEAR(cam.WorldToViewportPoint({x, 0, 10}).x, 1.0f, 1e-4f) << c.width << "x" << c.height;
+    }
+    cam.SetPixelSize(1280, 720);
+    EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 55);
+    cam.minHorizontalFieldOfView = 0;
+    cam.SetPixelSize(540, 960);
+    EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 55) << "off unless asked for";
+}
+
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeightAtAnyDepth) {
     Camera& cam = Make();
     cam.orthographic = true;

@@ -282,6 +282,14 @@ TEST_P(StoreHostileSave, IsLeftAloneAndNeverWrittenOver) {
     EXPECT_FALSE(store.SaveGlobalData());
     EXPECT_EQ(Kind(SavePath()), before);
     EXPECT_EQ(listing(), namesBefore);
+    // Nor does the options' reset delete a file the player never saw (a FIFO or a device in its place
+    // holds no save: that one goes).
+    if (std::filesystem::is_regular_file(SavePath())) {
+        store.DeleteAllData();
+        EXPECT_TRUE(Logged(Level::Error, "not deleted"));
+        EXPECT_EQ(Kind(SavePath()), before);
+        store.DeletingData = false;
+    }
 
     // Once the file can be read again, the next start has the player's record back.
     if (GetParam().undo) {

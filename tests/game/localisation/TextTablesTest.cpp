@@ -1,8 +1,11 @@
 // The text tables as the game ships them: every key in every language, metadata that agrees with the
 // language, and every character they show present in the fonts that draw it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -15,6 +18,8 @@
 
 namespace tapway::localisation {
 namespace {
+
+namespace fs = std::filesystem;
 
 class TextTables : public ::testing::Test {
   protected:
@@ -161,6 +166,33 @@ TEST_F(TextTables, ABrokenOrIncompleteTableListsItsProblemsInsteadOfThrowing) {
     EXPECT_EQ(sized->offset, engine::Vec2(10, -4));
     EXPECT_EQ(sized->words, std::vector<std::string>{"BIG"});
     EXPECT_EQ(sized->insertAt, 1);
+}
+
+// A crafted table costs no more than a bounded one: a font chain and a text count past their caps are cut
+// and said, and a file over its size is not read.
+TEST_F(TextTables, AnOversizedTableIsCutToItsCaps) {
+    std::string fonts, texts;
+    for (int i = 0; i < 10000; ++i) fonts += std::string(i ? "," : "") + "\"DejaVuSans.ttf\"";
+    for (size_t i = 0; i <= kMaxTableTexts; ++i)
+        texts += std::string(i ? "," : "") + "\"k" + std::to_string(i) + "\": \"A\"";
+    const LanguageTable table = ParseTable(R"({"meta": {"code": "xx", "direction": "ltr", "fonts": [)" +
+                                           fonts + R"(]}, "texts": {)" + texts + "}}");
+    EXPECT_EQ(table.meta.fonts.size(), kMaxFontChain);
+    EXPECT_EQ(table.keys.size(), kMaxTableTexts);
+    ASSERT_EQ(table.problems.size(), 2u);
+    EXPECT_NE(table.problems[0].find("more than 8 fonts"), std::string::npos) << table.problems[0];
+    EXPECT_NE(table.problems[1].find("more than 4000 texts"), std::string::npos) << table.problems[1];
+
+    const fs::path dir = fs::path(::testing::TempDir()) / ("tables-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "texts");
+    std::ofstream(dir / "texts" / "en.json")
+        << "{\"texts\": {}, \"pad\": \"" << std::string(kMaxTableBytes, 'x') << "\"}";
+    engine::Resources::SetRoot(dir.string());
+    ResetTables();
+    EXPECT_TRUE(Table(0).phrases.empty());
+    ASSERT_FALSE(Table(0).problems.empty());
+    EXPECT_NE(Table(0).problems[0].find("en.json"), std::string::npos) << Table(0).problems[0];
+    fs::remove_all(dir);
 }
 
 TEST(ParsePhrase, TheMarkGivesTheValuesWordPosition) {

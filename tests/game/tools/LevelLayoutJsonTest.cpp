@@ -271,6 +271,13 @@ TEST_F(CatalogueFiles, HostileCataloguesAreRefusedWithTheRealProblem) {
     fs::create_symlink(outside, levels / "Chapter_05.json");
     // Brackets inside a string are text, not nesting.
     std::ofstream(levels / "Chapter_06.json") << "{\"format\":\"" << std::string(50, '[') << "\\\"\"}";
+    // Far more of a thing than any level holds: refused with the level's index, before it is built.
+    ChapterCatalogue crowded = Chapter();
+    crowded.levels[3].jewels.assign(kMaxLevelJewels + 1, {0, 0, 0});
+    std::ofstream(levels / "Chapter_07.json") << WriteChapterCatalogueJson(crowded);
+    crowded = Chapter();
+    crowded.levels[5].waypoints.assign(kMaxLevelWaypoints + 1, LevelWaypoint{});
+    std::ofstream(levels / "Chapter_08.json") << WriteChapterCatalogueJson(crowded);
 
     struct Case {
         const char* chapter;
@@ -282,6 +289,8 @@ TEST_F(CatalogueFiles, HostileCataloguesAreRefusedWithTheRealProblem) {
         {"Chapter_04", "is a FIFO, not a file"},
         {"Chapter_05", "out of the resource folder"},
         {"Chapter_06", "not a chapter catalogue (expected \"tapway-chapter\")"},
+        {"Chapter_07", "levels[3].jewels: 1001 items, more than the 1000 a level may hold"},
+        {"Chapter_08", "levels[5].waypoints: 501 items, more than the 500 a level may hold"},
     };
     for (const Case& c : cases) {
         std::string error;
