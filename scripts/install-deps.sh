@@ -6,7 +6,7 @@ set -euo pipefail
 
 # Building the game and its resources.
 BUILD=(
-  cmake ninja-build g++ pkg-config git help2man
+  cmake ninja-build g++ pkg-config git
   libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   nlohmann-json3-dev libpugixml-dev libssl-dev
@@ -21,7 +21,7 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   xvfb xauth mesa-utils
   libfribidi-bin openssl sox
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian man-db
   ccache
 )
 

@@ -144,8 +144,9 @@ void RemoveStaleReplayFolders(const std::filesystem::path& temporary) {
 // Nothing when the replay cannot be played; the message is printed.
 bool PrepareReplay(const Options& given, ReplaySetup& setup) {
     std::string error;
-    const auto text = engine::files::Read(given.replay, &error);
-    const auto replay = text ? ParseReplay(*text, &error) : std::nullopt;
+    engine::files::ReadResult file = engine::files::ReadUserFile(given.replay, kMaxReplayBytes);
+    error = file.error;
+    const auto replay = file ? ParseReplay(file.data, &error) : std::nullopt;
     if (!replay) {
         std::fprintf(stderr, "tapway: cannot replay '%s': %s\n", given.replay.c_str(), error.c_str());
         return false;
@@ -181,8 +182,8 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
         return false;
     }
     const std::string scriptPath = setup.tempDir + "/events.txt";
-    if (!engine::files::Write(scriptPath, replay->events, &error)) {
-        std::fprintf(stderr, "tapway: cannot stage the replay's input: %s\n", error.c_str());
+    if (const auto failure = engine::files::WriteUserFileAtomically(scriptPath, replay->events)) {
+        std::fprintf(stderr, "tapway: cannot stage the replay's input: %s\n", failure->c_str());
         return false;
     }
     setup.trace = replay->trace;
@@ -382,10 +383,11 @@ int RunApp(const Options& given, const char* executablePath) {
         if (recordHeader.record.empty()) {
             std::fprintf(stderr, "tapway: nothing recorded (no progress store)\n");
             status = 1;
-        } else if (!files::Write(options.record,
-                                 WriteReplay(recordHeader, recorder.lines(),
-                                             autoplayer ? autoplayer->trace() : std::vector<std::string>{}),
-                                 &error)) {
+        } else if (const auto failure = files::WriteUserFileAtomically(
+                       options.record,
+                       WriteReplay(recordHeader, recorder.lines(),
+                                   autoplayer ? autoplayer->trace() : std::vector<std::string>{}))) {
+            error = *failure;
             std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
             status = 1;
         }

@@ -39,6 +39,8 @@ struct Replay {
     bool hasTrace = false;
 };
 
+// A replay file holds at most this much: its events are an input script's (8 MB) and its trace.
+constexpr std::size_t kMaxReplayBytes = std::size_t(16) << 20;
 // A replay runs at most this many frames past its last event (10 minutes at 60 frames a second).
 constexpr long long kMaxFramesAfterLastEvent = 36000;
 

@@ -1,20 +1,20 @@
 #include "engine/core/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+
+#include "engine/platform/Files.h"
 
 namespace engine::log {
 namespace {
-int g_file = -1;
+std::unique_ptr<files::AppendFile> g_file;
 std::string g_path;
 unsigned long g_rotateBytes = kDefaultRotateBytes;
-unsigned long g_fileBytes = 0;
+std::uint64_t g_sinceFailedRotation = 0;  // the size at a failed rotation: the next try waits a full file
 bool g_rotating = false;
 bool g_echo = true;
 Listener g_listener = nullptr;
@@ -32,54 +32,25 @@ const char* LevelName(Level level) {
     return "?";
 }
 
-// Never follows a symlink and never waits on a FIFO; only a regular file is taken.
-int OpenRegular(const std::string& path, std::string* error) {
-    const int fd = ::open(
-        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0) {
-        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (error) *error = path + " is not a regular file";
-        return -1;
-    }
-    g_fileBytes = static_cast<unsigned long>(info.st_size);
-    return fd;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
+// Files of the file layer: never a symlink followed, never a FIFO waited on; only a regular file is taken.
 void RotateIfFull(size_t nextLine) {
-    if (g_file < 0 || g_fileBytes == 0 || g_fileBytes + nextLine <= g_rotateBytes) return;
+    if (!g_file || g_file->size() <= g_sinceFailedRotation ||
+        g_file->size() - g_sinceFailedRotation + nextLine <= g_rotateBytes)
+        return;
     const std::string rotated = RotatedPath(g_path);
     // rename replaces a symlink at the old copy's name; it never writes through it.
     if (::rename(g_path.c_str(), rotated.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        g_fileBytes = 0;  // keep appending; try again after another full file
+        g_sinceFailedRotation = g_file->size();  // keep appending; try again after another full file
         g_rotating = true;
         Write(Level::Error, "Log: cannot rename " + g_path + " to " + rotated + ": " + reason);
         g_rotating = false;
         return;
     }
     std::string error;
-    const int fd = OpenRegular(g_path, &error);
-    ::close(g_file);
-    g_file = fd;
-    if (fd < 0) {
+    g_sinceFailedRotation = 0;
+    g_file = files::OpenUserFileForAppend(g_path, &error);
+    if (!g_file) {
         g_rotating = true;
         Write(Level::Error, "Log: " + error + "; the log file is closed");
         g_rotating = false;
@@ -97,7 +68,7 @@ std::string RotatedPath(const std::string& path) {
 
 void Write(Level level, std::string_view text) {
     if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-    if (g_file >= 0) {
+    if (g_file) {
         std::time_t now = std::time(nullptr);
         char stamp[32];
         std::tm local{};
@@ -110,24 +81,23 @@ void Write(Level level, std::string_view text) {
         line += text;
         line += '\n';
         if (!g_rotating) RotateIfFull(line.size());
-        if (g_file >= 0 && WriteAll(g_file, line)) g_fileBytes += line.size();
+        if (g_file) g_file->Append(line);
     }
     if (g_listener) g_listener(level, text, g_listenerUser);
 }
 
 bool OpenFile(const std::string& path, std::string* error, unsigned long rotateBytes) {
     CloseFile();
-    g_file = OpenRegular(path, error);
-    if (g_file < 0) return false;
+    g_file = files::OpenUserFileForAppend(path, error);
+    if (!g_file) return false;
     g_path = path;
     g_rotateBytes = rotateBytes;
     return true;
 }
 
 void CloseFile() {
-    if (g_file >= 0) ::close(g_file);
-    g_file = -1;
-    g_fileBytes = 0;
+    g_file.reset();
+    g_sinceFailedRotation = 0;
 }
 
 void SetEchoToStderr(bool echo) { g_echo = echo; }

@@ -54,8 +54,7 @@ std::string Resources::FindDefaultRoot(const std::string& executablePath) {
     std::error_code ec;
     const fs::path exe = fs::weakly_canonical(executablePath, ec);
     const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate :
-         {dir / "resources", dir.parent_path() / "share" / "tapway" / "resources"})
+    for (const fs::path& candidate : {dir / "resources", dir.parent_path() / "share" / "games" / "tapway"})
         if (fs::is_directory(candidate, ec)) return candidate.string();
     return (dir / "resources").string();
 }

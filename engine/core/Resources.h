@@ -24,6 +24,8 @@ class Resources {
     static files::ResourceBackend& Backend();
     // The folder set with SetRoot; empty when a backend was set instead or nothing was.
     static const std::string& Root();
+    // TAPWAY_RESOURCES, else "resources" beside the executable (a build tree), else
+    // ../share/games/tapway from its folder (an installed game).
     static std::string FindDefaultRoot(const std::string& executablePath);
     // How a resource's path reads in messages (a full path for the folder backend); empty for a path
     // that would leave the resources.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/SizedStream.h"
 
@@ -133,6 +135,24 @@ bool Inside(const std::string& real, const std::string& root) {
     return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
 }
 
+// A packager may replace the bundled fonts by links to the system's own copies: these folders are
+// the only places outside the resource folder that a resource may lead to.
+constexpr const char* kSystemFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+
+bool InSystemFontFolder(const std::string& real) {
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> out;
+        for (const char* folder : kSystemFontFolders) {
+            if (char* r = ::realpath(folder, nullptr)) {
+                out.emplace_back(r);
+                std::free(r);
+            }
+        }
+        return out;
+    }();
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return Inside(real, f); });
+}
+
 class DirectoryResources final : public ResourceBackend {
   public:
     explicit DirectoryResources(std::string root) : root_(std::move(root)) {
@@ -183,7 +203,7 @@ class DirectoryResources final : public ResourceBackend {
         }
         real = r;
         std::free(r);
-        if (!Inside(real, realRoot_) && realRoot_ != "/") {
+        if (!Inside(real, realRoot_) && realRoot_ != "/" && !InSystemFontFolder(real)) {
             if (error) *error = full + " leads out of the resource folder (to " + real + "): refused";
             return false;
         }
@@ -375,9 +395,20 @@ std::optional<std::string> WriteUserFileAtomically(const std::string& path, std:
     return std::nullopt;
 }
 
-std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+AppendFile::~AppendFile() { ::close(fd_); }
+
+bool AppendFile::Append(std::string_view text, std::string* error) {
+    if (!WriteAll(fd_, text)) {
+        if (error) *error = Reason(errno);
+        return false;
+    }
+    size_ += text.size();
+    return true;
+}
+
+std::unique_ptr<AppendFile> OpenUserFileForAppend(const std::string& path, std::string* error) {
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         if (error)
             *error = errno == ELOOP   ? "cannot open " + path + ": it is a symlink"
@@ -392,13 +423,7 @@ std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error) {
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* stream = ::fdopen(fd, "a");
-    if (!stream) {
-        if (error) *error = "cannot open " + path + ": " + Reason(errno);
-        return nullptr;
-    }
-    file.release();
-    return stream;
+    return std::make_unique<AppendFile>(file.release(), static_cast<std::uint64_t>(info.st_size));
 }
 
 bool MakeUserDirectory(const std::string& path, std::string* error) {

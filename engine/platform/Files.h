@@ -4,7 +4,9 @@
 // Resources are read by resource path ("Levels/World_01/Chapter_01.json": relative, no "..") from one
 // backend: a folder on disk (desktop), SDL_RWops (a phone's packaged assets) or memory (tests).
 // The folder backend resolves the real path and refuses one that leaves the folder (a symlink out),
-// opens without blocking (a FIFO never hangs) and refuses anything that is not a regular file.
+// unless it leads into the system's font folders (/usr/share/fonts, /usr/local/share/fonts), where a
+// packager links the fonts the system already has; it opens read-only without blocking (a FIFO never hangs)
+// and refuses anything that is not a regular file.
 //
 // User files (the save, the log, reports) are real files in the platform's data directory:
 //  - ReadUserFile opens without blocking, refuses anything but a regular file, reads at most `cap`
@@ -14,10 +16,11 @@
 //    target: a symlink at either name is never followed, a special file there is refused, and a crash
 //    leaves the old file whole.
 //  - OpenUserFileForAppend creates or opens with O_NOFOLLOW | O_NONBLOCK and refuses non-regular files.
+//  Every user file of the game (the save and its temporary files, the log, the analytics file, reports,
+//  replays, exports) is read and written through these.
 // Nothing here logs: every failure comes back as text for the caller to report.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,8 +132,26 @@ std::unique_ptr<Stream> OpenUserFile(const std::string& path, std::string* error
 std::optional<std::string> WriteUserFileAtomically(const std::string& path, std::string_view data,
                                                    unsigned mode = 0600);
 
-// For appending (a log): null with `error` set for a symlink, a non-regular file or a failed open.
-std::FILE* OpenUserFileForAppend(const std::string& path, std::string* error = nullptr);
+// A user file open for appending (a log): never a symlink, a FIFO or anything but a regular file.
+class AppendFile {
+  public:
+    explicit AppendFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+    // Writes all of `text` at the end; false with the reason in `error` (the file stays open).
+    bool Append(std::string_view text, std::string* error = nullptr);
+    // Bytes in the file: its size when opened and what was appended since.
+    std::uint64_t size() const { return size_; }
+
+  private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// Creates (mode 0600) or opens `path` for appending; null with `error` set for a symlink, a non-regular
+// file or a failed open.
+std::unique_ptr<AppendFile> OpenUserFileForAppend(const std::string& path, std::string* error = nullptr);
 
 // Creates the folder (and its parents) for user files with mode 0700; false with `error` set.
 bool MakeUserDirectory(const std::string& path, std::string* error = nullptr);

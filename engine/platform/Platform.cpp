@@ -125,38 +125,4 @@ void Platform::Quit() {
     if (Engine* e = Engine::TryGet()) e->Quit();
 }
 
-namespace files {
-std::optional<std::string> Read(const std::string& path, std::string* error) {
-    ReadResult file = ReadUserFile(path, kReadCap);
-    if (!file) {
-        if (error) *error = file.error;
-        return std::nullopt;
-    }
-    return std::move(file.data);
-}
-
-bool Write(const std::string& path, const std::string& data, std::string* error) {
-    if (auto failure = WriteUserFileAtomically(path, data)) {
-        if (error) *error = *failure;
-        return false;
-    }
-    return true;
-}
-
-bool Delete(const std::string& path, std::string* error) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) {
-        if (error) *error = "cannot delete '" + path + "': " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-}  // namespace files
-
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Application and device services: private data directory, files, reachability, web addresses,
+// Application and device services: private data directory, reachability, web addresses,
 // vibration, screen sleep, target frame rate, platform name and quitting.
 #include <cstddef>
 #include <functional>
@@ -53,16 +53,5 @@ class Platform : public Service {
     bool lastReachable_ = false;
     UrlOpener urlOpener_;
 };
-
-// Whole-file helpers over the file layer's user files (see Files.h).
-namespace files {
-inline constexpr std::size_t kReadCap = std::size_t(16) << 20;
-// A regular file of at most kReadCap bytes; a FIFO, device or folder is refused without blocking.
-std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
-// Atomic replace through a fresh temporary file; never follows a symlink.
-bool Write(const std::string& path, const std::string& data, std::string* error = nullptr);
-bool Delete(const std::string& path, std::string* error = nullptr);  // a missing file is not an error
-bool Exists(const std::string& path);
-}  // namespace files
 
 }  // namespace engine

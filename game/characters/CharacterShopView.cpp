@@ -238,7 +238,8 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
         Object& deselected = Panel(card, "Deselected", {0, 0}, {290, 420}, kCard);
         Object& selected = Panel(card, "Selected", {0, 0}, {290, 420}, colour::kGold);
         Panel(selected, "Inner", {0, 0}, {276, 406}, kCard);
-        Icon(selected, SpriteShape::Check, {105, 170}, 60, colour::kGold);
+        // Under the portrait, clear of the name whatever its length.
+        Icon(selected, SpriteShape::Check, {0, -177}, 50, colour::kGold);
         selected.SetActive(false);
         Image& hit = card.AddComponent<Image>();
         hit.color = {0, 0, 0, 0};
@@ -248,6 +249,9 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
         popup.allButtonsSelectedtates.emplace_back(selected);
         popup.allButtonsDeselectedStates.emplace_back(deselected);
     }
+    popup.pickFirstHint = &Caption(panel, "PickFirstHint", {0, -245}, {940, 70}, "characters.first.pick_hint",
+                                   40, colour::kSoft, false)
+                               .gameObject();
     Button& accept = ShopButton(panel, "ConfirmCharacterButton", {0, -380}, {520, 160}, colour::kGreen,
                                 "characters.first.confirm", 60, SpriteShape::Play);
     accept.interactable = false;  // until a character is picked

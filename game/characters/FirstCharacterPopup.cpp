@@ -39,6 +39,7 @@ void FirstCharacterPopup::ToggleButtonsAndSetSelectedIndex(int index) {
         allButtonsSelectedtates[size_t(index)]->SetActive(true);
     currentSelectedIndex = index;
     if (confirmCharacterButton) confirmCharacterButton->interactable = true;
+    if (pickFirstHint) pickFirstHint->SetActive(false);
 }
 
 void FirstCharacterPopup::AcceptAndUnlockCharacter() {

@@ -16,6 +16,7 @@ class FirstCharacterPopup : public engine::Behaviour<FirstCharacterPopup> {
     std::vector<engine::Ref<engine::Object>> allButtonsSelectedtates;
     std::vector<engine::Ref<engine::Object>> allButtonsDeselectedStates;
     engine::Ref<engine::ui::Button> confirmCharacterButton;
+    engine::Ref<engine::Object> pickFirstHint;  // says why the confirm button waits; gone at the first pick
     int32_t currentSelectedIndex = -1;
 
     void Awake() override;

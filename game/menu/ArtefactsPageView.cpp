@@ -17,8 +17,9 @@ ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
     auto& page = root.AddComponent<ArtefactsPageScript>();
 
     engine::Object& points = Panel(root, "Points", {0, 590}, {760, 110}, colour::kPanel);
-    Icon(points, SpriteShape::Trophy, {-300, 0}, 80, colour::kGold);
-    Text& pointsText = Label(points, "AchivPointsText", {40, 0}, {620, 100}, "", 56, colour::kWhite, true);
+    Icon(points, SpriteShape::Trophy, {-322, 0}, 80, colour::kGold);
+    // One line, clear of the trophy, even for the capped "+999999999".
+    Text& pointsText = Caption(points, "AchivPointsText", {40, 0}, {620, 100}, "", 48, colour::kWhite, true);
     page.achivPointsText = Localise(pointsText, "menu.artefact_points");
     Label(root, "FoundTitle", {0, 480}, {760, 60}, "menu.artefacts_found", 40, colour::kSoft, true);
     page.progressOverviewFillBar = FillBar(root, "ProgressOverview", {0, 420}, {760, 50}, colour::kGold);

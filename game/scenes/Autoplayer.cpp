@@ -400,9 +400,8 @@ bool Autoplayer::WriteReport() {
     }
     if (reportPath.empty() || written_) return true;
     if (reportFailed_) return false;
-    std::string error;
-    if (!engine::files::Write(reportPath, ReportJson(report_), &error)) {
-        engine::log::Error("Autoplay report not written: ", error);
+    if (const auto error = engine::files::WriteUserFileAtomically(reportPath, ReportJson(report_))) {
+        engine::log::Error("Autoplay report not written: ", *error);
         reportFailed_ = true;
         return false;
     }

@@ -51,6 +51,13 @@ void AnchorToBottom(RectTransform& rect, float height) {
     rect.anchoredPosition = {at.x, height + (rect.pivot.y - 0.5f) * rect.sizeDelta.y};
 }
 
+// Stretches a centred rect across its parent's width, keeping its margins to the sides as they are upright.
+void AcrossTheWidth(RectTransform& rect) {
+    rect.anchorMin.x = 0;
+    rect.anchorMax.x = 1;
+    rect.sizeDelta.x -= 1080;
+}
+
 // A horizontal pager on `parent`: a transparent rect that takes drags, clipping its screens.
 HorizontalScrollSnap& Pager(Object& parent, const std::string& name, Vec2 position, Vec2 size,
                             Object*& screens) {
@@ -308,9 +315,8 @@ void BuildMainPage(Object& canvas, MenuParts& parts) {
     AnchorToBottom(RectOf(*pager.nextButton), 130);
 }
 
-Button& LevelButton(Object& tab, int slot, SelectLevelPageScript& page) {
-    const Vec2 at{float(slot % 3 - 1) * 300, 405 - float(slot / 3) * 270};
-    Object& o = Box(tab, "Level", at, {250, 240});
+Button& LevelButton(Object& tab, SelectLevelPageScript& page) {
+    Object& o = Box(tab, "Level", {0, 0}, {250, 240});
     Image& frame = AddPanel(o, SpriteShape::RoundedRect, colour::kWhite);
     Button& button = o.AddComponent<Button>();
     button.targetGraphic = frame;
@@ -351,7 +357,17 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
 
     Object* screens = nullptr;
     HorizontalScrollSnap& pager = Pager(root, "LevelsScrollSnap", {0, -40}, {1080, 1180}, screens);
+    AcrossTheWidth(RectOf(pager.gameObject()));
     page.levelsPageScrollSnap = pager;
+    // Three levels a row upright, six in a landscape window.
+    Arrangement grid;
+    grid.kind = LayoutKind::Grid;
+    grid.columns = 3;
+    grid.cellWidth = 250;
+    grid.gap = 50;
+    grid.rowGap = 30;
+    Arrangement wide = grid;
+    wide.columns = 6;
     const int tabs = kMaxChapters * kMaxLevels / SelectLevelPageScript::kLevelsPerTab;
     for (int t = 0; t < tabs; ++t) {
         Object& tab = CreateUiObject("LevelsTab_" + std::to_string(t + 1), *screens);
@@ -359,11 +375,19 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
         script.SelectedChapter = t / 2 + 1;
         script.SelectedPage = t % 2 + 1;
         page.allLevelsTab.emplace_back(script);
-        for (int slot = 0; slot < SelectLevelPageScript::kLevelsPerTab; ++slot) LevelButton(tab, slot, page);
+        AddLayout(tab, grid, wide);
+        for (int slot = 0; slot < SelectLevelPageScript::kLevelsPerTab; ++slot) LevelButton(tab, page);
     }
+    // The arrows keep to the pager's ends.
     Object& arrows = Box(root, "PageArrows", {0, -40}, {1080, 100});
-    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, {-500, 0}, 72, colour::kGold).gameObject();
-    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, {500, 0}, 72, colour::kGold).gameObject();
+    AcrossTheWidth(RectOf(arrows));
+    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, {0, 0}, 72, colour::kGold).gameObject();
+    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, {0, 0}, 72, colour::kGold).gameObject();
+    for (int side = 0; side < 2; ++side) {
+        RectTransform& arrow = RectOf(*page.pageArrows[size_t(side)]);
+        arrow.anchorMin = arrow.anchorMax = {float(side), 0.5f};
+        arrow.anchoredPosition = {side == 0 ? 40.0f : -40.0f, 0};
+    }
 
     auto& indicators = Indicators(pager, root, {0, -690}, tabs, 40, 460);
     const Ref<SelectLevelPageScript> pageRef(page);

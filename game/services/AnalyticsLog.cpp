@@ -1,10 +1,5 @@
 #include "game/services/AnalyticsLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "game/core/DataManager.h"
 
 namespace tapway::ostrelKit {
@@ -22,36 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Appends without following a symlink or waiting on a FIFO; only a regular file is written.
+// Appends through the file layer: never through a symlink, never into a FIFO; only a regular file.
 bool AppendToFile(const fs::path& file, const std::string& text, std::string& error) {
-    const int fd = ::open(
-        file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = "not a regular file";
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    const auto out = engine::files::OpenUserFileForAppend(file.string(), &error);
+    return out && out->Append(text, &error);
 }
 
 }  // namespace

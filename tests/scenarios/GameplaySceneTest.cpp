@@ -64,9 +64,9 @@ TEST(GameplayScene, AutoplayGoesThroughThePortalIntoTheNextChapterAndReports) {
         << report.completed.back().level;
     EXPECT_EQ(world.store().ReturnLevelLockState(GlobalLevelIndex(1, 1, 0)), 1);
     EXPECT_GT(report.diamonds, 0);
-    const auto text = engine::files::Read(reportPath);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find("\"levelsCompleted\": 25"), std::string::npos);
+    const auto text = engine::files::ReadUserFile(reportPath, 1 << 20);
+    ASSERT_TRUE(text) << text.error;
+    EXPECT_NE(text.data.find("\"levelsCompleted\": 25"), std::string::npos);
 }
 
 }  // namespace

@@ -529,8 +529,10 @@ TEST(MainMenu, AdvertisementsUnlockWorld2AndTheOffersStayWhileAWorldIsLocked) {
     menu.RewardFor_World02_ADS();
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 3) << "stays at its maximum";
     world.Frames(2);
-    const auto log = engine::files::Read(world.platform().DataDirectory() + "/analytics.jsonl");
-    ASSERT_TRUE(log.has_value());
+    const auto read =
+        engine::files::ReadUserFile(world.platform().DataDirectory() + "/analytics.jsonl", 1 << 20);
+    ASSERT_TRUE(read) << read.error;
+    const std::string* log = &read.data;
     size_t sent = 0;
     for (size_t at = log->find("Reward from ad : World 2"); at != std::string::npos;
          at = log->find("Reward from ad : World 2", at + 1))
@@ -760,7 +762,9 @@ TEST(MainMenu, TheStartScreenShowsAnUnreadableSaveToo) {
         EXPECT_EQ(notices[0]->showing(), unreadable);
         std::string shownPath = notices[0]->path->text;
         std::erase(shownPath, '\n');
-        if (unreadable) EXPECT_EQ(shownPath, path);
+        if (unreadable) {
+            EXPECT_EQ(shownPath, path);
+        }
         std::filesystem::remove_all(path);
     }
 }

@@ -222,7 +222,8 @@ SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, 
     Object& strip = Panel(parent, "SoundToggle", {0, 0}, size, colour::kTrack);
     Arrangement row;
     row.kind = LayoutKind::Row;
-    row.padding = {40, 10, 10, 10};
+    // The far word keeps off the strip's edge in either reading direction.
+    row.padding = {40, 30, 10, 10};
     AddLayout(strip, row);
     Icon(strip, SpriteShape::SoundOn, {0, 0}, size.y * 0.6f, colour::kSoft);
     if (!title.empty()) {
@@ -233,6 +234,11 @@ SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, 
     }
     SoundSwitch out;
     out.on = &WordButton(strip, "SoundOnButton", {0, 0}, wordSize, onWord, fontSize);
+    // A bar between the words, so they never read as one phrase.
+    Object& divider = Slot(strip, "SoundDivider", {24, size.y * 0.5f});
+    Image& bar = Box(divider, "Bar", {0, 0}, {4, size.y * 0.5f}).AddComponent<Image>();
+    bar.color = {1, 1, 1, 0.18f};
+    bar.raycastTarget = false;
     out.off = &WordButton(strip, "SoundOffButton", {0, 0}, wordSize, offWord, fontSize);
     for (Button* b : {out.on, out.off}) FitsText(b->gameObject(), *b->GetComponent<Text>(), {30, 0});
     ApplyLayout(strip);

@@ -120,6 +120,49 @@ TEST(DirectoryBackend, ReadsStreamsAndRefusesWhatIsNotAFileInTheFolder) {
     }
 }
 
+// A packaged game links the system's fonts instead of shipping copies; only the font folders are open.
+TEST(DirectoryBackend, FollowsLinksIntoTheSystemFontFoldersOnly) {
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::is_regular_file(font)) GTEST_SKIP() << "needs fonts-dejavu-core";
+    TempDir dir("fontlinks");
+    fs::create_directories(dir / "res/fonts");
+    fs::create_symlink(font, dir / "res/fonts/DejaVuSans.ttf");
+    // Relative, as a package installs it, from two levels down.
+    fs::create_symlink(fs::relative(font, dir / "res/fonts"), dir / "res/fonts/Relative.ttf");
+    fs::create_symlink(font.parent_path(), dir / "res/dejavu");
+    fs::create_symlink("/usr/share/fonts/truetype", dir / "res/fonts/Folder.ttf");
+    fs::create_symlink("/usr/share/fonts/../../../etc/passwd", dir / "res/fonts/Climb.ttf");
+    fs::create_symlink("/etc/passwd", dir / "res/fonts/Passwd.ttf");
+    fs::create_symlink("/usr/share/fonts-evil/x.ttf", dir / "res/fonts/Prefix.ttf");
+    fs::create_symlink("/usr/share/fonts/truetype/no-such-font.ttf", dir / "res/fonts/Missing.ttf");
+
+    auto backend = files::DirectoryBackend(dir / "res");
+    const std::uintmax_t size = fs::file_size(font);
+    for (const char* path : {"fonts/DejaVuSans.ttf", "fonts/Relative.ttf", "dejavu/DejaVuSans.ttf"}) {
+        std::string error;
+        auto stream = backend->Open(path, &error);
+        ASSERT_TRUE(stream) << path << ": " << error;
+        EXPECT_EQ(stream->Size(), size) << path;
+        EXPECT_TRUE(backend->IsFile(path)) << path;
+    }
+    struct Refused {
+        const char* path;
+        const char* errorMentions;
+    } refused[] = {
+        {"fonts/Folder.ttf", "is a directory"},
+        {"fonts/Climb.ttf", "out of the resource folder"},
+        {"fonts/Passwd.ttf", "out of the resource folder"},
+        {"fonts/Prefix.ttf", "not found"},
+        {"fonts/Missing.ttf", "not found"},
+    };
+    for (const Refused& r : refused) {
+        std::string error;
+        EXPECT_FALSE(backend->Open(r.path, &error)) << r.path;
+        EXPECT_NE(error.find(r.errorMentions), std::string::npos) << r.path << ": " << error;
+        EXPECT_FALSE(backend->IsFile(r.path)) << r.path;
+    }
+}
+
 TEST(DirectoryBackend, StreamSeeksAndReadAllHonoursTheCap) {
     TempDir dir("seek");
     Put(dir / "data.bin", "0123456789");
@@ -313,15 +356,20 @@ TEST(UserFiles, AppendRefusesSymlinksAndSpecialFiles) {
     EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
     EXPECT_EQ(Slurp(outside / "victim.txt"), "precious");
 
-    std::FILE* log = files::OpenUserFileForAppend(dir / "game.log", &error);
+    auto log = files::OpenUserFileForAppend(dir / "game.log", &error);
     ASSERT_NE(log, nullptr) << error;
-    std::fputs("one\n", log);
-    std::fclose(log);
+    EXPECT_TRUE(log->Append("one\n", &error)) << error;
+    log.reset();
     log = files::OpenUserFileForAppend(dir / "game.log");
     ASSERT_NE(log, nullptr);
-    std::fputs("two\n", log);
-    std::fclose(log);
+    EXPECT_EQ(log->size(), 4u) << "the size it opened with";
+    EXPECT_TRUE(log->Append("two\n"));
+    EXPECT_EQ(log->size(), 8u);
+    log.reset();
     EXPECT_EQ(Slurp(dir / "game.log"), "one\ntwo\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "game.log").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(UserFiles, MakeUserDirectoryCreatesPrivateFolders) {

@@ -56,15 +56,6 @@ TEST(Platform, ReachabilityCanBeForcedAndDataDirectoryIsCreated) {
     EXPECT_TRUE(online.IsInternetReachable());
 }
 
-TEST(Platform, FilesReadWriteAndDeleteTwice) {
-    const std::string path = testing::TempDir() + "/tapway-file.txt";
-    ASSERT_TRUE(files::Write(path, "abc"));
-    EXPECT_EQ(files::Read(path).value_or(""), "abc");
-    EXPECT_TRUE(files::Delete(path));
-    EXPECT_TRUE(files::Delete(path));
-    EXPECT_FALSE(files::Read(path).has_value());
-}
-
 TEST(Resources, PathsStayInsideTheResourceFolder) {
     Resources::SetRoot(testing::TempDir());
     EXPECT_EQ(Resources::PathOf("../etc/passwd"), "");
@@ -166,21 +157,6 @@ TEST(Resources, WhatIsNotAFileIsRefusedByName) {
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
     }
     Resources::SetRoot({});
-}
-
-TEST(Files, ReadRefusesSpecialAndOversizedFilesWithoutBlocking) {
-    ScratchDir scratch;
-    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", scratch / "zero");
-    fs::create_directory(scratch / "folder");
-    WriteFile(scratch / "big", std::string(files::kReadCap + 1, 'x'));
-    WriteFile(scratch / "fits", "0 tap 1 2\n");
-    for (const char* name : {"fifo", "zero", "folder", "big"}) {
-        std::string error;
-        EXPECT_FALSE(files::Read(scratch / name, &error).has_value()) << name;
-        EXPECT_NE(error.find(scratch / name), std::string::npos) << error;
-    }
-    EXPECT_EQ(files::Read(scratch / "fits").value_or(""), "0 tap 1 2\n");
 }
 
 // Numbers a script may not hold: each is refused with its line named, never read past its range.

@@ -120,7 +120,7 @@ TEST_P(SaveGameNotRead, SpecialFilesAreRefusedAtOnceAndLeftInPlace) {
     if (kind == "too-large") {
         EXPECT_NE(loaded.error.find("larger than 1024 KB"), std::string::npos) << loaded.error;
     } else {
-        EXPECT_NE(loaded.error.find("not a regular file"), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(", not a file"), std::string::npos) << loaded.error;
     }
 }
 
