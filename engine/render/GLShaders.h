@@ -3,8 +3,9 @@
 namespace engine::shaders {
 
 // Our meshes are flat-shaded (each face has its own normal), so light worked out at the corners is the
-// light of every pixel; the fog is linear in the distance until it is clamped, so its factor is passed on
-// unclamped and clamped per pixel. The fragment shader is left with a multiply, an add and the fog's mix.
+// light of every pixel, and so is the material's colour times it plus the glow; the fog is linear in the
+// distance until it is clamped, so its factor is passed on unclamped and clamped per pixel. A pixel is left
+// with the picture's texel, one multiply-add and the fog's mix.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,28 +15,32 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPosition;
+uniform vec4 uColor;
 uniform int uUnlit;
+uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec2 uFogRange;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out float vFog;
-out float vHeight;
+out vec4 vShade;       // the material's colour under the light (before the picture)
+out vec2 vFogHeight;   // the fog factor, unclamped, and the height in the world
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vUv = aUv;
-    vColor = aColor;
-    vLight = vec3(1.0);
+    vec3 light = vec3(1.0);
     if (uUnlit == 0) {
         float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
-        vLight = uAmbient + uLightColor * diffuse;
+        light = uAmbient + uLightColor * diffuse;
     }
-    vFog = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
-    vHeight = world.y;
+    vec4 base = uColor * aColor;
+    vShade = vec4(base.rgb * light, base.a);
+#ifdef UNTEXTURED
+    vShade.rgb += uEmission;
+#endif
+    float fog = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
+    vFogHeight = vec2(fog, world.y);
 }
 )";
 
@@ -43,27 +48,24 @@ void main() {
 // is a good part of a software rasterizer's work per pixel).
 inline const char* kMeshFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in float vFog;
-in float vHeight;
+in vec4 vShade;
+in vec2 vFogHeight;
 uniform float uFloor;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uEmission;
 uniform int uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    if (vHeight < uFloor) discard;  // under the unseen ground
+    if (vFogHeight.y < uFloor) discard;  // under the unseen ground
 #ifdef UNTEXTURED
-    vec4 base = uColor * vColor;  // the plain white picture would multiply by exactly 1
+    vec4 color = vShade;  // the plain white picture would multiply by exactly 1
 #else
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = vec4(vShade.rgb * texel.rgb + uEmission, vShade.a * texel.a);
 #endif
-    vec3 color = base.rgb * vLight + uEmission;
-    if (uFog == 1) color = mix(uFogColor, color, clamp(vFog, 0.0, 1.0));
-    fragColor = vec4(color, base.a);
+    if (uFog == 1) color.rgb = mix(uFogColor, color.rgb, clamp(vFogHeight.x, 0.0, 1.0));
+    fragColor = color;
 }
 )";
 
