@@ -1,6 +1,8 @@
 #include "apps/tapway/Options.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace tapway {
 namespace {
@@ -39,6 +41,8 @@ bool ParseFixedDt(const std::string& text, double& out) {
 
 std::string UsageText() {
     return R"(Usage: tapway [options]
+
+Options that take a value accept it as the next argument or after "=": --frames 600, --frames=600.
 
   --help                 show this help and exit
   --version              show the version and exit
@@ -82,8 +86,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--name=value" is "--name value"; the value may be empty, which each option then refuses.
+        const std::size_t equals = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, equals);
+        std::optional<std::string> inlineValue;
+        if (equals != std::string::npos) inlineValue = args[i].substr(equals + 1);
         auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *std::exchange(inlineValue, std::nullopt);
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
@@ -196,6 +208,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else {
             return fail("unknown option '" + a + "'");
         }
+        if (inlineValue) return fail(a + " takes no value, not '" + args[i].substr(equals + 1) + "'");
     }
     if (o.headless && (!o.screenshot.empty() || o.screenshotEvery > 0))
         return fail("--headless draws nothing, so it cannot take screenshots; use --offscreen instead");

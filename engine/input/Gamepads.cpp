@@ -54,6 +54,14 @@ Key Gamepads::KeyOf(Uint8 button) {
             return Key::Back;
         case SDL_CONTROLLER_BUTTON_START:
             return Key::Pause;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
         default:
             return Key::Other;
     }

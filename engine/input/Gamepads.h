@@ -22,8 +22,8 @@ class Gamepads {
     void Close(SDL_JoystickID instance);
     int count() const { return int(pads_.size()); }
 
-    // The game key a controller button stands for: the south button taps, the east button goes back,
-    // Start pauses. Key::Other for the rest.
+    // The game key a controller button stands for: the south button taps or presses (Space), the east
+    // button goes back, Start pauses, the D-pad moves the focus as the arrows do. Key::Other for the rest.
     static Key KeyOf(Uint8 button);
 
   private:

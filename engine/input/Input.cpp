@@ -102,6 +102,10 @@ bool InputService::keyDown(Key key) const {
     return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+void InputService::ConsumeKeyDown(Key key) {
+    keysDown_.erase(std::remove(keysDown_.begin(), keysDown_.end(), key), keysDown_.end());
+}
+
 bool InputService::keyHeld(Key key) const {
     return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
 }
@@ -121,5 +125,6 @@ Touch Input::GetTouch(int index) {
     return Service()->touches()[size_t(index)];
 }
 bool Input::GetKeyDown(Key key) { return Service() && Service()->keyDown(key); }
+bool Input::GetTapDown() { return Service() && Service()->tapDown(); }
 
 }  // namespace engine

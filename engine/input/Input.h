@@ -19,7 +19,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Pause, Other };
+// Tab with Shift held is BackTab.
+enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Pause, Tab, BackTab, F11, Other };
 
 struct InputEvent {
     enum class Type {
@@ -65,6 +66,11 @@ class InputService : public Service {
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key key) const;
     bool keyHeld(Key key) const;
+    // A key press that a service has acted on (the UI's focus pressed a control): later readers no longer
+    // see it go down this frame.
+    void ConsumeKeyDown(Key key);
+    // A tap anywhere: the pointer went down, or the tap key (Space, a controller's south button) did.
+    bool tapDown() const { return pointerDown_ || keyDown(Key::Space); }
     const std::string& textEntered() const { return text_; }
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
@@ -102,6 +108,7 @@ struct Input {
     static Touch GetTouch(int index);
     static bool GetKeyDown(Key key);
     static bool GetBackKeyDown() { return GetKeyDown(Key::Back); }
+    static bool GetTapDown();
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<Key, const char*>, 10> kKeyNames{{{Key::Back, "back"},
+constexpr std::array<std::pair<Key, const char*>, 13> kKeyNames{{{Key::Back, "back"},
                                                                  {Key::Space, "space"},
                                                                  {Key::Return, "return"},
                                                                  {Key::Backspace, "backspace"},
@@ -23,7 +23,10 @@ constexpr std::array<std::pair<Key, const char*>, 10> kKeyNames{{{Key::Back, "ba
                                                                  {Key::Up, "up"},
                                                                  {Key::Down, "down"},
                                                                  {Key::F1, "f1"},
-                                                                 {Key::Pause, "pause"}}};
+                                                                 {Key::Pause, "pause"},
+                                                                 {Key::Tab, "tab"},
+                                                                 {Key::BackTab, "backtab"},
+                                                                 {Key::F11, "f11"}}};
 
 Key KeyNamed(const std::string& name) {
     for (const auto& [key, keyName] : kKeyNames)

@@ -20,6 +20,10 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return Key::Return;
+        case SDLK_TAB:
+            return (SDL_GetModState() & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_F11:
+            return Key::F11;
         case SDLK_BACKSPACE:
             return Key::Backspace;
         case SDLK_LEFT:
@@ -69,9 +73,13 @@ void SdlInput::PressKey(Key key, bool down, InputService* input) {
     InputEvent ev{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
     ev.key = key;
     input->Queue(ev);
-    // Keyboard or controller play on a desktop: Space also taps the middle of the screen.
-    if (key == Key::Space && down)
-        input->QueueTap({float(drawableWidth_) * 0.5f, float(drawableHeight_) * 0.5f});
+}
+
+void SdlInput::SetAway(bool minimised, bool background, Engine& engine) {
+    const bool wasAway = away();
+    minimised_ = minimised;
+    background_ = background;
+    if (away() != wasAway) engine.NotifyPause(away());
 }
 
 void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
@@ -86,19 +94,34 @@ void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
             break;
         // The window's own focus events come as well; each notification is sent once.
         case SDL_APP_WILLENTERBACKGROUND:
-            engine.NotifyPause(true);
+            SetAway(minimised_, true, engine);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            engine.NotifyPause(false);
+            SetAway(minimised_, false, engine);
             break;
         case SDL_MOUSEWHEEL:
             queue({T::Wheel, {0, float(e.wheel.y)}});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                engine.NotifyFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                engine.NotifyFocus(true);
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine.NotifyFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.NotifyFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetAway(true, background_, engine);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetAway(false, background_, engine);
+                    break;
+                default:
+                    break;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -21,6 +22,10 @@
 #include "engine/render/Screenshot.h"
 
 namespace engine {
+
+namespace {
+constexpr int kAwayFrameRate = 15;
+}  // namespace
 
 struct GLRenderer::Backend {
     VideoOptions options;
@@ -34,6 +39,7 @@ struct GLRenderer::Backend {
     Engine* engine = nullptr;
     int targetFrameRate = 60;
     long long frames = 0;
+    long long awayFrames = 0;  // frames not drawn because the window was away
     unsigned long long texturesLost = 0;
     FrameStats stats;
     DrawLists drawLists;
@@ -175,6 +181,7 @@ void GLRenderer::BeginFrame() {
 
 void GLRenderer::Render() {
     Backend& b = *b_;
+    if (b.display->events().away()) return;
     b.Sizes();
     b.stats = {};
     Camera* camera = Camera::main();
@@ -243,6 +250,15 @@ void GLRenderer::DrawCovered(const OverlayCover& cover) {
 
 void GLRenderer::EndFrame() {
     Backend& b = *b_;
+    if (b.display->events().away()) {
+        // Nothing is shown: nothing is drawn, and the loop idles instead of spinning without a swap.
+        b.overlays.clear();
+        b.awayFrames++;
+        b.damage.Forget();
+        b.frameReady = false;
+        b.display->Pace(kAwayFrameRate);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, b.target());
     glViewport(0, 0, b.width, b.height);
     const OverlayCover cover = FindOverlayCover(b.overlays, b.width, b.height);

@@ -22,6 +22,10 @@ class Selectable : public Component, public PointerHandler {
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
+    // Reached by the keyboard and controller focus; a control with a key of its own (pause) opts out.
+    bool navigable = true;
+    // The control the focus goes to first when a screen shows (the screen's main action).
+    bool takesFirstFocus = false;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // the graphic on the same object when left empty
 
@@ -49,6 +53,8 @@ class Selectable : public Component, public PointerHandler {
         : Component(o),
           PointerHandler(),
           interactable(o.interactable),
+          navigable(o.navigable),
+          takesFirstFocus(o.takesFirstFocus),
           colors(o.colors),
           targetGraphic(o.targetGraphic) {}
 

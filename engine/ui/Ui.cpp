@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiService.h"
 
@@ -10,7 +11,9 @@ UiService& InstallUi(Engine& engine) {
     // The runner goes first, so a frame's tween step is drawn in that same frame.
     if (!engine.GetService<TweenRunner>()) engine.AddService<TweenRunner>(engine);
     if (UiService* ui = engine.GetService<UiService>()) return *ui;
-    return engine.AddService<UiService>(engine);
+    UiService& ui = engine.AddService<UiService>(engine);
+    engine.AddService<FocusNavigator>(engine);
+    return ui;
 }
 
 Canvas& CreateCanvas(const std::string& name, int sortingOrder) {

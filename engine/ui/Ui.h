@@ -16,7 +16,8 @@ namespace engine::ui {
 class TweenRunner;
 class UiService;
 
-// Adds the tween runner and the UI service; call after adding the input service and the renderer.
+// Adds the tween runner, the UI service and the keyboard focus; call after adding the input service and
+// the renderer.
 UiService& InstallUi(Engine& engine);
 
 // A root canvas object in the current scene.

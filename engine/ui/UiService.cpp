@@ -263,6 +263,12 @@ void UiService::PointerMove(Vec2 p) {
     if (pointer_.dragging) SendPointerEvent(*drag, PointerEventKind::Drag, e);
 }
 
+void UiService::TapAt(Vec2 p) {
+    if (pointer_.pressed) return;
+    PointerDown(p);
+    PointerUp(p);
+}
+
 void UiService::PointerUp(Vec2 p) {
     if (!pointer_.pressed) return;
     if (p != pointer_.position) PointerMove(p);

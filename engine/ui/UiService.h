@@ -61,6 +61,8 @@ class UiService : public Service {
     bool IsPointerOverGameObject() const;
     // Topmost raycast target at a screen point, or null.
     Object* Raycast(Vec2 screenPoint) const;
+    // A finger's tap at a screen point (press and release), handled at once; nothing while a pointer is down.
+    void TapAt(Vec2 screenPoint);
 
     // Root canvases in drawing order (sort order, then creation order).
     std::vector<Canvas*> Canvases() const;

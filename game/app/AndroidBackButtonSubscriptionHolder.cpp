@@ -25,7 +25,10 @@ void AndroidBackButtonSubscriptionHolder::UnsubscribeOnBackButton() {
 }
 
 void AndroidBackButtonSubscriptionHolder::ExecuteBackAction() {
-    if (!currentSubscribedAction.usable()) return;
+    if (!currentSubscribedAction.usable()) {
+        if (idleBackAction.usable()) BackAction(idleBackAction).action();
+        return;
+    }
     // Run a copy: the action may subscribe a new one while it runs.
     BackAction running = currentSubscribedAction;
     running.action();

@@ -12,6 +12,9 @@ class AndroidBackButtonSubscriptionHolder
   public:
     BackAction currentSubscribedAction;
     BackAction pendingSubscribedAction;
+    // What back means when no screen in front has set an action (a running level pauses); it is never
+    // released by a press, and it plays no click of its own.
+    BackAction idleBackAction;
 
     void SubscribeOnBackButton(BackAction eventSubscribing) {
         currentSubscribedAction = std::move(eventSubscribing);

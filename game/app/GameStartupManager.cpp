@@ -21,7 +21,7 @@ engine::Routine GameStartupManager::ShowLogoAtEndOfFirstFrame() {
 }
 
 void GameStartupManager::Update() {
-    if (!engine::Input::GetMouseButtonDown(0) || !allowUserToSkip) return;
+    if (!engine::Input::GetTapDown() || !allowUserToSkip) return;
     if (objToDeactivate) objToDeactivate->SetActive(false);
     if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadScene(sceneStringToLoad);
     allowUserToSkip = false;

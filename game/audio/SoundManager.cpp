@@ -104,8 +104,28 @@ void SoundManager::SetMusicVolume(float newVolume) {
     currentMusicVolume = newVolume;
 }
 
+void SoundManager::OnApplicationFocus(bool hasFocus) { HoldMusic(!hasFocus, paused_); }
+void SoundManager::OnApplicationPause(bool paused) { HoldMusic(unfocused_, paused); }
+
+void SoundManager::HoldMusic(bool unfocused, bool paused) {
+    unfocused_ = unfocused;
+    paused_ = paused;
+    const bool hold = unfocused_ || paused_;
+    if (hold == musicHeld_) return;
+    musicHeld_ = hold;
+    engine::AudioSource* source = gameMusicSource.get();
+    if (!source) return;
+    if (hold) {
+        heldPlaying_ = source->isPlaying();
+        if (heldPlaying_) source->Pause();
+    } else if (heldPlaying_) {
+        source->UnPause();
+    }
+}
+
 void SoundManager::Update() {
-    if (!SoundIsOn() || !musicIsPlaying) return;
+    // A held track does not count towards its rotation.
+    if (!SoundIsOn() || !musicIsPlaying || musicHeld_) return;
     // Real time: a paused game keeps its music turning.
     musicDurationCounter += engine::Time::unscaledDeltaTime();
     if (musicDurationCounter > musicDuration) {

@@ -66,12 +66,20 @@ class SoundManager : public engine::Behaviour<SoundManager>,
 
     void Awake() override;
     void Update() override;
+    // The music holds while the window is out of focus, minimised or in the background, and goes on
+    // where it was when the window is back.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    bool musicHeld() const { return musicHeld_; }
 
     // The record's sound switch; on when there is no progress store.
     static bool SoundIsOn();
 
   private:
     void StartCurrentTrack();
+    void HoldMusic(bool unfocused, bool paused);
+
+    bool unfocused_ = false, paused_ = false, musicHeld_ = false, heldPlaying_ = false;
 };
 
 }  // namespace tapway

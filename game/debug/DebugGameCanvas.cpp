@@ -62,6 +62,8 @@ void DebugGameCanvas::Awake() {
                 PlayClickSound();
             });
     };
+    // The tester's corner button stays out of the keyboard focus: Space is the tap while a level runs.
+    if (debugButton) debugButton->navigable = false;
     if (debugButton)
         debugButton->onClick.AddListener([self] {
             if (self) self->TogglePanelAndButtonDebug(true);

@@ -6,7 +6,7 @@ namespace tapway {
 
 void TapControlArea::Update() {
     engine::InputService* input = engine::Input::Service();
-    if (!input || !input->pointerDown()) return;
+    if (!input || !input->tapDown()) return;
     ++presses_;
     // Entries may be added or removed by what they run.
     const std::vector<Entry> entries = triggers;

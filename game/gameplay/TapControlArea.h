@@ -1,5 +1,5 @@
 #pragma once
-// The full-screen tap area: every pointer press runs each of its pointer-down entries.
+// The full-screen tap area: every pointer press (or the tap key) runs each of its pointer-down entries.
 #include <functional>
 #include <vector>
 

@@ -112,6 +112,7 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     RectOf(tapArea).FillParent();
     tapArea.AddComponent<Image>().color = {0, 0, 0, 0};
     screen.tapToPlayButton = tapArea.AddComponent<Button>();
+    screen.tapToPlayButton->takesFirstFocus = true;
     Text& tap =
         Label(root, "TapToPlayText", {0, -120}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
     AddTextOutline(tap, 5);
@@ -153,6 +154,8 @@ void BuildPauseButton(Object& canvas, GameplayScreens& out) {
     Button& pause =
         MakeButton(canvas, "PauseButton", {-430, 580}, {150, 150}, colour::kHud, SpriteShape::Pause, "");
     pause.gameObject().AddComponent<OnMouseHoverObject>();
+    // The pause and back keys reach it; Space stays the tap while a level runs.
+    pause.navigable = false;
     pause.gameObject().SetActive(false);
     out.pauseButton = pause;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -354,35 +355,34 @@ void Autoplayer::Finish(bool completedAll) {
 void Autoplayer::OnApplicationQuit() { WriteReport(); }
 
 std::string Autoplayer::ReportJson(const Report& r) {
-    std::ostringstream out;
-    auto levels = [&](const std::vector<LevelResult>& list, bool withStars) {
-        out << "[";
-        for (size_t i = 0; i < list.size(); ++i) {
-            const LevelResult& l = list[i];
-            out << (i ? ", " : "") << "{\"world\": " << l.world + 1 << ", \"chapter\": " << l.chapter + 1
-                << ", \"level\": " << l.level + 1;
-            if (withStars) out << ", \"stars\": " << l.stars;
-            out << "}";
+    using Json = nlohmann::ordered_json;
+    auto levels = [](const std::vector<LevelResult>& list, bool withStars) {
+        Json out = Json::array();
+        for (const LevelResult& l : list) {
+            Json level{{"world", l.world + 1}, {"chapter", l.chapter + 1}, {"level", l.level + 1}};
+            if (withStars) level["stars"] = l.stars;
+            out.push_back(std::move(level));
         }
-        out << "]";
+        return out;
     };
-    out << "{\n  \"finished\": " << (r.finished ? "true" : "false")
-        << ",\n  \"chaptersCompleted\": " << r.chaptersCompleted
-        << ",\n  \"levelsCompleted\": " << r.completed.size() << ",\n  \"levelsFailed\": " << r.failed.size()
-        << ",\n  \"revives\": " << r.revives << ",\n  \"diamonds\": " << r.diamonds
-        << ",\n  \"artefactFound\": " << (r.artefactsFound.empty() ? "false" : "true")
-        << ",\n  \"artefactsFound\": [";
-    for (size_t i = 0; i < r.artefactsFound.size(); ++i) out << (i ? ", " : "") << r.artefactsFound[i] + 1;
-    out << "],\n  \"frames\": " << r.frames;
-    char seconds[96];
-    std::snprintf(seconds, sizeof seconds, ",\n  \"gameSeconds\": %.3f,\n  \"wallSeconds\": %.3f",
-                  r.gameSeconds, r.wallSeconds);
-    out << seconds << ",\n  \"completed\": ";
-    levels(r.completed, true);
-    out << ",\n  \"failed\": ";
-    levels(r.failed, false);
-    out << "\n}\n";
-    return out.str();
+    // Milliseconds are all a reader of the report compares.
+    auto seconds = [](double s) { return std::round(s * 1000.0) / 1000.0; };
+    Json artefacts = Json::array();
+    for (int a : r.artefactsFound) artefacts.push_back(a + 1);
+    const Json report{{"finished", r.finished},
+                      {"chaptersCompleted", r.chaptersCompleted},
+                      {"levelsCompleted", r.completed.size()},
+                      {"levelsFailed", r.failed.size()},
+                      {"revives", r.revives},
+                      {"diamonds", r.diamonds},
+                      {"artefactFound", !r.artefactsFound.empty()},
+                      {"artefactsFound", std::move(artefacts)},
+                      {"frames", r.frames},
+                      {"gameSeconds", seconds(r.gameSeconds)},
+                      {"wallSeconds", seconds(r.wallSeconds)},
+                      {"completed", levels(r.completed, true)},
+                      {"failed", levels(r.failed, false)}};
+    return report.dump(2) + "\n";
 }
 
 bool Autoplayer::WriteReport() {

@@ -428,6 +428,7 @@ void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
                                                colour::kRose, SpriteShape::Count, "menu.legal_decline", 52);
     terms.acceptLegalTermsButton = MakeButton(panel, "AcceptButton", {215, -440}, {390, 180}, colour::kGreen,
                                               SpriteShape::Count, "menu.legal_accept", 52);
+    terms.acceptLegalTermsButton->takesFirstFocus = true;
     manager.legalTermsCanvasObject = root;
 }
 

@@ -24,7 +24,7 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::Update() {
-    if (!allowCountingChats || !engine::Input::GetMouseButtonDown(0)) return;
+    if (!allowCountingChats || !engine::Input::GetTapDown()) return;
     if (engine::Time::frameCount() <= countingSince_) return;
     chatIndex += 1;
     if (chatIndex == int(allChatBoxes.size())) {

@@ -9,7 +9,7 @@ namespace tapway {
 void TutorialTapScript::OnEnable() { shownFrame_ = engine::Time::frameCount(); }
 
 void TutorialTapScript::Update() {
-    if (engine::Time::frameCount() <= shownFrame_ || !engine::Input::GetMouseButtonDown(0)) return;
+    if (engine::Time::frameCount() <= shownFrame_ || !engine::Input::GetTapDown()) return;
     if (PlayerController* player = PlayerController::Instance()) {
         player->PlayerPlayState(true);
         player->RequestNextMove(true);

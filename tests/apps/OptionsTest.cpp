@@ -64,6 +64,65 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o->runs, 0);
 }
 
+// "--name=value" reads as "--name value" for every option that takes values.
+TEST(Options, AValueAfterAnEqualsSignIsTheNextArgument) {
+    const std::vector<std::string> spaced = {"--frames",
+                                             "600",
+                                             "--fixed-dt",
+                                             "0.02",
+                                             "--seed",
+                                             "7",
+                                             "--window",
+                                             "640x480",
+                                             "--msaa",
+                                             "4",
+                                             "--language",
+                                             "fa",
+                                             "--data-dir",
+                                             "d",
+                                             "--world",
+                                             "2",
+                                             "--chapter",
+                                             "3",
+                                             "--level",
+                                             "4",
+                                             "--screenshot",
+                                             "a=b.png",
+                                             "--screenshot-every",
+                                             "5",
+                                             "shots",
+                                             "--input-script",
+                                             "s.txt"};
+    const std::vector<std::string> joined = {
+        "--frames=600",         "--fixed-dt=0.02",      "--seed=7",  "--window=640x480",    "--msaa=4",
+        "--language=fa",        "--data-dir=d",         "--world=2", "--chapter=3",         "--level=4",
+        "--screenshot=a=b.png", "--screenshot-every=5", "shots",     "--input-script=s.txt"};
+    std::string error;
+    const auto a = ParseOptions(spaced, &error);
+    ASSERT_TRUE(a) << error;
+    const auto b = ParseOptions(joined, &error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->frames, 600);
+    EXPECT_EQ(b->screenshot, "a=b.png");
+    EXPECT_EQ(b->screenshotDir, "shots");
+    EXPECT_EQ(a->frames, b->frames);
+    EXPECT_EQ(a->fixedDt, b->fixedDt);
+    EXPECT_EQ(a->seed, b->seed);
+    EXPECT_EQ(a->windowWidth, b->windowWidth);
+    EXPECT_EQ(a->windowHeight, b->windowHeight);
+    EXPECT_EQ(a->msaaSamples, b->msaaSamples);
+    EXPECT_EQ(a->dataDir, b->dataDir);
+    EXPECT_EQ(a->world, b->world);
+    EXPECT_EQ(a->chapter, b->chapter);
+    EXPECT_EQ(a->level, b->level);
+    EXPECT_EQ(a->screenshotEvery, b->screenshotEvery);
+    EXPECT_EQ(a->inputScript, b->inputScript);
+    EXPECT_EQ(a->language, b->language);
+    // A value of its own may start with dashes once it follows the equals sign.
+    const auto c = ParseOptions({"--autoplay", "--autoplay-timing=-50:40"}, &error);
+    ASSERT_TRUE(c) << error;
+}
+
 TEST(Options, BadCommandLinesNameTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -128,6 +187,17 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--autoplay-timing", "100:80"}, "need --autoplay"},
         {{"--runs", "2"}, "need --autoplay"},
         {{"--autoplay", "--runs", "0"}, "--runs"},
+        // The same rules after an equals sign, and flags take no value.
+        {{"--frames="}, "--frames"},
+        {{"--frames=+5"}, "--frames"},
+        {{"--frames= 5"}, "--frames"},
+        {{"--world=01"}, "1 to 3"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--screenshot-every=5"}, "directory"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--frobnicate=3"}, "--frobnicate"},
+        {{"-h=1"}, "-h=1"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +166,44 @@ TEST(TutorialScene, APressInTheFrameOfAStopDoesNotSkipIt) {
     press();
     EXPECT_EQ(t.world().player().CurrentDirection, ArrowDir::Right);
     EXPECT_EQ(t.manager()->chatIndex, 5);
+}
+
+// Between the tutorial's stops the runner runs on by itself: ordinary taps turn and jump nothing; only
+// the prompted tap at a stop moves it.
+TEST(TutorialScene, OrdinaryTapsMakeNoMoveWhileTheTutorialRuns) {
+    Tutorial t;
+    ASSERT_TRUE(t.WaitFor([&] { return t.chatShown(); }, 1));
+    for (int i = 0; i < 4; ++i) t.Tap();  // boxes 1 to 3, then the start
+    ASSERT_TRUE(t.WaitFor([&] { return t.running(); }, 4));
+    PlayerController& player = t.world().player();
+    // Taps every fifth of a second until `stopped` holds; none may change the heading or jump.
+    auto tapUntil = [&](const std::function<bool()>& stopped, ArrowDir heading, const char* stretch) {
+        SCOPED_TRACE(stretch);
+        int taps = 0;
+        for (int i = 0; i < 60 && !stopped(); ++i, ++taps) {
+            t.Tap();
+            t.world().Frames(10);
+            if (stopped()) break;
+            ASSERT_EQ(player.CurrentDirection, heading) << "tap " << taps + 1 << " turned the runner";
+            ASSERT_FALSE(player.isJumping()) << "tap " << taps + 1 << " made it jump";
+            ASSERT_GT(t.world().position().y, 0.5f) << "the run goes on, on the road";
+        }
+        EXPECT_GT(taps, 0) << "the stretch was long enough to tap on";
+        ASSERT_TRUE(stopped());
+    };
+    tapUntil([&] { return t.chatShown(); }, ArrowDir::Forward, "up to the first turn");
+    t.Tap();  // box 5: the prompt
+    ASSERT_TRUE(t.promptShown());
+    t.Tap();
+    ASSERT_EQ(player.CurrentDirection, ArrowDir::Right) << "the prompted tap turns";
+    tapUntil([&] { return t.promptShown(); }, ArrowDir::Right, "up to the turn back");
+    t.Tap();
+    ASSERT_EQ(player.CurrentDirection, ArrowDir::Forward);
+    tapUntil([&] { return t.chatShown(); }, ArrowDir::Forward, "up to the jump");
+    t.Tap();
+    ASSERT_TRUE(t.promptShown());
+    t.Tap();
+    EXPECT_TRUE(player.isJumping()) << "the prompted tap jumps";
 }
 
 struct NoTutorialCase {

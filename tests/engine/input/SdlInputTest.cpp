@@ -131,28 +131,32 @@ TEST_F(SdlInputTest, FirstFingerDrivesThePointerAndEveryFingerIsATouch) {
     EXPECT_FALSE(input.pointerUp());
 }
 
-TEST_F(SdlInputTest, KeysMapToTheGameKeysAndSpaceAlsoTapsTheCentre) {
+TEST_F(SdlInputTest, KeysMapToTheGameKeysAndNoneIsATap) {
     struct Case {
         SDL_Keycode sdl;
         Key key;
-    } cases[] = {{SDLK_ESCAPE, Key::Back},   {SDLK_AC_BACK, Key::Back},
-                 {SDLK_RETURN, Key::Return}, {SDLK_BACKSPACE, Key::Backspace},
-                 {SDLK_LEFT, Key::Left},     {SDLK_F1, Key::F1},
+    } cases[] = {{SDLK_ESCAPE, Key::Back},
+                 {SDLK_AC_BACK, Key::Back},
+                 {SDLK_RETURN, Key::Return},
+                 {SDLK_SPACE, Key::Space},
+                 {SDLK_BACKSPACE, Key::Backspace},
+                 {SDLK_LEFT, Key::Left},
+                 {SDLK_DOWN, Key::Down},
+                 {SDLK_TAB, Key::Tab},
+                 {SDLK_F1, Key::F1},
+                 {SDLK_F11, Key::F11},
                  {SDLK_a, Key::Other}};
     for (const Case& c : cases) {
         Feed({KeyEvent(SDL_KEYDOWN, c.sdl)});
         EXPECT_TRUE(input.keyDown(c.key)) << SDL_GetKeyName(c.sdl);
+        // Space taps only where the game takes it as one; the focus presses controls by key.
         EXPECT_FALSE(input.pointerDown());
         Feed({KeyEvent(SDL_KEYUP, c.sdl)});
         EXPECT_FALSE(input.keyHeld(c.key));
     }
     Feed({KeyEvent(SDL_KEYDOWN, SDLK_SPACE)});
-    EXPECT_TRUE(input.keyDown(Key::Space));
-    EXPECT_TRUE(input.pointerDown());
-    EXPECT_EQ(input.pointerPosition(), Vec2(100, 200));
-    Feed({KeyEvent(SDL_KEYDOWN, SDLK_SPACE, true)});  // auto-repeat neither presses nor taps
-    EXPECT_TRUE(input.pointerUp());
-    EXPECT_FALSE(input.pointerDown());
+    EXPECT_TRUE(input.tapDown());
+    Feed({KeyEvent(SDL_KEYDOWN, SDLK_SPACE, true)});  // auto-repeat is no new press
     EXPECT_FALSE(input.keyDown(Key::Space));
 }
 
@@ -163,11 +167,14 @@ SDL_Event Pad(Uint32 type, Uint8 button) {
     return e;
 }
 
-TEST_F(SdlInputTest, ControllerButtonsAreTheGameKeysAndTheSouthButtonTaps) {
+TEST_F(SdlInputTest, ControllerButtonsAreTheGameKeys) {
     struct Case {
         Uint8 button;
         Key key;
-    } cases[] = {{SDL_CONTROLLER_BUTTON_B, Key::Back}, {SDL_CONTROLLER_BUTTON_START, Key::Pause}};
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::Space},         {SDL_CONTROLLER_BUTTON_B, Key::Back},
+                 {SDL_CONTROLLER_BUTTON_START, Key::Pause},     {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+                 {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right}};
     for (const Case& c : cases) {
         Feed({Pad(SDL_CONTROLLERBUTTONDOWN, c.button)});
         EXPECT_TRUE(input.keyDown(c.key)) << int(c.button);
@@ -175,13 +182,7 @@ TEST_F(SdlInputTest, ControllerButtonsAreTheGameKeysAndTheSouthButtonTaps) {
         Feed({Pad(SDL_CONTROLLERBUTTONUP, c.button)});
         EXPECT_FALSE(input.keyHeld(c.key));
     }
-    Feed({Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
-    EXPECT_TRUE(input.keyDown(Key::Space));
-    EXPECT_TRUE(input.pointerDown());
-    EXPECT_EQ(input.pointerPosition(), Vec2(100, 200));
-    Feed({Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)});
     Feed({Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});  // not one of ours
-    EXPECT_FALSE(input.pointerDown());
     EXPECT_FALSE(input.keyDown(Key::Other));
     Feed({KeyEvent(SDL_KEYDOWN, SDLK_p)});
     EXPECT_TRUE(input.keyDown(Key::Pause)) << "P pauses on a keyboard";
@@ -217,6 +218,72 @@ TEST_F(SdlInputTest, FocusBackgroundAndQuitReachTheEngine) {
     EXPECT_FALSE(engine.quitRequested());
     sdl.Handle(Simple(SDL_QUIT), nullptr, engine);
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(SdlInputTest, AWindowAwayIsOnePauseHoweverManyWaysItWent) {
+    Notes& notes = engine.CreateObject("notes").AddComponent<Notes>();
+    // Minimised, then sent to the background, then restored while still there: away until both end.
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED), Simple(SDL_APP_WILLENTERBACKGROUND)});
+    EXPECT_TRUE(sdl.away());
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_TRUE(sdl.away());
+    Feed({Simple(SDL_APP_DIDENTERFOREGROUND)});
+    EXPECT_FALSE(sdl.away());
+    Feed({Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN), Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED),
+          Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_FALSE(sdl.away());
+    EXPECT_EQ(notes.seen, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A controller made by SDL itself (its virtual joystick) sends its presses through SDL's own controller
+// events to the game's keys: the device path a plugged-in pad takes.
+TEST(SdlInputDevice, AVirtualControllersButtonsArriveAsTheGameKeys) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    Engine engine;
+    InputService input;
+    SdlInput sdl;
+    ASSERT_TRUE(sdl.StartGamepads());
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    input.AddSource([&](InputService& in) { sdl.Pump(&in, engine); });
+    input.BeginFrame();
+    EXPECT_EQ(sdl.gamepads().count(), 1) << "announced and opened as a game controller";
+
+    struct Case {
+        SDL_GameControllerButton button;
+        Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+                 {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+                 {SDL_CONTROLLER_BUTTON_A, Key::Space},
+                 {SDL_CONTROLLER_BUTTON_B, Key::Back},
+                 {SDL_CONTROLLER_BUTTON_START, Key::Pause}};
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+        SDL_JoystickUpdate();
+        input.BeginFrame();
+        EXPECT_TRUE(input.keyDown(c.key)) << SDL_GameControllerGetStringForButton(c.button);
+        SDL_JoystickSetVirtualButton(joystick, c.button, 0);
+        SDL_JoystickUpdate();
+        input.BeginFrame();
+        EXPECT_FALSE(input.keyHeld(c.key));
+    }
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    input.BeginFrame();
+    EXPECT_EQ(sdl.gamepads().count(), 0) << "unplugged";
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

@@ -117,6 +117,27 @@ TEST_F(GLRendererTest, RedBoxInTheMiddleOfABlueBackground) {
     EXPECT_TRUE(Near(img.At(157, 237), {0, 0, 255}));
 }
 
+TEST_F(GLRendererTest, AMinimisedWindowIsNotDrawnUntilItIsBack) {
+    Start();
+    MakeCamera({0, 0, 1, 1});
+    Cube({0, 0, 0}, {1, 0, 0, 1});
+    engine.Frame();
+    ASSERT_EQ(renderer->framesRendered(), 1);
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    for (int i = 0; i < 3; ++i) engine.Frame();
+    EXPECT_EQ(renderer->framesRendered(), 1) << "nothing is drawn while minimised";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    const Image img = Shot();
+    EXPECT_EQ(renderer->framesRendered(), 2);
+    EXPECT_TRUE(Near(img.At(80, 120), {255, 0, 0}));
+}
+
 TEST_F(GLRendererTest, WorldIsDrawnLeftHandedWithXOnTheRight) {
     Start();
     MakeCamera({0, 0, 0, 1});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/gameplay/GameplayAnalytics.h"
 #include "game/gameplay/JewelPickupScript.h"
 #include "game/gameplay/PlayerController.h"
@@ -58,12 +60,22 @@ TEST(AutoplayReport, SummarisesTheRun) {
     r.gameSeconds = 10;
     r.wallSeconds = 0.5;
     r.finished = true;
-    const std::string json = Autoplayer::ReportJson(r);
-    for (const char* part :
-         {"\"levelsCompleted\": 2", "\"levelsFailed\": 1", "\"diamonds\": 42", "\"artefactFound\": true",
-          "\"artefactsFound\": [5]", "\"frames\": 600", "\"gameSeconds\": 10.000",
-          "{\"world\": 1, \"chapter\": 1, \"level\": 2, \"stars\": 2}", "\"finished\": true"})
-        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    const std::string text = Autoplayer::ReportJson(r);
+    const auto json = nlohmann::json::parse(text);
+    EXPECT_EQ(json.at("levelsCompleted"), 2) << text;
+    EXPECT_EQ(json.at("levelsFailed"), 1);
+    EXPECT_EQ(json.at("diamonds"), 42);
+    EXPECT_EQ(json.at("artefactFound"), true);
+    EXPECT_EQ(json.at("artefactsFound"), nlohmann::json::array({5}));
+    EXPECT_EQ(json.at("frames"), 600);
+    EXPECT_DOUBLE_EQ(json.at("gameSeconds").get<double>(), 10.0);
+    EXPECT_EQ(json.at("finished"), true);
+    // Levels counted from 1, the completed ones with their stars, the lost runs without.
+    EXPECT_EQ(json.at("completed").at(1),
+              (nlohmann::json{{"world", 1}, {"chapter", 1}, {"level", 2}, {"stars", 2}}));
+    EXPECT_EQ(json.at("failed").at(0), (nlohmann::json{{"world", 1}, {"chapter", 1}, {"level", 2}}));
+    // The replay check compares reports line by line with the wall-clock time left out.
+    EXPECT_NE(text.find("\n  \"wallSeconds\": 0.5,\n"), std::string::npos) << text;
 }
 
 }  // namespace
