@@ -125,10 +125,11 @@ TEST(MenuBehaviour, FiveAdvertisementsBuyWorldThreeWhileWorldTwoStaysLocked) {
     EXPECT_TRUE(menu.worldSectionsAds[0]->activeSelf());
     EXPECT_EQ(world.store().CurrentGlobalData.World_02_ADS_Complete, 0);
     world.Frames(2);
-    const auto log = engine::files::Read(world.platform().DataDirectory() + "/analytics.jsonl");
-    ASSERT_TRUE(log.has_value());
-    EXPECT_EQ(Count(*log, "Reward from ad : World 3"), 1u);
-    EXPECT_EQ(Count(*log, "Reward from ad : World 2"), 0u);
+    const auto log =
+        engine::files::ReadUserFile(world.platform().DataDirectory() + "/analytics.jsonl", 1 << 20);
+    ASSERT_TRUE(log) << log.error;
+    EXPECT_EQ(Count(log.data, "Reward from ad : World 3"), 1u);
+    EXPECT_EQ(Count(log.data, "Reward from ad : World 2"), 0u);
 
     // Bought for good: a restart of the menu keeps world 3 open.
     world.LoadMenu();

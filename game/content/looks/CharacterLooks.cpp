@@ -100,9 +100,11 @@ engine::MeshPtr BodyMesh(const CharacterDesign& d, int index) {
         parts.push_back(P(em::RoundedBox(0.1f), head, Vec3(0.32f), d.skin));
     else
         parts.push_back(P(em::Sphere(), head, Vec3(0.34f), d.skin));
+    // Flat and a little low on the face: a round eye poked out past the crown the camera sees from behind.
     const Vec4 eye{0.08f, 0.08f, 0.1f, 1};
-    parts.push_back(P(em::Sphere(), head + Vec3{-0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
-    parts.push_back(P(em::Sphere(), head + Vec3{0.07f, 0.03f, 0.15f}, Vec3(0.06f), eye));
+    const Vec3 eyeSize{0.06f, 0.065f, 0.04f};
+    parts.push_back(P(em::Sphere(), head + Vec3{-0.07f, -0.015f, 0.145f}, eyeSize, eye));
+    parts.push_back(P(em::Sphere(), head + Vec3{0.07f, -0.015f, 0.145f}, eyeSize, eye));
     switch (d.headgear) {
         case 1:
             parts.push_back(P(em::Cylinder(), head + Vec3{0, 0.25f, 0}, {0.03f, 0.2f, 0.03f}, d.limbs));
