@@ -164,9 +164,14 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "GamePaused");
     Backdrop(root, colour::kDim);
     Object& panel = Panel(root, "Panel", {0, 0}, {820, 640}, colour::kPanel);
-    Label(panel, "Title", {0, 170}, {760, 140}, "pause.title", 104, colour::kWhite, true);
-    out.resumeButton = MakeButton(panel, "ResumeButton", {0, -110}, {560, 170}, colour::kGreen,
+    Arrangement column;
+    column.padding = {0, 0, 80, 125};
+    AddLayout(panel, column);
+    Label(panel, "Title", {0, 0}, {760, 140}, "pause.title", 104, colour::kWhite, true);
+    Spacer(panel);
+    out.resumeButton = MakeButton(panel, "ResumeButton", {0, 0}, {560, 170}, colour::kGreen,
                                   SpriteShape::Play, "pause.resume", 56);
+    ApplyLayout(panel);
     out.gamePausedObj = root;
 }
 

@@ -15,14 +15,7 @@ using namespace widgets;
 
 namespace {
 
-// Two buttons side by side, sharing the row by what their labels need.
-Object& ButtonPair(Object& panel, const std::string& name) {
-    Arrangement row;
-    row.kind = LayoutKind::Row;
-    row.gap = 20;
-    return Group(panel, name, row, std::nullopt, {0, 150});
-}
-
+// A button that shares its row with its neighbour by what their labels need.
 Button& Shared(Button& button) {
     ItemSpec& spec = ItemOf(button.gameObject()).portrait;
     spec.size = {0, 150};
@@ -52,12 +45,12 @@ void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
     out.slowPlayerButtons.emplace_back(slow);
 
     const Vec2 small{410, 150};
-    Object& first = ButtonPair(panel, "MenuAndRate");
+    Object& first = ButtonRow(panel, "MenuAndRate", 150, 20);
     failed.menuButton = Shared(
         MakeButton(first, "MenuButton", {0, 0}, small, colour::kSlate, SpriteShape::Home, "failed.menu", 40));
     failed.rateUsButton = Shared(MakeButton(first, "RateUsButton", {0, 0}, small, colour::kGold,
                                             SpriteShape::Star, "failed.rate_us", 40));
-    Object& second = ButtonPair(panel, "Pages");
+    Object& second = ButtonRow(panel, "Pages", 150, 20);
     failed.artefactsButton = Shared(MakeButton(second, "ArtefactsButton", {0, 0}, small, colour::kViolet,
                                                SpriteShape::Trophy, "common.artefacts", 38));
     failed.characterButton = Shared(MakeButton(second, "CharactersButton", {0, 0}, small, colour::kBlue,

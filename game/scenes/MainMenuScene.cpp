@@ -194,13 +194,26 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
 }
 
 void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
-    Text& title = Label(screen, "WorldTitle", {0, 690}, {1000, 120}, "", 96, colour::kGold, true);
+    // Upright: the title, the card and the progress with its offer in one column. In a landscape window
+    // the three stand side by side, the card in the middle.
+    Arrangement column;
+    column.padding = {0, 0, 30, 0};
+    column.gap = 32;
+    column.align = 0;
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.gap = 120;
+    AddLayout(screen, column, row);
+    Arrangement stack;
+    stack.align = 0;
+    Object& header = Group(screen, "Header", stack, std::nullopt, {1000, 190});
+    Text& title = Label(header, "WorldTitle", {0, 0}, {1000, 120}, "", 96, colour::kGold, true);
     Localise(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
-    Label(screen, "WorldName", {0, 590}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
+    Label(header, "WorldName", {0, 0}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
           colour::kSoft, true);
 
     const Vec2 cardSize{900, 860};
-    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 90}, cardSize,
+    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 0}, cardSize,
                                 looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
     // The picture above, the badge on the card's own strip below it.
     DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
@@ -217,15 +230,20 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     look.whenLocked = lockedLook;
     manager.allWorldButtons.emplace_back(button);
 
-    Text& chapter = Label(screen, "ChapterText", {0, -410}, {900, 80}, "", 60, colour::kWhite, true);
+    Arrangement footerStack = stack;
+    footerStack.gap = 20;
+    Object& footer = Group(screen, "Footer", footerStack, std::nullopt, {900, 300});
+    Text& chapter = Label(footer, "ChapterText", {0, 0}, {900, 80}, "", 60, colour::kWhite, true);
     manager.allChapterTexts.emplace_back(Localise(chapter, "menu.chapter_progress"));
 
     if (world == 0) {
-        Label(screen, "Hint", {0, -560}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
+        Gap(footer, 50);
+        Label(footer, "Hint", {0, 0}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
         return;
     }
-    // The regular panel, and the panel that offers the world for rewarded advertisements.
-    Object& regular = Box(screen, "WorldSection", {0, -570}, {900, 200});
+    // The regular panel, and the panel that offers the world for rewarded advertisements, in one place.
+    Object& section = Slot(footer, "Sections", {900, 200});
+    Object& regular = Box(section, "WorldSection", {0, 0}, {900, 200});
     Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
     Localise(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
     Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, "menu.world_hint", 44, colour::kSoft);
@@ -236,7 +254,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     manager.worldSections.emplace_back(regular);
 
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
-    Object& offer = Panel(screen, "WorldSectionAds", {0, -570}, {900, 200}, colour::kPanel);
+    Object& offer = Panel(section, "WorldSectionAds", {0, 0}, {900, 200}, colour::kPanel);
     Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
     Localise(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
     Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
@@ -399,36 +417,52 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     NavigationButtons(pager, root, -840, 330, {320, 150});
 }
 
+// A popup's panel: its rows stack from `top` down, the last row (its choice) kept `bottom` from the foot.
+Object& PopupPanel(Object& root, Vec2 size, float top, float bottom, float gap) {
+    Object& panel = Panel(root, "Panel", {0, 0}, size, kPopupPanel);
+    Arrangement column;
+    column.padding = {0, 0, top, bottom};
+    column.gap = gap;
+    AddLayout(panel, column);
+    return panel;
+}
+
 void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "ResetGameDataPopup");
     Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, 0}, {920, 760}, kPopupPanel);
-    Label(panel, "Title", {0, 250}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
-    Label(panel, "Body", {0, 60}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
+    Object& panel = PopupPanel(root, {920, 760}, 70, 65, 20);
+    Label(panel, "Title", {0, 0}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
+    Label(panel, "Body", {0, 0}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
+    Spacer(panel);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
-    popup.declineButton = MakeButton(panel, "DeclineButton", {-215, -230}, {390, 170}, colour::kSlate,
+    Object& choice = ButtonRow(panel, "Choice", 170, 40);
+    popup.declineButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 170}, colour::kSlate,
                                      SpriteShape::ArrowLeft, "menu.reset_keep", 48);
-    popup.confirmButton = MakeButton(panel, "ConfirmButton", {215, -230}, {390, 170}, colour::kRose,
+    popup.confirmButton = MakeButton(choice, "ConfirmButton", {0, 0}, {390, 170}, colour::kRose,
                                      SpriteShape::Retry, "menu.reset_confirm", 48);
+    ApplyLayout(panel);
     manager.resetDataPopupObject = root;
 }
 
 void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "LegalTermsPanel");
     Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
-    Object& panel = Panel(root, "Panel", {0, 0}, {940, 1280}, kPopupPanel);
-    Label(panel, "Title", {0, 520}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
-    Label(panel, "Body", {0, 280}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
+    Object& panel = PopupPanel(root, {940, 1280}, 60, 110, 20);
+    Label(panel, "Title", {0, 0}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
+    Label(panel, "Body", {0, 0}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
     auto& terms = root.AddComponent<LegalTermsPanelScript>();
-    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 20}, {760, 150}, colour::kSlate,
+    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 0}, {760, 150}, colour::kSlate,
                                             SpriteShape::Check, "menu.privacy_policy", 46);
-    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, -160}, {760, 150},
+    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, 0}, {760, 150},
                                              colour::kSlate, SpriteShape::Check, "menu.terms_of_service", 46);
-    terms.declineLegalTermsButton = MakeButton(panel, "DeclineButton", {-215, -440}, {390, 180},
-                                               colour::kRose, SpriteShape::Count, "menu.legal_decline", 52);
-    terms.acceptLegalTermsButton = MakeButton(panel, "AcceptButton", {215, -440}, {390, 180}, colour::kGreen,
+    Spacer(panel);
+    Object& choice = ButtonRow(panel, "Choice", 180, 40);
+    terms.declineLegalTermsButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 180}, colour::kRose,
+                                               SpriteShape::Count, "menu.legal_decline", 52);
+    terms.acceptLegalTermsButton = MakeButton(choice, "AcceptButton", {0, 0}, {390, 180}, colour::kGreen,
                                               SpriteShape::Count, "menu.legal_accept", 52);
     terms.acceptLegalTermsButton->takesFirstFocus = true;
+    ApplyLayout(panel);
     manager.legalTermsCanvasObject = root;
 }
 

@@ -192,6 +192,13 @@ Object& Group(Object& parent, const std::string& name, const Arrangement& portra
     return o;
 }
 
+Object& ButtonRow(Object& parent, const std::string& name, float height, float gap) {
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.gap = gap;
+    return Group(parent, name, row, std::nullopt, {0, height});
+}
+
 Object& TopBar(Object& page, float height, float inset, float sideInset) {
     Object& bar = CreateUiObject("TopBar", page);
     RectTransform& rt = RectOf(bar);

@@ -96,6 +96,8 @@ Object& Gap(Object& parent, float length);
 // A container child: a column, row or grid of its own, stretched across its parent unless `size` is given.
 Object& Group(Object& parent, const std::string& name, const engine::ui::Arrangement& portrait,
               const std::optional<engine::ui::Arrangement>& landscape = std::nullopt, Vec2 size = {0, 0});
+// A row of buttons `height` high, `gap` apart, as wide as its parent's column lets it be.
+Object& ButtonRow(Object& parent, const std::string& name, float height, float gap);
 // A strip anchored across the top of `page`, `height` high and `inset` below its top edge, holding a row.
 Object& TopBar(Object& page, float height, float inset, float sideInset);
 // The box a label, caption or button label was made in (what a container places).
