@@ -19,7 +19,8 @@ seconds() {  # threads size msaa frames -> "wall cpu" seconds
     /usr/bin/time -f '%e %U %S' -o "$data/time" env ${1:+LP_NUM_THREADS=$1} "$game" --offscreen --autoplay \
         --world 1 --chapter 1 --level 1 --window "$2" --msaa "$3" --frames "$4" --data-dir "$data/$RANDOM" \
         >/dev/null 2>&1
-    awk '{print $1, $2 + $3}' "$data/time"
+    # An autoplay stopped by --frames exits with 1, which time reports on a line of its own first.
+    tail -n 1 "$data/time" | awk '{print $1, $2 + $3}'
 }
 
 printf '%-9s %-10s %-5s %10s %8s %14s\n' threads size msaa "ms/frame" fps "cpu ms/frame"
