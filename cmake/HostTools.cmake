@@ -1,15 +1,15 @@
 # The generators the build runs (level catalogues, sounds). A native build runs its own; a cross build
 # cannot run what it builds, so it imports them from a native build of the same sources:
-#   cmake -S . -B build/native && cmake --build build/native --target tapway-levelgen tapway-synth
+#   cmake -S . -B build/native && cmake --build build/native --target tapway-levelgen tapway-synth tapway-icon
 #   cmake -S . -B build/phone -DCMAKE_TOOLCHAIN_FILE=... -DTAPWAY_HOST_TOOLS=build/native/TapwayHostTools.cmake
 set(TAPWAY_HOST_TOOLS "" CACHE FILEPATH
     "TapwayHostTools.cmake of a native build: its generators are run when cross-compiling")
-set(_tapway_host_tools tapway-levelgen tapway-synth)
+set(_tapway_host_tools tapway-levelgen tapway-synth tapway-icon)
 
 if(CMAKE_CROSSCOMPILING)
   if(NOT TAPWAY_HOST_TOOLS)
     message(FATAL_ERROR "Cross-compiling needs the generators of a native build: configure one, build its "
-                        "tapway-levelgen and tapway-synth, and pass -DTAPWAY_HOST_TOOLS=<native build>/TapwayHostTools.cmake")
+                        "tapway-levelgen, tapway-synth and tapway-icon, and pass -DTAPWAY_HOST_TOOLS=<native build>/TapwayHostTools.cmake")
   endif()
   include(${TAPWAY_HOST_TOOLS})
   foreach(tool ${_tapway_host_tools})

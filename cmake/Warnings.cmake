@@ -1,6 +1,7 @@
 # Our own targets get warnings; third-party headers come in as SYSTEM.
 function(tapway_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+                                           -Wno-missing-field-initializers)
   # GCC 12 at -O2 falsely reports an overlapping memcpy inside the standard library's
   # "text" + std::string; the expressions are correct, so that one check is off for that compiler.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, for playing or for developing:
 #   scripts/install-deps.sh play   what building and running the game needs (./play.sh)
-#   scripts/install-deps.sh test   that, plus the tests, benchmarks, fuzzing and packaging (./test.sh)
+#   scripts/install-deps.sh web    what building the browser version needs (./web.sh)
+#   scripts/install-deps.sh test   all of it, plus the tests, benchmarks, fuzzing, packaging and the
+#                                  browser that tests the web version (./test.sh)
 set -euo pipefail
 
 # Building the game and its resources.
@@ -24,12 +26,16 @@ TEST=(
   desktop-file-utils appstream dpkg-dev file lintian man-db
   ccache
 )
+# The browser version: Emscripten, the tools that unpack Debian's sources, a compiler cache, and the
+# browser its test drives (npm's playwright-core drives it; it downloads no browser of its own).
+WEB=(emscripten dpkg-dev ccache nodejs chromium)
 
 case "${1:-test}" in
   play) PACKAGES=("${BUILD[@]}" "${RUN[@]}") ;;
-  test) PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}") ;;
+  web) PACKAGES=("${BUILD[@]}" "${WEB[@]}") ;;
+  test) PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${WEB[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [play|test]" >&2
+    echo "usage: scripts/install-deps.sh [play|web|test]" >&2
     exit 2
     ;;
 esac
@@ -55,5 +61,6 @@ else
   exit 1
 fi
 
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+APT=(apt-get -o DPkg::Lock::Timeout=600)
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "${APT[@]}" update -q
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -1,8 +1,11 @@
 #pragma once
-// Every program answers --help (usage on stdout) and --version alike, both with exit status 0.
+// Every program answers --help (usage on stdout) and --version alike, both with exit status 0, and reads
+// "--name=value" as "--name value".
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/BuildSettings.h"
 
@@ -25,6 +28,18 @@ inline std::optional<int> AnswerInfoOption(int argc, char** argv, std::string_vi
         }
     }
     return std::nullopt;
+}
+
+// The arguments after the program's name, each "--name=value" given as "--name" and "value".
+inline std::vector<std::string> ToolArguments(int argc, char** argv) {
+    std::vector<std::string> out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        out.push_back(arg.substr(0, equals));
+        if (equals != std::string::npos) out.push_back(arg.substr(equals + 1));
+    }
+    return out;
 }
 
 }  // namespace tapway

@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     if (const auto status = tapway::AnswerInfoOption(argc, argv, "tapway-icon", kUsage)) return *status;
     std::string out;
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    const std::vector<std::string> args = tapway::ToolArguments(argc, argv);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         int size = 0;
-        if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
+        if (arg == "--out" && i + 1 < args.size()) {
+            out = args[++i];
         } else if (ParseSize(arg, size)) {
             sizes.push_back(size);
         } else {

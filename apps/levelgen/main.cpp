@@ -54,12 +54,13 @@ int Check(const std::string& path) {
 int main(int argc, char** argv) {
     if (const auto status = tapway::AnswerInfoOption(argc, argv, "tapway-levelgen", kUsage)) return *status;
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else if (arg == "--check" && i + 1 < argc)
-            return Check(argv[++i]);
+    const std::vector<std::string> args = tapway::ToolArguments(argc, argv);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else if (arg == "--check" && i + 1 < args.size())
+            return Check(args[++i]);
         else
             return Usage();
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/common/ToolInfo.h"
 #include "game/content/sounds/SoundSet.h"
@@ -15,10 +16,11 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
     if (const auto status = tapway::AnswerInfoOption(argc, argv, "tapway-synth", kUsage)) return *status;
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
+    const std::vector<std::string> args = tapway::ToolArguments(argc, argv);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--out" && i + 1 < args.size()) {
+            out = args[++i];
         } else {
             std::fputs(kUsage.data(), stderr);
             return 2;

@@ -14,8 +14,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
+#include "apps/tapway/DesktopSettings.h"
 #include "apps/tapway/Replay.h"
+#include "apps/tapway/StartupFailure.h"
 #include "apps/tapway/demo/DemoOverlay.h"
 #include "apps/tapway/demo/DemoScene.h"
 #include "apps/tapway/demo/DemoVisuals.h"
@@ -25,7 +29,9 @@
 #include "engine/core/Resources.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
@@ -208,23 +214,45 @@ bool PrepareReplay(const Options& given, ReplaySetup& setup) {
 
 }  // namespace
 
-int RunApp(const Options& given, const char* executablePath) {
-    using namespace engine;
+namespace {
+
+// Everything a run holds, on the heap: where the host calls the frames (a browser), the run outlives
+// the call that started it.
+struct AppRun {
     ReplaySetup replay;
-    const bool replaying = !given.replay.empty();
-    if (replaying && !PrepareReplay(given, replay)) return 1;
-    const Options& options = replaying ? replay.options : given;
-    const bool recording = !options.record.empty();
-    InstallQuitSignals();
-    // Held until the process ends (it outlives the engine): one game at a time writes a folder's save,
-    // log and analytics.
+    std::string replayFile;
+    bool replaying = false;
+    bool recording = false;
+    Options options;
+    // Held until the run ends (it outlives the engine): one game at a time writes a folder's save, log
+    // and analytics.
     DataFolderLock folderLock;
+    std::unique_ptr<engine::Engine> engine;
+    ReplayRecorder recorder;
+    ReplayHeader recordHeader;
+    demo::DemoReport demoReport;
+    engine::Ref<Autoplayer> autoplayer;
+};
+
+// Sets the run up; an exit status when it cannot start, nothing when its frames can run.
+std::optional<int> StartApp(AppRun& run, const Options& given, const char* executablePath) {
+    using namespace engine;
+    ReplaySetup& replay = run.replay;
+    const bool replaying = run.replaying = !given.replay.empty();
+    run.replayFile = given.replay;
+    if (replaying && !PrepareReplay(given, replay)) return 1;
+    run.options = replaying ? replay.options : given;
+    const Options& options = run.options;
+    const bool recording = run.recording = !options.record.empty();
+    InstallQuitSignals();
+    DataFolderLock& folderLock = run.folderLock;
     EngineConfig config;
     // A recording runs on a fixed frame time too, so that its replay is the same run.
     config.simulatedClock = options.headless || options.offscreen || options.fixedDtGiven || recording;
     config.frameTime = options.fixedDt;
     config.seed = options.seed;
-    Engine engine(config);
+    run.engine = std::make_unique<Engine>(config);
+    Engine& engine = *run.engine;
 
     Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(ExecutablePath(executablePath))
                                                  : options.resources);
@@ -241,6 +269,7 @@ int RunApp(const Options& given, const char* executablePath) {
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
+    const StartupFailure failure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
     engine.AddService<QuitOnSignal>();
     if (!platform.DataDirectory().empty()) {
         std::string lockMessage;
@@ -248,10 +277,8 @@ int RunApp(const Options& given, const char* executablePath) {
             case DataFolderLock::Result::Locked:
                 break;
             case DataFolderLock::Result::HeldByAnother:
-                std::fprintf(
-                    stderr,
-                    "tapway: %s; close it first, or give this one its own folder with --data-dir DIR\n",
-                    lockMessage.c_str());
+                failure.Report(lockMessage +
+                               "; close it first, or give this one its own folder with --data-dir DIR");
                 return 1;
             case DataFolderLock::Result::Failed:
                 // Playing unlocked would let a second game save over this one's progress.
@@ -267,8 +294,8 @@ int RunApp(const Options& given, const char* executablePath) {
     }
 
     InputService& input = engine.AddService<InputService>();
-    ReplayRecorder recorder;
-    ReplayHeader recordHeader;
+    ReplayRecorder& recorder = run.recorder;
+    ReplayHeader& recordHeader = run.recordHeader;
     if (recording) {
         recordHeader.gameVersion = std::string(settings::Version());
         recordHeader.fixedDt = options.fixedDt;
@@ -298,7 +325,17 @@ int RunApp(const Options& given, const char* executablePath) {
     video.offscreen = options.offscreen;
     video.width = options.windowWidth;
     video.height = options.windowHeight;
-    video.fullscreen = options.fullscreen;
+    // A window left in full screen opens in full screen again; --fullscreen asks for it this once.
+    const std::string settingsPath = platform.DataDirectory().empty()
+                                         ? std::string()
+                                         : platform.DataDirectory() + "/" + kDesktopSettingsFileName;
+    DesktopSettings desktop;
+    if (platformOptions.hasDisplay && !settingsPath.empty()) {
+        std::vector<std::string> notes;
+        desktop = LoadDesktopSettings(settingsPath, &notes);
+        for (const std::string& note : notes) log::Warning("Settings: ", note);
+    }
+    video.fullscreen = options.fullscreen || desktop.fullscreen;
     video.vsync = options.vsync;
     video.msaaSamples = options.msaaSamples;
     // A window's frames are gone once shown: the one asked for at the end is drawn where it stays.
@@ -312,16 +349,22 @@ int RunApp(const Options& given, const char* executablePath) {
     }
     std::string videoError;
     if (!StartVideo(engine, video, &videoError)) {
-        std::fprintf(stderr, "tapway: cannot open a window: %s\n", videoError.c_str());
+        failure.Report("cannot open a window: " + videoError);
         return 1;
     }
+    if (auto* window = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+        window && !settingsPath.empty())
+        window->SetFullscreenListener([settingsPath](bool fullscreen) {
+            if (auto error = SaveDesktopSettings(settingsPath, {fullscreen}))
+                log::Warning("Settings not kept: ", *error);
+        });
     AudioBackendOptions audio;
     audio.kind = options.headless ? AudioBackendKind::Silent : AudioBackendKind::OpenAL;
     engine.AddService<AudioService>(audio);
     ui::InstallUi(engine);
 
-    demo::DemoReport demoReport;
-    Ref<Autoplayer> autoplayer;
+    demo::DemoReport& demoReport = run.demoReport;
+    Ref<Autoplayer>& autoplayer = run.autoplayer;
     demo::RegisterDemoScene(engine, demoReport, [](const demo::DemoParts& parts) {
         demo::AddDemoVisuals(*parts.road, *parts.runner, *parts.gate);
         demo::AddDemoOverlay();
@@ -368,12 +411,23 @@ int RunApp(const Options& given, const char* executablePath) {
         launch.timingSeed = options.seed;
         autoplayer = fromMenu ? StartMainMenu(engine, launch) : StartGameplay(engine, launch);
     } else {
+        if (options.adviseTaps) AddTapAdvisor(engine);
         engine.scenes().LoadScene(kStartupSceneName);
         // Built now, not at the end of an empty first frame: that frame would only show black.
         engine.scenes().EndFrame();
     }
 
-    const long long frames = engine.Run(options.frames);
+    return std::nullopt;
+}
+
+// After the last frame: the quit notification, the replay, the report's verdict and the screenshot.
+int FinishApp(AppRun& run, long long frames) {
+    using namespace engine;
+    Engine& engine = *run.engine;
+    const Options& options = run.options;
+    const bool recording = run.recording;
+    ReplayHeader& recordHeader = run.recordHeader;
+    const Ref<Autoplayer>& autoplayer = run.autoplayer;
     engine.NotifyQuit();
 
     int status = 0;
@@ -385,7 +439,7 @@ int RunApp(const Options& given, const char* executablePath) {
             status = 1;
         } else if (const auto failure = files::WriteUserFileAtomically(
                        options.record,
-                       WriteReplay(recordHeader, recorder.lines(),
+                       WriteReplay(recordHeader, run.recorder.lines(),
                                    autoplayer ? autoplayer->trace() : std::vector<std::string>{}))) {
             error = *failure;
             std::fprintf(stderr, "tapway: replay not written: %s\n", error.c_str());
@@ -393,9 +447,9 @@ int RunApp(const Options& given, const char* executablePath) {
         }
     }
     // A replay that does not do what its recording did fails, naming the first frame where it parts.
-    if (replaying && replay.hasTrace && autoplayer) {
-        if (const auto parted = CompareTraces(replay.trace, autoplayer->trace(), frames)) {
-            std::fprintf(stderr, "tapway: replay '%s': %s\n", given.replay.c_str(), parted->c_str());
+    if (run.replaying && run.replay.hasTrace && autoplayer) {
+        if (const auto parted = CompareTraces(run.replay.trace, autoplayer->trace(), frames)) {
+            std::fprintf(stderr, "tapway: replay '%s': %s\n", run.replayFile.c_str(), parted->c_str());
             status = 1;
         }
     }
@@ -415,10 +469,24 @@ int RunApp(const Options& given, const char* executablePath) {
 
     if (options.headless && options.demo) {
         std::printf("tapway: %lld frames, %.2f s of game time\n", frames, engine.clock().time());
-        for (const auto& e : demoReport.events) std::printf("  %s\n", e.c_str());
+        for (const auto& e : run.demoReport.events) std::printf("  %s\n", e.c_str());
     }
     log::CloseFile();
     return status;
+}
+
+}  // namespace
+
+int RunApp(const Options& given, const char* executablePath) {
+    auto run = std::make_unique<AppRun>();
+    if (const auto status = StartApp(*run, given, executablePath)) return *status;
+    auto status = std::make_shared<int>(0);
+    AppRun* running = run.release();
+    engine::host::RunFrames(*running->engine, running->options.frames, [running, status](long long frames) {
+        *status = FinishApp(*running, frames);
+        delete running;
+    });
+    return *status;
 }
 
 }  // namespace tapway

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Decimal.h"
+
 namespace tapway {
 namespace {
 // Plain decimal digits: no sign, space, leading zero or other base.
@@ -28,7 +30,7 @@ bool ParseDouble(const std::string& text, double min, double max, double& out) {
         if (i != dot && (text[i] < '0' || text[i] > '9')) return false;
     double v = 0;
     const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+        engine::decimal::Read(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size() || !(v >= min && v <= max)) return false;
     out = v;
     return true;
@@ -65,6 +67,8 @@ Options that take a value accept it as the next argument or after "=": --frames 
   --debug-panel          the tester's panel (always there in a debug build)
   --scene generator      the road generator's test scene: generate, try and export roads
   --autoplay             tap by itself at the right moments
+  --advise-taps          log "autoplayer: tap" where --autoplay would tap, and tap nothing: a test
+                         that drives the game from outside (a browser) taps then
   --world W --chapter C --level L   start at that level (1-based), whatever is unlocked
   --chapters N           with --autoplay: play N chapters in a row, then quit
   --runs N               with --autoplay: stop after N runs (each ends with its level completed or lost)
@@ -124,6 +128,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.debugPanel = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--advise-taps")
+            o.adviseTaps = true;
         else if (a == "--scene") {
             if (!value(v) || v != "generator") return fail("--scene needs a scene name: generator");
             o.scene = v;

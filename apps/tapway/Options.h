@@ -32,6 +32,7 @@ struct Options {
     std::string scene;        // "generator": the road generator's test scene
     // Gameplay start and autoplay.
     bool autoplay = false;
+    bool adviseTaps = false;                // log where the autoplayer would tap; tap and press nothing
     int world = 0, chapter = 0, level = 0;  // 1-based; 0: not given
     int chapters = 1;
     int runs = 0;  // --runs: 0, no limit

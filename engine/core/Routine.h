@@ -9,10 +9,11 @@
 // A routine starts at once and runs to its first wait; a wait, even of 0 s, resumes on a later frame.
 // Write routines as member functions (not capturing lambdas): the coroutine keeps its parameters, `this`
 // included, but not a lambda's captures.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ enum class WaitKind { None, GameTime, RealTime, Until, NextFrame, EndOfFrame, Ch
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
@@ -34,16 +35,16 @@ class Routine {
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            co::coroutine_handle<> await_suspend(Handle h) noexcept {
                 auto& p = h.promise();
                 if (p.parent) {
                     p.root->active = p.parent;
                     return p.parent;
                 }
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -74,7 +75,7 @@ class Routine {
     struct ChildAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        co::coroutine_handle<> await_suspend(Handle parent) noexcept {
             auto& root = *parent.promise().root;
             parent.promise().wait = WaitKind::Child;
             child.promise().parent = parent;

@@ -19,8 +19,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Tab with Shift held is BackTab.
-enum class Key { Back, Space, Return, Backspace, Left, Right, Up, Down, F1, Pause, Tab, BackTab, F11, Other };
+// Tab with Shift held is BackTab; F11 and Alt+Enter are Fullscreen.
+enum class Key {
+    Back,
+    Space,
+    Return,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    Pause,
+    Tab,
+    BackTab,
+    Fullscreen,
+    Other
+};
 
 struct InputEvent {
     enum class Type {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 
@@ -26,7 +27,7 @@ constexpr std::array<std::pair<Key, const char*>, 13> kKeyNames{{{Key::Back, "ba
                                                                  {Key::Pause, "pause"},
                                                                  {Key::Tab, "tab"},
                                                                  {Key::BackTab, "backtab"},
-                                                                 {Key::F11, "f11"}}};
+                                                                 {Key::Fullscreen, "fullscreen"}}};
 
 Key KeyNamed(const std::string& name) {
     for (const auto& [key, keyName] : kKeyNames)
@@ -57,7 +58,7 @@ bool ReadCoordinate(const std::string& text, float& out) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
             return false;
     const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+        decimal::Read(text.data(), text.data() + text.size(), out, std::chars_format::general);
     return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out) &&
            std::fabs(out) <= ScriptedInput::kMaxCoordinate;
 }

@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 
-Key KeyOf(SDL_Keycode code) {
-    switch (code) {
+Key KeyOf(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Back;
@@ -19,11 +19,11 @@ Key KeyOf(SDL_Keycode code) {
             return Key::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return Key::Return;
+            return (keysym.mod & KMOD_ALT) ? Key::Fullscreen : Key::Return;
         case SDLK_TAB:
-            return (SDL_GetModState() & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+            return (keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
         case SDLK_F11:
-            return Key::F11;
+            return Key::Fullscreen;
         case SDLK_BACKSPACE:
             return Key::Backspace;
         case SDLK_LEFT:
@@ -168,7 +168,7 @@ void SdlInput::Handle(const SDL_Event& e, InputService* input, Engine& engine) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            PressKey(KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN, input);
+            PressKey(KeyOf(e.key.keysym), e.type == SDL_KEYDOWN, input);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:

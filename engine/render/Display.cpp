@@ -1,7 +1,6 @@
 #include "engine/render/Display.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/GL.h"
 #include "engine/render/KeptWindowFrames.h"
 
 namespace engine {
@@ -46,6 +46,7 @@ struct Display::Impl {
     bool intoWindow = false;
     bool keptVisual = false;  // the window was made with a visual whose swap copies
     bool keepsFrame = false;  // and the context is on it: the back buffer holds the last frame
+    bool browser = false;     // a web page's canvas: WebGL 2 only, frames called and paced by the browser
     SdlInput events;
     SteadyClock::time_point nextFrameAt{};
 
@@ -68,7 +69,11 @@ struct Display::Impl {
         SDL_GL_MakeCurrent(window, context);
         const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         version = v ? v : "";
-        vsync = !options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+        // A browser shows frames at its animation frames; its swap interval applies to a running main loop.
+        if (browser)
+            vsync = true;
+        else
+            vsync = !options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
         return true;
     }
 
@@ -120,10 +125,13 @@ std::unique_ptr<Display> Display::Open(const VideoOptions& options, std::string*
         !(asked && std::strcmp(asked, "offscreen") == 0))
         return fail("no display to open a window on; use --offscreen or --headless");
     d->options.offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    d->browser = driver && std::strcmp(driver, "emscripten") == 0;
+    if (d->browser) d->options.gles = true;
+    const bool gles = d->options.gles;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     using Target = VideoOptions::FrameTarget;
     d->intoWindow = options.frameTarget == Target::Window ||
@@ -134,7 +142,7 @@ std::unique_ptr<Display> Display::Open(const VideoOptions& options, std::string*
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, windowSamples ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, windowSamples ? options.msaaSamples : 0);
     // A window that keeps its frame through a swap is drawn into only where a frame changes.
-    d->keptVisual = d->intoWindow && !windowSamples && !options.gles && kept_frames::AskForVisual();
+    d->keptVisual = d->intoWindow && !windowSamples && !gles && kept_frames::AskForVisual();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     auto makeWindow = [&] {
@@ -205,7 +213,7 @@ void Display::Present() { SDL_GL_SwapWindow(impl_->window); }
 
 void Display::Pace(int framesPerSecond) {
     Impl& d = *impl_;
-    if (d.options.offscreen || framesPerSecond <= 0 ||
+    if (d.options.offscreen || d.browser || framesPerSecond <= 0 ||
         (d.vsync && d.refreshRate > 0 && framesPerSecond >= d.refreshRate))
         return;
     const auto period = std::chrono::duration_cast<SteadyClock::duration>(
@@ -240,6 +248,19 @@ bool Display::SetIcon(int width, int height, const std::vector<unsigned char>& r
 }
 
 void Display::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+bool Display::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warning("render: no ", fullscreen ? "full screen" : "window", " (", SDL_GetError(), ")");
+        return false;
+    }
+    return true;
+}
+
+bool Display::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
 
 bool Display::TakeContextLoss() { return std::exchange(impl_->contextLost, false); }
 

@@ -52,6 +52,9 @@ class Display {
     // the pixels do not match the size or SDL refuses them.
     bool SetIcon(int width, int height, const std::vector<unsigned char>& rgba);
     void SetTitle(const std::string& title);
+    // Desktop full screen (the desktop's own resolution) or a window; false when SDL refuses.
+    bool SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
 
     // True once after the GL context was lost and a new one made: whatever the GPU held must be built
     // again.

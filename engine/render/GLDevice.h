@@ -2,8 +2,6 @@
 // What the renderer keeps on the GPU: the shader programs, textures by id, a cache of uploaded meshes,
 // the buffers of particles and overlays, the off-screen frame buffer, and reading pixels back. Internal to
 // the render module (GL types in the open).
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/FloorMask.h"
+#include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 

@@ -1,7 +1,5 @@
 #include "engine/render/GLRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/GL.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayCover.h"
@@ -39,7 +38,8 @@ struct GLRenderer::Backend {
     Engine* engine = nullptr;
     int targetFrameRate = 60;
     long long frames = 0;
-    long long awayFrames = 0;  // frames not drawn because the window was away
+    long long awayFrames = 0;
+    std::function<void(bool)> fullscreenListener;  // frames not drawn because the window was away
     unsigned long long texturesLost = 0;
     FrameStats stats;
     DrawLists drawLists;
@@ -130,6 +130,10 @@ void GLRenderer::AttachInput(InputService& input) {
     input.AddSource([this](InputService& in) { b_->display->Pump(&in, *b_->engine); });
 }
 
+void GLRenderer::SetFullscreenListener(std::function<void(bool)> listener) {
+    b_->fullscreenListener = std::move(listener);
+}
+
 void GLRenderer::SetTargetFrameRate(int framesPerSecond) { b_->targetFrameRate = framesPerSecond; }
 bool GLRenderer::vsyncActive() const { return b_->display->vsync(); }
 bool GLRenderer::gles() const { return b_->display->gles(); }
@@ -177,6 +181,12 @@ void GLRenderer::RecoverContext() {
 void GLRenderer::BeginFrame() {
     if (!b_->inputAttached) b_->display->Pump(nullptr, *b_->engine);
     if (b_->display->TakeContextLoss()) RecoverContext();
+    // Off-screen there is no desktop to fill.
+    const InputService* input = b_->engine->GetService<InputService>();
+    if (input && input->keyDown(Key::Fullscreen) && !b_->display->offscreen()) {
+        const bool to = !b_->display->fullscreen();
+        if (b_->display->SetFullscreen(to) && b_->fullscreenListener) b_->fullscreenListener(to);
+    }
 }
 
 void GLRenderer::Render() {

@@ -4,6 +4,7 @@
 // buffer, or, off-screen and when the last frame must be kept, into a buffer of its own copied to the
 // window. It puts together the window (Display), what lives on the GPU (GLDevice) and the drawing steps
 // (RenderPasses.h).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ class GLRenderer : public Renderer {
 
     // Window events go to `input` from now on (as one of its sources) instead of being pumped here.
     void AttachInput(InputService& input);
+    // The fullscreen key (F11, Alt+Enter) switches between the window and desktop full screen; the
+    // listener hears each switch made (to keep the choice for the next start).
+    void SetFullscreenListener(std::function<void(bool fullscreen)> listener);
     void SetTargetFrameRate(int framesPerSecond);
     bool vsyncActive() const;
     bool gles() const;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/Platform.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveGame.h"
@@ -132,6 +133,7 @@ bool DataManager::SaveGlobalData() {
         engine::log::Error("Savegame file not saved, the previous one is kept: ", *error);
         return false;
     }
+    engine::host::PersistUserFiles();
     return true;
 }
 

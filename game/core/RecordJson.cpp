@@ -9,6 +9,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "engine/core/Decimal.h"
 #include "game/core/SaveError.h"
 
 namespace tapway {
@@ -167,7 +168,7 @@ std::string QuoteHugeNumbers(std::string_view text) {
         while (end < text.size() && IsNumberChar(text[end])) ++end;
         const std::string_view token = text.substr(i, end - i);
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto [ptr, ec] = engine::decimal::Read(token.data(), token.data() + token.size(), value);
         if (ec == std::errc::result_out_of_range && ptr == token.data() + token.size()) {
             out += '"';
             out += token;

@@ -11,6 +11,7 @@
 #include "game/content/ui/MoveIconWithText.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
+#include "game/gameplay_ui/ChapterFinishedPopupView.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupView.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
@@ -175,35 +176,6 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     out.gamePausedObj = root;
 }
 
-void BuildChapterFinished(Object& canvas, GameplayScreens& out) {
-    Object& root = Screen(canvas, "ChapterFinishedPopup");
-    auto& popup = root.AddComponent<ChapterFinishedPopupScript>();
-    Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, -60}, {940, 1120}, colour::kPanel);
-    Text& chapterTitle =
-        Label(panel, "ChapterFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
-    Text& worldTitle = Label(panel, "WorldFinishedText", {0, 430}, {880, 130}, "", 64, colour::kGold, true);
-    popup.chapterFinishedText = Localise(chapterTitle, "chapter.complete");
-    popup.worldFinishedText = Localise(worldTitle, "world.complete");
-    chapterTitle.gameObject().SetActive(false);
-    worldTitle.gameObject().SetActive(false);
-    Icon(panel, SpriteShape::Trophy, {0, 260}, 150, colour::kSoft);
-    for (int k = 0; k < 3; ++k) {
-        const Vec2 at{float(k - 1) * 250, 40 + (k == 1 ? 40.0f : 0.0f)};
-        const float size = k == 1 ? 230.0f : 190.0f;
-        Icon(panel, SpriteShape::Star, at, size, {1, 1, 1, 0.18f});
-        Image& lit = Icon(panel, SpriteShape::Star, at, size, colour::kGold);
-        lit.gameObject().SetName("ActiveStar" + std::to_string(k + 1));
-        lit.gameObject().SetActive(false);
-        popup.allActiveStarsObjs[size_t(k)] = lit.gameObject();
-    }
-    Label(panel, "ShareTitle", {0, -150}, {800, 70}, "chapter.stars_earned", 44, colour::kSoft, true);
-    popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {0, -230}, {760, 60}, colour::kGold);
-    popup.continueButton = MakeButton(panel, "ContinueButton", {0, -420}, {600, 180}, colour::kGreen,
-                                      SpriteShape::Play, "chapter.continue", 60);
-    out.chapterFinishedPopupScript = popup;
-}
-
 void BuildCurrency(Object& canvas, GameplayScreens& out) {
     Object& pill = AddBox(canvas, "CurrencyDisplay", kCentre, {360, 580}, {300, 120});
     AddPanel(pill, SpriteShape::RoundedRect, colour::kHud).raycastTarget = false;
@@ -245,7 +217,7 @@ GameplayScreens BuildGameplayScreens() {
     pauseKey.resumeButton = out.resumeButton;
     pauseKey.gamePausedObj = out.gamePausedObj;
     BuildLevelFailedPopup(root, out);
-    BuildChapterFinished(root, out);
+    BuildChapterFinishedPopup(root, out);
     BuildCurrency(root, out);
     BuildArtefactsPage(root, out);
     BuildCharactersPage(root, out);

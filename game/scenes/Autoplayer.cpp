@@ -118,6 +118,10 @@ void Autoplayer::TapAt(engine::Vec2 pixels) {
     const long long frame = engine::Time::frameCount();
     if (!input || frame - lastTapFrame_ < 2) return;
     lastTapFrame_ = frame;
+    if (adviseOnly) {
+        engine::log::Info("autoplayer: tap");
+        return;
+    }
     input->QueueTap(pixels);
 }
 
@@ -136,7 +140,8 @@ void Autoplayer::Update() {
     if (LevelLoader* loader = LevelLoader::Instance(); loader && loader->isLoading()) return;
     // Only the menu scene is asked for its manager: a search of the gameplay scene every frame costs.
     if (engine::Engine::Get().scenes().ActiveSceneName() == kMainMenuSceneName) {
-        if (MainMenuManager* menu = MainMenuManager::Instance(); menu && !observeOnly) PlayMenu(*menu);
+        if (MainMenuManager* menu = MainMenuManager::Instance(); menu && !observeOnly && !adviseOnly)
+            PlayMenu(*menu);
         return;
     }
     GameManager* manager = GameManager::Instance();
@@ -174,6 +179,10 @@ void Autoplayer::Update() {
     failedShown_ = failed;
     if (observeOnly) return;
     if (PlayTutorial()) return;
+    if (adviseOnly) {
+        PlayRun();
+        return;
+    }
     // Screens are answered by pressing their button, as a player would, a moment after they appear.
     ChapterFinishedPopupScript* chapterPopup = manager->chapterFinishedPopupScript.get();
     const bool screenShown = failed || Shown(chapterPopup) || (startScreen_ && Shown(startScreen_.get()));
@@ -349,7 +358,7 @@ void Autoplayer::Finish(bool completedAll) {
     done_ = true;
     report_.finished = completedAll;
     WriteReport();
-    if (!observeOnly) engine::Engine::Get().Quit();
+    if (!observeOnly && !adviseOnly) engine::Engine::Get().Quit();
 }
 
 void Autoplayer::OnApplicationQuit() { WriteReport(); }

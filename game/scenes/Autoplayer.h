@@ -59,6 +59,9 @@ class Autoplayer : public engine::Behaviour<Autoplayer> {
     int maxFailuresPerLevel = 4;
     // Keeps the summary of a run that someone else plays (a replay): no taps, no presses, no quitting.
     bool observeOnly = false;
+    // Plays a run as ever but taps nothing: each tap it would make is logged ("autoplayer: tap") for a
+    // test that drives the game from outside; menus and screens are left to that test.
+    bool adviseOnly = false;
     // Gives up when the chapter has had no level to play for this many frames (a missing catalogue).
     int maxFramesWithoutLevel = 30;
 

@@ -52,6 +52,16 @@ Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch) 
     return autoplayer;
 }
 
+Autoplayer* AddTapAdvisor(engine::Engine& engine) {
+    GameplayLaunch launch;
+    Autoplayer& advisor = AddAutoplayer(engine, launch);
+    advisor.adviseOnly = true;
+    // The advice comes at the first moment a jump is taken, so that a tap made after it is in time.
+    advisor.jumpTiming = Autoplayer::JumpTiming::Earliest;
+    advisor.maxFailuresPerLevel = 1 << 30;
+    return &advisor;
+}
+
 Autoplayer* StartMainMenu(engine::Engine& engine, const GameplayLaunch& launch) {
     Autoplayer* autoplayer = launch.autoplay ? &AddAutoplayer(engine, launch) : nullptr;
     engine.scenes().LoadScene(kMainMenuSceneName);

@@ -32,4 +32,8 @@ Autoplayer* StartGameplay(engine::Engine& engine, const GameplayLaunch& launch);
 // and loads "MainMenu" at once. Returns the autoplayer, if any.
 Autoplayer* StartMainMenu(engine::Engine& engine, const GameplayLaunch& launch);
 
+// An autoplayer that only logs where it would tap (Autoplayer::adviseOnly), for a game started as a
+// player starts it and driven from outside.
+Autoplayer* AddTapAdvisor(engine::Engine& engine);
+
 }  // namespace tapway

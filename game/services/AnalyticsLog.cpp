@@ -51,7 +51,7 @@ std::string AnalyticsLog::Line(std::string_view utcTime, std::string_view eventN
     line["name"] = eventName;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
     }
     line["parameters"] = std::move(params);
     // Invalid UTF-8 in a name must not lose the event.

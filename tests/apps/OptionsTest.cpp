@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "apps/common/ToolInfo.h"
 #include "apps/tapway/Options.h"
 
 using tapway::ParseOptions;
+using tapway::ToolArguments;
 
 TEST(Options, GoodCommandLines) {
     std::string error;
@@ -121,6 +123,15 @@ TEST(Options, AValueAfterAnEqualsSignIsTheNextArgument) {
     // A value of its own may start with dashes once it follows the equals sign.
     const auto c = ParseOptions({"--autoplay", "--autoplay-timing=-50:40"}, &error);
     ASSERT_TRUE(c) << error;
+}
+
+TEST(ToolArguments, SplitsAValueAfterAnEqualsSignOnly) {
+    const char* argv[] = {"tool", "--out=a=b", "--check", "c.json", "--out=", "-x=1", "48", "--"};
+    std::vector<char*> pointers;
+    for (const char* a : argv) pointers.push_back(const_cast<char*>(a));
+    EXPECT_EQ(
+        ToolArguments(int(pointers.size()), pointers.data()),
+        (std::vector<std::string>{"--out", "a=b", "--check", "c.json", "--out", "", "-x=1", "48", "--"}));
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {

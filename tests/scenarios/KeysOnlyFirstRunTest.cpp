@@ -173,6 +173,9 @@ void PlayTheFirstRun(Device device) {
         90);
     ASSERT_TRUE(done) << "the first level was not finished with the tap key";
     EXPECT_EQ(record.PlayedTutorial, 1);
+    w.Seconds(0.5);
+    EXPECT_TRUE(p.focus().Targets().empty())
+        << "while the next level runs with its gains shown, Space is the tap";
 
     // The next level is left to run off the road; its failed screen opens the shop.
     LevelFailedPopupScript& failed = *w.manager().levelFailedPopupScript;

@@ -1,15 +1,16 @@
 #include "game/gameplay/levels/LevelLayoutJson.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
 
@@ -22,10 +23,11 @@ constexpr const char* kFormatName = "tapway-chapter";
 // The shortest decimal that reads back as exactly `value`, held as the double that prints as that decimal.
 double ShortestNumber(float value) {
     char buf[48];
-    const auto printed = std::to_chars(buf, buf + sizeof buf, value);
+    const auto printed = engine::decimal::WriteShortest(buf, buf + sizeof buf, value);
     double d = value;
-    if (printed.ec == std::errc{} && std::from_chars(buf, printed.ptr, d).ec == std::errc{} &&
-        std::bit_cast<uint32_t>(static_cast<float>(d)) == std::bit_cast<uint32_t>(value))
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (printed.ec == std::errc{} && engine::decimal::Read(buf, printed.ptr, d).ec == std::errc{} &&
+        same(static_cast<float>(d), value))
         return d;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -144,7 +145,7 @@ TEST_F(SdlInputTest, KeysMapToTheGameKeysAndNoneIsATap) {
                  {SDLK_DOWN, Key::Down},
                  {SDLK_TAB, Key::Tab},
                  {SDLK_F1, Key::F1},
-                 {SDLK_F11, Key::F11},
+                 {SDLK_F11, Key::Fullscreen},
                  {SDLK_a, Key::Other}};
     for (const Case& c : cases) {
         Feed({KeyEvent(SDL_KEYDOWN, c.sdl)});
@@ -153,6 +154,15 @@ TEST_F(SdlInputTest, KeysMapToTheGameKeysAndNoneIsATap) {
         EXPECT_FALSE(input.pointerDown());
         Feed({KeyEvent(SDL_KEYUP, c.sdl)});
         EXPECT_FALSE(input.keyHeld(c.key));
+    }
+    // With a modifier: Shift+Tab goes back, Alt+Enter is the fullscreen key.
+    for (auto [sym, mod, key] : {std::tuple{SDLK_TAB, KMOD_LSHIFT, Key::BackTab},
+                                 std::tuple{SDLK_RETURN, KMOD_RALT, Key::Fullscreen}}) {
+        SDL_Event e = KeyEvent(SDL_KEYDOWN, sym);
+        e.key.keysym.mod = Uint16(mod);
+        Feed({e});
+        EXPECT_TRUE(input.keyDown(key)) << SDL_GetKeyName(sym);
+        Feed({KeyEvent(SDL_KEYUP, sym)});
     }
     Feed({KeyEvent(SDL_KEYDOWN, SDLK_SPACE)});
     EXPECT_TRUE(input.tapDown());

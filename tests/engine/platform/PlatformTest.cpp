@@ -9,9 +9,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/ErrorBox.h"
 #include "engine/platform/Platform.h"
 
 using namespace engine;
+
+TEST(ErrorBox, LongMessagesAreBrokenAtSpacesIntoShortLines) {
+    struct Case {
+        const char* message;
+        const char* wrapped;
+    } cases[] = {{"short", "short"},
+                 {"one two three four", "one two\nthree four"},
+                 {"a verylongwordthatdoesnotfit b", "a\nverylongwordthatdoesnotfit\nb"},
+                 {"kept\nbreak here too", "kept\nbreak here\ntoo"},
+                 {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(engine::WrapForErrorBox(c.message, 10), c.wrapped) << c.message;
+}
 
 TEST(Platform, WebAddressesAreCheckedBeforeOpening) {
     struct Case {

@@ -13,6 +13,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 
+#include "engine/input/Input.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/PrivateXvfb.h"
@@ -192,6 +193,31 @@ TEST_F(KeptWindowTest, AResizedWindowIsDrawnWhole) {
     const Picture resized = LoadPng(FramePath(dir, 2));
     ASSERT_EQ(resized.width, 200);
     EXPECT_EQ(resized.At(190, 290), (std::array<int, 3>{51, 51, 102})) << "the new part is drawn too";
+}
+
+TEST_F(KeptWindowTest, TheFullscreenKeysSwitchTheWindowAndSayWhatTheyChose) {
+    engine.AddService<InputService>();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(false));
+    std::vector<bool> heard;
+    renderer->SetFullscreenListener([&](bool on) { heard.push_back(on); });
+    auto press = [&](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        engine.Frame();
+        e.type = SDL_KEYUP;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        engine.Frame();
+    };
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(renderer->display().fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(renderer->display().fullscreen());
+    press(SDLK_RETURN, KMOD_NONE);  // Enter alone presses, it does not switch
+    EXPECT_FALSE(renderer->display().fullscreen());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 // Where the window's swap promises nothing, or its frames are multisampled, it is not drawn in part.

@@ -234,6 +234,29 @@ TEST_F(LayoutTest, GridsSwitchToTheirLandscapeArrangementWhenTheWindowTurns) {
     for (Object* c : cells) EXPECT_NEAR(At(*c).width(), 250, 0.01f);
 }
 
+TEST_F(LayoutTest, AGridOfFixedColumnsCentresTheBlockWithItsOwnRowGap) {
+    Arrangement a;
+    a.kind = LayoutKind::Grid;
+    a.columns = 3;
+    a.cellWidth = 100;
+    a.gap = 10;
+    a.rowGap = 40;
+    a.align = 0;
+    Object& grid = Container({1000, 500}, a);
+    std::vector<Object*> cells;
+    for (int i = 0; i < 5; ++i) {
+        Object& o = CreateUiObject("Cell" + std::to_string(i), grid);
+        RectOf(o).Place({0.5f, 0.5f}, {0, 0}, {80, 60});  // keeps its size
+        cells.push_back(&o);
+    }
+    ApplyLayout(grid);
+    // The block is 320 wide, centred: columns from 340; rows of 60 from the top, 40 apart.
+    ExpectRect(At(*cells[0]), {{350, 440}, {430, 500}}, "first");
+    ExpectRect(At(*cells[2]), {{570, 440}, {650, 500}}, "third");
+    ExpectRect(At(*cells[3]), {{350, 340}, {430, 400}}, "fourth starts the second row");
+    ExpectRect(At(*cells[4]), {{460, 340}, {540, 400}}, "fifth");
+}
+
 TEST_F(LayoutTest, AspectKeepsItsShapeInsideTheRoomItGets) {
     Arrangement a;
     a.kind = LayoutKind::Row;

@@ -1,0 +1,16 @@
+# cmake -DSITE=<folder> -DTEMPLATE=<sw.js.in> -P ServiceWorker.cmake
+# Writes SITE/sw.js listing every file of the site, its cache named by their hash.
+file(GLOB_RECURSE _files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM _files sw.js)
+list(SORT _files)
+set(_hashes "")
+set(_list "'./'")
+foreach(f ${_files})
+  file(SHA256 ${SITE}/${f} _h)
+  string(APPEND _hashes "${f}:${_h}\n")
+  string(APPEND _list ", './${f}'")
+endforeach()
+string(SHA256 _version "${_hashes}")
+string(SUBSTRING ${_version} 0 16 TAPWAY_WEB_VERSION)
+set(TAPWAY_WEB_FILES "${_list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,209 @@
+// Plays the browser build in headless Chromium as a phone would (touch, 540x960): the logo, the legal
+// terms, the first character, the tutorial and level 1-1-1 played by touches; then a reload that keeps the progress, a
+// screenshot held against the desktop build's same screen, and no error in the console.
+//   node browser-test.mjs SITE_DIR DESKTOP_GAME OUT_DIR
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { comparePng } from './png-compare.mjs';
+
+const [site, desktopGame, outDir] = process.argv.slice(2);
+if (!site || !desktopGame || !outDir) {
+  console.error('usage: node browser-test.mjs SITE_DIR DESKTOP_GAME OUT_DIR');
+  process.exit(2);
+}
+mkdirSync(outDir, { recursive: true });
+const here = dirname(fileURLToPath(import.meta.url));
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// The static server, on a free port of 127.0.0.1.
+const server = spawn(process.execPath, [join(here, '../../scripts/web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const address = await new Promise((resolve, reject) => {
+  server.stdout.once('data', (d) => resolve(String(d).trim()));
+  server.once('exit', (code) => reject(new Error(`server exited with ${code}`)));
+});
+
+const browser = await chromium.launch({
+  executablePath: process.env.TAPWAY_CHROMIUM || '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
+    '--autoplay-policy=user-gesture-required'],
+});
+const context = await browser.newContext({
+  viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+});
+const page = await context.newPage();
+const consoleErrors = [];
+const log = [];
+// While set, called at each tap the game advises (--advise-taps).
+let following = null;
+page.on('console', (m) => {
+  log.push(m.text());
+  if (following && /autoplayer: tap/.test(m.text())) following();
+  if (m.type() === 'error') consoleErrors.push(m.text());
+});
+page.on('pageerror', (e) => consoleErrors.push(String(e)));
+let dataArrived = 0, logoAt = 0;
+page.on('requestfinished', (r) => { if (!dataArrived && r.url().endsWith('tapway.data')) dataArrived = Date.now(); });
+page.on('console', (m) => { if (!logoAt && /Scene 'Startup' loaded/.test(m.text())) logoAt = Date.now(); });
+
+const sleep = (ms) => page.waitForTimeout(ms);
+async function waitForLog(pattern, ms, from = 0) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    if (log.slice(from).some((line) => pattern.test(line))) return true;
+    await sleep(100);
+  }
+  return false;
+}
+async function tap(x, y, settle = 900) {
+  await page.touchscreen.tap(x, y);
+  await sleep(settle);
+}
+async function shot(name) {
+  const path = join(outDir, name);
+  await page.screenshot({ path });
+  return path;
+}
+async function saveFile() {
+  return page.evaluate(() => {
+    const M = window.Module;
+    return M.FS.analyzePath(M.tapwaySavePath).exists ? Array.from(M.FS.readFile(M.tapwaySavePath)) : null;
+  });
+}
+
+// First start: the logo, then the main menu under the legal terms.
+await page.goto(`${address}?args=--advise-taps`);
+check(await waitForLog(/Scene 'Startup' loaded/, 60000), 'the logo scene starts');
+await sleep(300);
+await shot('web-logo.png');
+console.log(`     the logo scene ${logoAt - dataArrived} ms after the resources arrived`);
+check(await waitForLog(/Scene 'MainMenu' loaded/, 30000), 'the main menu loads after the logo');
+await sleep(2500);
+const terms = await shot('web-legal-terms.png');
+
+// The desktop build's same screen: a first start in a 540x960 window, drawn off-screen.
+const dataDir = mkdtempSync(join(tmpdir(), 'tapway-desktop-'));
+const desktopShot = join(outDir, 'desktop-legal-terms.png');
+const desktop = spawnSync(desktopGame, ['--offscreen', '--window', '540x960', '--data-dir', dataDir, '--frames', '400',
+  '--screenshot', desktopShot], { env: { ...process.env, ALSOFT_DRIVERS: 'null', ASAN_OPTIONS: 'detect_leaks=0' } });
+rmSync(dataDir, { recursive: true, force: true });
+check(desktop.status === 0, `the desktop build draws the same screen (${desktop.status} ${String(desktop.stderr).slice(-300)})`);
+if (desktop.status === 0) {
+  const diff = comparePng(readFileSync(terms), readFileSync(desktopShot), join(outDir, 'legal-terms-diff.png'));
+  console.log(`     legal terms, browser against desktop: ${diff.differing} of ${diff.pixels} pixels differ by more than ${diff.tolerance}`);
+  check(diff.sameSize && diff.differing / diff.pixels < 0.01, 'the browser draws the legal terms as the desktop does');
+}
+
+// Accept the terms, take the free first character, and start world 1's first level.
+await tap(377.5, 700);
+await shot('web-menu.png');
+await tap(115, 470);
+await tap(270, 670);
+await shot('web-character.png');
+await tap(480, 895, 1500);
+await tap(270, 405, 1500);
+const levelFrom = log.length;
+await tap(120, 297.5);
+check(await waitForLog(/Scene '.*' loaded/, 30000, levelFrom), 'level 1-1-1 loads');
+await sleep(3000);
+await shot('web-tutorial.png');
+
+// The tutorial's chat boxes and prompts, then the level's turns and jumps: a touch at each moment the
+// game's tap advisor names, as soon as it names it.
+const playFrom = log.length;
+// The advice repeats until the tap lands a few frames later; the roads keep their moves at least 0.3 s
+// apart, so advice within 0.25 s of a tap is that tap's.
+let taps = 0, lastTap = 0;
+following = async () => {
+  const now = Date.now();
+  if (now - lastTap < 250) return;
+  lastTap = now;
+  ++taps;
+  await page.touchscreen.tap(270, 480);
+};
+const completed = await waitForLog(/LEVEL COMPLETE !/, 240000, playFrom);
+following = null;
+const lost = log.slice(playFrom).filter((l) => /GAME OVER !/.test(l)).length;
+check(completed && lost === 0, `level 1-1-1 is completed by ${taps} taps (${lost} lost runs)`);
+await sleep(2500);
+await shot('web-level-complete.png');
+
+// The tab goes to the background as a phone's does: the game pauses and saves, and the save is copied
+// to IndexedDB before anything else can end the page.
+await page.evaluate(() => new Promise((resolve) => {
+  const hidden = (value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+  hidden(true);
+  window.Module.tapwayPersist(() => { hidden(false); resolve(); });
+}));
+check(log.some((l) => /page hidden: pausing and saving/.test(l)), 'a hidden page pauses the game and saves');
+const saved = await saveFile();
+check(saved !== null && saved.length > 0, 'the progress is saved in the browser');
+// The desktop's own save tool reads it: the same file format, the tutorial played, the terms accepted.
+if (saved) {
+  const savePath = join(outDir, 'GameData_001.txt');
+  writeFileSync(savePath, Buffer.from(saved));
+  const decoded = spawnSync(join(dirname(desktopGame), 'tapway-save'), ['decode', savePath], { encoding: 'utf8',
+    env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  check(decoded.status === 0 && /"PlayedTutorial": *1/.test(decoded.stdout) && /"LegalTermsAccepted": *1/.test(decoded.stdout) &&
+    /"AllLevelStars": *\[[1-3],/.test(decoded.stdout),
+    `the desktop's save tool reads the browser's save (${decoded.status} ${String(decoded.stderr).slice(-200)})`);
+}
+
+// A reload continues where the player was: the save comes back from IndexedDB, byte for byte.
+const reloadFrom = log.length;
+await page.reload();
+check(await waitForLog(/Scene 'MainMenu' loaded/, 60000, reloadFrom), 'the game starts again after a reload');
+const reloaded = await saveFile();
+check(reloaded !== null && saved !== null && reloaded.length === saved.length, 'the save survives the reload');
+check(reloaded !== null && saved !== null && reloaded.every((b, i) => b === saved[i]), 'the reloaded save is the same bytes');
+check(log.filter((l) => /Savegame file not found/.test(l)).length === 1, 'the reloaded game reads its save');
+await sleep(2500);
+// The legal terms were accepted: the menu comes up without them.
+const after = await shot('web-after-reload.png');
+const again = comparePng(readFileSync(after), readFileSync(terms), null);
+check(again.differing / again.pixels > 0.05, 'the reloaded game does not ask for the legal terms again');
+
+// The save moves between the browser and the desktop: exported as the desktop's file, and a file made by
+// the desktop's save tool imported in its place at the next start.
+await page.tap('#save-tools-toggle');
+const downloading = page.waitForEvent('download');
+await page.tap('#save-export');
+const exported = readFileSync(await (await downloading).path());
+check(reloaded !== null && exported.equals(Buffer.from(reloaded)), 'the exported save is the saved file');
+const saveTool = join(dirname(desktopGame), 'tapway-save');
+const toolEnv = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
+const record = spawnSync(saveTool, ['decode', join(outDir, 'GameData_001.txt')], { encoding: 'utf8', env: toolEnv });
+const richer = join(outDir, 'desktop-save.json'), desktopSave = join(outDir, 'desktop-GameData_001.txt');
+writeFileSync(richer, record.stdout.replace(/"CurrencyPoints": *\d+/, '"CurrencyPoints": 777'));
+const encoded = spawnSync(saveTool, ['encode', richer, desktopSave], { encoding: 'utf8', env: toolEnv });
+check(encoded.status === 0, `the desktop's save tool writes a save to import (${encoded.stderr})`);
+const importFrom = log.length;
+await page.setInputFiles('#save-import', desktopSave);
+check(await waitForLog(/imported save file in place/, 60000, importFrom) &&
+  await waitForLog(/Scene 'MainMenu' loaded/, 60000, importFrom), 'an imported save is put in place at the next start');
+const imported = await saveFile();
+writeFileSync(join(outDir, 'imported-GameData_001.txt'), Buffer.from(imported || []));
+const readBack = spawnSync(saveTool, ['decode', join(outDir, 'imported-GameData_001.txt')], { encoding: 'utf8', env: toolEnv });
+check(/"CurrencyPoints": *777/.test(readBack.stdout), 'the game plays on with the imported progress');
+const keptAside = await page.evaluate(() => window.Module.FS.analyzePath(window.Module.tapwaySavePath + '.before-import').exists);
+check(keptAside, 'the save it replaced is kept aside');
+
+check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
+await browser.close();
+server.kill();
+if (failures.length) {
+  console.error(`browser test: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log('browser test: all passed');
