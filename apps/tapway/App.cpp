@@ -269,7 +269,7 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
             *options.online ? Reachability::ForceOnline : Reachability::ForceOffline;
     platformOptions.hasDisplay = !options.headless && !options.offscreen;
     Platform& platform = engine.AddService<Platform>(platformOptions);
-    const StartupFailure failure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
+    const StartupFailure startupFailure = StartupFailure::ForThisProcess(platformOptions.hasDisplay);
     engine.AddService<QuitOnSignal>();
     if (!platform.DataDirectory().empty()) {
         std::string lockMessage;
@@ -277,8 +277,8 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
             case DataFolderLock::Result::Locked:
                 break;
             case DataFolderLock::Result::HeldByAnother:
-                failure.Report(lockMessage +
-                               "; close it first, or give this one its own folder with --data-dir DIR");
+                startupFailure.Report(
+                    lockMessage + "; close it first, or give this one its own folder with --data-dir DIR");
                 return 1;
             case DataFolderLock::Result::Failed:
                 // Playing unlocked would let a second game save over this one's progress.
@@ -349,7 +349,7 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
     }
     std::string videoError;
     if (!StartVideo(engine, video, &videoError)) {
-        failure.Report("cannot open a window: " + videoError);
+        startupFailure.Report("cannot open a window: " + videoError);
         return 1;
     }
     if (auto* window = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());

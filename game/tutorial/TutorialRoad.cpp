@@ -23,7 +23,8 @@ engine::Vec3 TutorialHeading(ArrowDir direction, const engine::Vec3& current) {
     }
 }
 
-TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<TutorialWaypoint>& waypoints) {
+TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<TutorialWaypoint>& waypoints,
+                               float speed) {
     TutorialPlan plan;
     engine::Vec3 heading{0, 0, 1};
     plan.stops.push_back({start, heading, false, -1});
@@ -52,7 +53,9 @@ TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<Tuto
     if (prompted.size() > 1) plan.secondMove = waypoints[size_t(last)].direction;
 
     // The closing chats wait on the road after the last prompted move. A move that comes before there
-    // would need a tap while ordinary taps still do nothing, so it gets a prompt of its own.
+    // would need a tap while ordinary taps still do nothing, and one too soon after them leaves a new
+    // player no time to find it: each gets a prompt of its own.
+    const float handOver = kTutorialHandOverSeconds * speed;
     engine::Vec3 spot = start + heading * kTutorialAfterTurn;
     int k = last;
     while (k >= 0) {
@@ -61,7 +64,7 @@ TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<Tuto
         const int next = k + 1;
         if (size_t(next) >= waypoints.size()) break;
         const float ahead = glm::dot(waypoints[size_t(next)].position - spot, heading);
-        if (ahead >= 0.6f) break;
+        if (ahead >= handOver) break;
         stopAt(next, false);
         k = next;
     }

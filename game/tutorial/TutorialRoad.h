@@ -34,7 +34,13 @@ inline constexpr float kTutorialJumpLead = 0.15f;
 inline constexpr float kTutorialAfterJump = 2.6f;
 inline constexpr float kTutorialAfterTurn = 0.8f;
 
-TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<TutorialWaypoint>& waypoints);
+// After the closing chats the player taps alone: the road leaves this long before the next move, or that
+// move is prompted too.
+inline constexpr float kTutorialHandOverSeconds = 2.0f;
+
+// `speed`: the level's running speed, for the road the hand-over leaves.
+TutorialPlan PlanTutorialStops(const engine::Vec3& start, const std::vector<TutorialWaypoint>& waypoints,
+                               float speed);
 
 // The heading after a turn to `direction` (a jump keeps `current`).
 engine::Vec3 TutorialHeading(ArrowDir direction, const engine::Vec3& current);

@@ -48,7 +48,8 @@ void TutorialRoadTriggers::OnEnable() {
         if (auto* w = child->gameObject().GetComponent<WaypointScript>())
             waypoints.push_back({w->ArrowDirection, child->position()});
     const engine::Vec3 start = game->startPoint();
-    plan_ = PlanTutorialStops({start.x, road::kStandingPivot, start.z}, waypoints);
+    plan_ =
+        PlanTutorialStops({start.x, road::kStandingPivot, start.z}, waypoints, level->PlayerSpeedInThisLevel);
 
     engine::Engine& engine = engine::Engine::Get();
     for (size_t i = 0; i < plan_.stops.size(); ++i) {

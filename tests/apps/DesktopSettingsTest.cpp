@@ -74,7 +74,9 @@ TEST(StartupFailure, AMessageBoxOnlyWhereNoTerminalReadsTheLine) {
         std::fclose(err);
         EXPECT_STREQ(line, "tapway: another game uses this folder\n") << "always on standard error";
         EXPECT_EQ(boxes.size(), c.box ? 1u : 0u) << c.fromTerminal << c.hasDisplay;
-        if (c.box) EXPECT_EQ(boxes[0], "another game uses this folder");
+        if (c.box) {
+            EXPECT_EQ(boxes[0], "another game uses this folder");
+        }
     }
 }
 

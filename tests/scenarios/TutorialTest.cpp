@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -270,6 +271,31 @@ TEST(TutorialScene, AutoplayPlaysThroughItOnTheFirstCatalogueLevel) {
     EXPECT_EQ(autoplayer->report().revives, 0);
 }
 
+// After the last chat box a new player taps alone, a reacting player a fifth of a second late: the road
+// leaves two seconds before the next arrow (or the tutorial prompts it), and such a player wins the level.
+TEST(TutorialScene, HandsOverWithTimeForALateTap) {
+    Reachability net(false);
+    ScreensWorld world(ScreensWorld::Source{});
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    world.Load(1, 1, 1, true);
+    auto* autoplayer = engine::Engine::Get().FindObjectOfType<Autoplayer>(true);
+    ASSERT_NE(autoplayer, nullptr);
+    autoplayer->SetTiming({true, 200, 0, 1});
+    ASSERT_TRUE(world.RunUntil([&] { return world.store().CurrentGlobalData.PlayedTutorial == 1; }, 120));
+    PlayerController& player = *PlayerController::Instance();
+    const double handedOver = engine::Time::time();
+    // The next move: in this level, or the next level's first once this one has none left.
+    ASSERT_TRUE(world.RunUntil([&] { return !player.waypointObjects->empty(); }, 30));
+    const engine::Vec3 next = player.waypointObjects->front()->position();
+    const engine::Vec3 heading = player.transform().forward();
+    ASSERT_TRUE(
+        world.RunUntil([&] { return glm::dot(player.transform().position() - next, heading) >= 0; }, 30));
+    EXPECT_GE(engine::Time::time() - handedOver, kTutorialHandOverSeconds - 0.05)
+        << "the first move after the tutorial came too soon";
+    ASSERT_TRUE(world.RunUntil([&] { return world.store().CurrentGlobalData.LevelsLockState[1] == 1; }, 120));
+    EXPECT_TRUE(autoplayer->report().failed.empty()) << "a tap 200 ms late lost the run";
+}
+
 // The game's own first level on a phone held upright and on a landscape desktop window: wherever the
 // tutorial stops to talk, its chat box leaves the runner in sight.
 struct ChatScreen {
@@ -335,9 +361,11 @@ TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {
     const engine::Vec3 start{0, 0.8f, 0};
     using W = TutorialWaypoint;
     // Right, Forward, Jump: chat, tap only, chat, then the closing chat 2.6 past the jump.
-    TutorialPlan plan = PlanTutorialStops(
-        start, {W{ArrowDir::Right, {0, 0.5f, 6.25f}}, W{ArrowDir::Forward, {3.75f, 0.5f, 6.25f}},
-                W{ArrowDir::Jump, {3.75f, 0.5f, 9.75f}}, W{ArrowDir::Left, {3.75f, 0.5f, 20}}});
+    TutorialPlan plan =
+        PlanTutorialStops(start,
+                          {W{ArrowDir::Right, {0, 0.5f, 6.25f}}, W{ArrowDir::Forward, {3.75f, 0.5f, 6.25f}},
+                           W{ArrowDir::Jump, {3.75f, 0.5f, 9.75f}}, W{ArrowDir::Left, {3.75f, 0.5f, 20}}},
+                          2.3f);
     ASSERT_EQ(plan.stops.size(), 5u);
     EXPECT_FALSE(plan.stops[0].showTapTriggerOnly);
     EXPECT_EQ(plan.stops[1].waypoint, 0);
@@ -354,9 +382,10 @@ TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {
     EXPECT_EQ(plan.secondMove, ArrowDir::Jump);
 
     // A move right after the last prompted one gets a prompt of its own before the closing chat.
-    plan =
-        PlanTutorialStops(start, {W{ArrowDir::Right, {0, 0.5f, 5}}, W{ArrowDir::Forward, {2.5f, 0.5f, 5}},
-                                  W{ArrowDir::Jump, {2.5f, 0.5f, 8}}, W{ArrowDir::Left, {2.5f, 0.5f, 9.5f}}});
+    plan = PlanTutorialStops(start,
+                             {W{ArrowDir::Right, {0, 0.5f, 5}}, W{ArrowDir::Forward, {2.5f, 0.5f, 5}},
+                              W{ArrowDir::Jump, {2.5f, 0.5f, 8}}, W{ArrowDir::Left, {2.5f, 0.5f, 9.5f}}},
+                             2.3f);
     ASSERT_EQ(plan.stops.size(), 6u);
     EXPECT_EQ(plan.stops[3].waypoint, 2);
     EXPECT_FALSE(plan.stops[3].showTapTriggerOnly);
@@ -366,7 +395,19 @@ TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {
     EXPECT_FLOAT_EQ(plan.stops[5].at.x, 2.5f - kTutorialAfterTurn);
 
     // A road without moves still has a stop for each of the chats after the start.
-    plan = PlanTutorialStops(start, {});
+    // A move less than two seconds of road after the closing chat is prompted too; one further is left to
+    // the player.
+    for (float z : {8 + 2.6f + 2 * 2.3f - 0.1f, 8 + 2.6f + 2 * 2.3f + 0.1f}) {
+        plan = PlanTutorialStops(start,
+                                 {W{ArrowDir::Right, {0, 0.5f, 5}}, W{ArrowDir::Forward, {2.5f, 0.5f, 5}},
+                                  W{ArrowDir::Jump, {2.5f, 0.5f, 8}}, W{ArrowDir::Left, {2.5f, 0.5f, z}}},
+                                 2.3f);
+        const bool prompted = z < 8 + 2.6f + 2 * 2.3f;
+        ASSERT_EQ(plan.stops.size(), prompted ? 6u : 5u) << z;
+        EXPECT_EQ(plan.stops[4].waypoint, prompted ? 3 : -1) << z;
+    }
+
+    plan = PlanTutorialStops(start, {}, 2.3f);
     EXPECT_EQ(plan.stops.size(), 4u);
     for (const TutorialStop& s : plan.stops) EXPECT_FALSE(s.showTapTriggerOnly);
 }

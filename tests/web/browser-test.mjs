@@ -86,7 +86,10 @@ await shot('web-logo.png');
 console.log(`     the logo scene ${logoAt - dataArrived} ms after the resources arrived`);
 check(await waitForLog(/Scene 'MainMenu' loaded/, 30000), 'the main menu loads after the logo');
 await sleep(2500);
+// The page's own save button is not the game's: it stays out of the picture held against the desktop's.
+await page.evaluate(() => { document.getElementById('save-tools').style.visibility = 'hidden'; });
 const terms = await shot('web-legal-terms.png');
+await page.evaluate(() => { document.getElementById('save-tools').style.visibility = ''; });
 
 // The desktop build's same screen: a first start in a 540x960 window, drawn off-screen.
 const dataDir = mkdtempSync(join(tmpdir(), 'tapway-desktop-'));
