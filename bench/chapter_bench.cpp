@@ -1,6 +1,7 @@
 // Frame costs on a chapter of the real catalogue, autoplayed from its first level: all 24 levels built
 // (the current and the next active, as in play) against the same chapter with all but its first 3 levels
-// removed. A frame should cost the same in both: what exists but is inactive must cost nothing.
+// removed. A frame should cost the same in both: what exists but is inactive must cost nothing. Drawn
+// frames give the whole process's CPU (the rasterizer's threads included) beside the wall time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,7 +78,8 @@ BENCHMARK(BM_ChapterRenderFrame)
     ->Arg(24)
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // One frame in a window of `width` x `height` (needs a display, e.g. Xvfb), unpaced, without vsync.
 void BM_ChapterWindowFrame(benchmark::State& state) {
@@ -101,7 +103,8 @@ BENCHMARK(BM_ChapterWindowFrame)
     ->Args({1280, 720})
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Finding what to draw: the main camera, the mesh renderers, the particle systems and the root canvases,
 // as the renderer and the UI do every frame.

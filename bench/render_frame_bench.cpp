@@ -1,6 +1,7 @@
 // Frame time of a demo-like scene at 540x960 through SDL's offscreen driver (Mesa's software renderer), and
 // of a menu's frame (an opaque backdrop over the 3D view, panels, two dims and their popups) standing still,
-// with one small thing moving, and sliding whole, drawn as into a window.
+// with one small thing moving, and sliding whole, drawn as into a window. The CPU column is the whole
+// process's (the rasterizer's threads included): what the player's machine pays for a frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -99,7 +100,7 @@ void BM_DemoFrame(benchmark::State& state) {
     state.SetLabel(renderer->glVersion() + ", " + std::to_string(renderer->drawableWidth()) + "x" +
                    std::to_string(renderer->drawableHeight()));
 }
-BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0);
 
 // Menu frame number `frame`; `motion` 0: nothing moves, 1: a small arrow swings, 2: the page slides.
 DrawList2D MenuFrame(int frame, int motion) {
@@ -140,6 +141,13 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["kept"] = double(kept) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.SetLabel(motion == 0 ? "still" : motion == 1 ? "an arrow swings" : "the page slides");
 }
-BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(2.0);
 
 }  // namespace

@@ -12,7 +12,7 @@ BUILD=(
   libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   nlohmann-json3-dev libpugixml-dev libssl-dev
-  libglm-dev libepoxy-dev libstb-dev libx11-dev
+  libglm-dev libepoxy-dev libstb-dev libx11-dev libxext-dev
   fonts-dejavu-core fonts-noto-core
 )
 # Running it: Mesa's GL driver (loaded at run time, so no -dev package pulls it in).

@@ -413,6 +413,8 @@ std::optional<int> StartApp(AppRun& run, const Options& given, const char* execu
     } else {
         if (options.adviseTaps) AddTapAdvisor(engine);
         engine.scenes().LoadScene(kStartupSceneName);
+        // Built now, not at the end of an empty first frame: that frame would only show black.
+        engine.scenes().EndFrame();
     }
 
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -18,6 +19,20 @@
 namespace engine {
 
 using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+// Mesa's software rasterizer starts a thread for every core, and at 60 frames a second each one past the
+// first few costs CPU without making a frame come sooner. Only that rasterizer reads the variable, when
+// the window and context are made; a count the user set is kept.
+void LimitSoftwareRasterizerThreads() {
+    constexpr unsigned kThreads = 2;
+    if (std::getenv("LP_NUM_THREADS")) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kThreads)).c_str(), 0);
+}
+
+}  // namespace
 
 struct Display::Impl {
     VideoOptions options;
@@ -82,6 +97,7 @@ std::unique_ptr<Display> Display::Open(const VideoOptions& options, std::string*
         if (error) *error = what;
         return nullptr;
     };
+    LimitSoftwareRasterizerThreads();
     if (options.offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     else

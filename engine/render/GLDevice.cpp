@@ -69,6 +69,10 @@ void Locate(MeshProgram& p) {
     p.fog = at("uFog");
     p.fogColor = at("uFogColor");
     p.fogRange = at("uFogRange");
+    p.floor = at("uFloor");
+    // Until a frame says otherwise there is no unseen ground.
+    glUseProgram(p.id);
+    glUniform1f(p.floor, kNoFloorHeight);
 }
 
 void Filter(GLuint id) {
@@ -129,24 +133,13 @@ void GLDevice::Upload(GpuTexture& t, int width, int height, TextureFormat format
 }
 
 bool GLDevice::Build(bool gles, std::string* error) {
+    gles_ = gles;
     const char* prefix = gles ? shaders::kEsPrefix : shaders::kDesktopPrefix;
-    mesh.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, error);
-    const std::string plainPrefix = std::string(prefix) + shaders::kUntexturedDefine;
-    plainMesh.id =
-        mesh.id ? Link(plainPrefix.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, error) : 0;
-    sky = plainMesh.id ? Link(prefix, shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-    overlay = sky ? Link(prefix, shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
-    plainOverlay =
-        overlay ? Link(plainPrefix.c_str(), shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
-    if (!plainOverlay) return false;
-    Locate(mesh);
-    Locate(plainMesh);
-    skyTop = glGetUniformLocation(sky, "uTop");
-    skyBottom = glGetUniformLocation(sky, "uBottom");
+    overlay = Link(prefix, shaders::kOverlayVertex, shaders::kOverlayFragment, error);
+    if (!overlay) return false;
     overlayScreen = glGetUniformLocation(overlay, "uScreen");
     overlayTexture = glGetUniformLocation(overlay, "uTexture");
     overlayCoverage = glGetUniformLocation(overlay, "uCoverage");
-    plainOverlayScreen = glGetUniformLocation(plainOverlay, "uScreen");
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -237,6 +230,28 @@ void GLDevice::Forget() {
     fbWidth_ = fbHeight_ = 0;
     pictureFbo_ = pictureBuffer_ = 0;
     pictureWidth_ = pictureHeight_ = 0;
+}
+
+bool GLDevice::LinkTheRest(std::string* error) {
+    if (restLinked()) return true;
+    const char* prefix = gles_ ? shaders::kEsPrefix : shaders::kDesktopPrefix;
+    const std::string plainPrefix = std::string(prefix) + shaders::kUntexturedDefine;
+    GLint used = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &used);
+    if (!mesh.id) mesh.id = Link(prefix, shaders::kMeshVertex, shaders::kMeshFragment, error);
+    if (mesh.id && !plainMesh.id)
+        plainMesh.id = Link(plainPrefix.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, error);
+    if (plainMesh.id && !sky) sky = Link(prefix, shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (sky && !plainOverlay)
+        plainOverlay = Link(plainPrefix.c_str(), shaders::kOverlayVertex, shaders::kOverlayFragment, error);
+    if (!plainOverlay) return false;
+    Locate(mesh);
+    Locate(plainMesh);
+    skyTop = glGetUniformLocation(sky, "uTop");
+    skyBottom = glGetUniformLocation(sky, "uBottom");
+    plainOverlayScreen = glGetUniformLocation(plainOverlay, "uScreen");
+    glUseProgram(GLuint(used));
+    return true;
 }
 
 bool GLDevice::Rebuild(bool gles, std::string* error) {

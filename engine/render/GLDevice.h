@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FloorMask.h"
 #include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +19,7 @@ struct MeshProgram {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1, color = -1, texture = -1,
           unlit = -1, emission = -1, ambient = -1, toLight = -1, lightColor = -1, fog = -1, fogColor = -1,
-          fogRange = -1;
+          fogRange = -1, floor = -1;
 };
 
 struct GpuMesh {
@@ -35,8 +36,13 @@ class GLDevice {
     GLDevice(const GLDevice&) = delete;
     GLDevice& operator=(const GLDevice&) = delete;
 
-    // Programs, buffers and the built-in textures; false with `error` when a shader fails.
+    // The overlay's program (all a first picture needs), buffers and the built-in textures; false with
+    // `error` when a shader fails.
     bool Build(bool gles, std::string* error);
+    // The other programs: the meshes', the sky's and the plain overlay's (until then the overlay's program
+    // draws plain batches with the white picture, to the same pixels). Once done it does nothing.
+    bool LinkTheRest(std::string* error);
+    bool restLinked() const { return plainOverlay != 0; }
     // The context that held everything is gone: forget the names, build anew, and make every texture
     // again at its size, empty (its owner uploads it again).
     bool Rebuild(bool gles, std::string* error);
@@ -93,6 +99,7 @@ class GLDevice {
     void Release();
     void Forget();
 
+    bool gles_ = false;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<TextureId, GpuTexture> textures_;
     TextureId nextTexture_ = 1;

@@ -34,6 +34,7 @@ struct GLRenderer::Backend {
     bool frameReady = false;
     bool inputAttached = false;
     bool windowMultisampled = false;
+    bool programsFailed = false;
     Engine* engine = nullptr;
     int targetFrameRate = 60;
     long long frames = 0;
@@ -49,6 +50,18 @@ struct GLRenderer::Backend {
     OverlayDamage damage;  // of the picture a covered frame keeps (in our buffers or a copying window)
 
     ~Backend() { device.reset(); }
+
+    // The programs past the overlay's, linked when first needed; a failure is told once and the scene is
+    // left out.
+    bool ScenePrograms() {
+        if (device->restLinked()) return true;
+        if (programsFailed) return false;
+        std::string error;
+        if (device->LinkTheRest(&error)) return true;
+        programsFailed = true;
+        log::Error("render: ", error);
+        return false;
+    }
 
     // The window's own buffer (0), or ours.
     GLuint target() const { return display->drawsIntoWindow() ? 0 : device->frameBuffer(); }
@@ -158,6 +171,7 @@ void GLRenderer::RecoverContext() {
     Backend& b = *b_;
     std::string error;
     if (!b.device->Rebuild(b.display->gles(), &error)) log::Error("render: ", error);
+    b.programsFailed = false;
     b.width = b.height = 0;  // the frame buffer went with the context
     b.frameReady = false;
     b.damage.Reset();
@@ -191,10 +205,10 @@ void GLRenderer::Render() {
 void GLRenderer::DrawScene() {
     Backend& b = *b_;
     passes::Clear(b.camera);
-    if (!b.camera) return;
+    if (!b.camera || !b.ScenePrograms()) return;
     if (b.camera->clearFlags == Camera::ClearFlags::Sky && !b.drawLists.backgroundHidden)
         passes::Sky(*b.device, b.stats);
-    passes::BeginMeshes(*b.device, b.view);
+    passes::BeginMeshes(*b.device, b.view, b.drawLists.floorHeight);
     passes::Opaque(*b.device, b.drawLists.opaque, b.stats);
     passes::Transparent(*b.device, b.drawLists.transparent, b.stats);
     passes::Particles(*b.device, *b.engine, b.view, b.particleVertices, b.stats);
@@ -298,6 +312,7 @@ void GLRenderer::EndFrame() {
 void GLRenderer::PrepareDrawStates() {
     Backend& b = *b_;
     GLDevice& d = *b.device;
+    if (!b.ScenePrograms()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, b.target());
     glViewport(0, 0, b.width, b.height);
     glEnable(GL_SCISSOR_TEST);

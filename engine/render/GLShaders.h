@@ -2,6 +2,10 @@
 // Shader bodies written once for OpenGL 3.3 core and OpenGL ES 3.0; the version line is put in front.
 namespace engine::shaders {
 
+// Our meshes are flat-shaded (each face has its own normal), so light worked out at the corners is the
+// light of every pixel, and so is the material's colour times it plus the glow; the fog is linear in the
+// distance until it is clamped, so its factor is passed on unclamped and clamped per pixel. A pixel is left
+// with the picture's texel, one multiply-add and the fog's mix.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,55 +15,57 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform int uUnlit;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec2 uFogRange;
 out vec2 vUv;
-out vec4 vColor;
-out float vDistance;
+out vec4 vShade;       // the material's colour under the light (before the picture)
+out vec2 vFogHeight;   // the fog factor, unclamped, and the height in the world
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
-    vDistance = length(world.xyz - uCameraPosition);
+    vec3 light = vec3(1.0);
+    if (uUnlit == 0) {
+        float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
+        light = uAmbient + uLightColor * diffuse;
+    }
+    vec4 base = uColor * aColor;
+    vShade = vec4(base.rgb * light, base.a);
+#ifdef UNTEXTURED
+    vShade.rgb += uEmission;
+#endif
+    float fog = (uFogRange.y - length(world.xyz - uCameraPosition)) / (uFogRange.y - uFogRange.x);
+    vFogHeight = vec2(fog, world.y);
 }
 )";
 
 // Compiled twice: as it is, and with UNTEXTURED defined for materials without a picture (a texture fetch
 // is a good part of a software rasterizer's work per pixel).
 inline const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in float vDistance;
-uniform vec4 uColor;
+in vec4 vShade;
+in vec2 vFogHeight;
+uniform float uFloor;
 uniform sampler2D uTexture;
-uniform int uUnlit;
 uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
 uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
+    if (vFogHeight.y < uFloor) discard;  // under the unseen ground
 #ifdef UNTEXTURED
-    vec4 base = uColor * vColor;  // the plain white picture would multiply by exactly 1
+    vec4 color = vShade;  // the plain white picture would multiply by exactly 1
 #else
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = vec4(vShade.rgb * texel.rgb + uEmission, vShade.a * texel.a);
 #endif
-    vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-        color *= uAmbient + uLightColor * diffuse;
-    }
-    color += uEmission;
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    fragColor = vec4(color, base.a);
+    if (uFog == 1) color.rgb = mix(uFogColor, color.rgb, clamp(vFogHeight.x, 0.0, 1.0));
+    fragColor = color;
 }
 )";
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorMask.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -109,21 +110,9 @@ bool RectangleCorners(const Mesh& mesh, Vec3 (&corners)[4]) {
     return true;
 }
 
-// Whether the opaque item, a rectangle, is seen from its front over the whole view: each corner of the
-// view, followed from the near to the far plane, meets it well inside its edges.
-bool FillsView(const SceneView& view, const DrawItem& item) {
-    const Mesh& mesh = *item.renderer->mesh;
-    Vec3 local[4];
-    if (!RectangleCorners(mesh, local)) return false;
-    Vec3 corner[4];
-    for (int k = 0; k < 4; ++k) corner[k] = Vec3(item.model * Vec4(local[k], 1));
-    // Culling keeps the faces that wind clockwise as seen, reversed under a mirroring transform.
-    const Vec3 a = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[0]].position, 1));
-    const Vec3 b = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[1]].position, 1));
-    const Vec3 c = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[2]].position, 1));
-    const float facing = glm::dot(glm::cross(b - a, c - a), view.eye - a);
-    const float mirror = glm::determinant(glm::mat3(item.model));
-    if (!(facing * mirror > 0)) return false;
+// Whether a rectangle in the world, its corners in order around it, covers the whole view: each corner of
+// the view, followed from the near to the far plane, meets it well inside its edges.
+bool CoversView(const SceneView& view, const Vec3 (&corner)[4]) {
     const Vec3 e1 = corner[1] - corner[0], e2 = corner[3] - corner[0];
     const Vec3 normal = glm::cross(e1, e2);
     const float g11 = glm::dot(e1, e1), g12 = glm::dot(e1, e2), g22 = glm::dot(e2, e2);
@@ -147,6 +136,32 @@ bool FillsView(const SceneView& view, const DrawItem& item) {
     return true;
 }
 
+// Whether the opaque item, a rectangle, is seen from its front over the whole view.
+bool FillsView(const SceneView& view, const DrawItem& item) {
+    const Mesh& mesh = *item.renderer->mesh;
+    Vec3 local[4];
+    if (!RectangleCorners(mesh, local)) return false;
+    Vec3 corner[4];
+    for (int k = 0; k < 4; ++k) corner[k] = Vec3(item.model * Vec4(local[k], 1));
+    // Culling keeps the faces that wind clockwise as seen, reversed under a mirroring transform.
+    const Vec3 a = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[0]].position, 1));
+    const Vec3 b = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[1]].position, 1));
+    const Vec3 c = Vec3(item.model * Vec4(mesh.vertices[mesh.indices[2]].position, 1));
+    const float facing = glm::dot(glm::cross(b - a, c - a), view.eye - a);
+    const float mirror = glm::determinant(glm::mat3(item.model));
+    if (!(facing * mirror > 0)) return false;
+    return CoversView(view, corner);
+}
+
+// The unseen ground seen from above over the whole view.
+bool FloorFillsView(const SceneView& view, const FloorMask& floor) {
+    const Mat4& model = floor.transform().localToWorldMatrix();
+    Vec3 corner[4];
+    for (int k = 0; k < 4; ++k)
+        corner[k] = Vec3(model * Vec4(k == 1 || k == 2 ? 0.5f : -0.5f, 0, k >= 2 ? 0.5f : -0.5f, 1));
+    return CoversView(view, corner);
+}
+
 }  // namespace
 
 void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats& stats) {
@@ -160,6 +175,9 @@ void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats&
                                  view.camera->clearFlags == Camera::ClearFlags::SolidColor &&
                                  Vec3(view.camera->backgroundColor) == Vec3(RenderSettings::fogColor);
     bool unfoggedAsFar = false;
+    // Seen from below, a ground's faces would be culled: it hides nothing then.
+    const FloorMask* floor = engine.FirstEnabled<FloorMask>();
+    floorHeight = floor && view.eye.y > floor->height() ? floor->height() : kNoFloorHeight;
     engine.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.mesh || r.mesh->indices.empty()) return;
         const Mat4& model = r.transform().localToWorldMatrix();
@@ -174,6 +192,10 @@ void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats&
         const glm::mat3 m(model);
         const Vec3 half = (r.mesh->boundsMax() - r.mesh->boundsMin()) * 0.5f;
         const Vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+        if (centre.y + extent.y < floorHeight) {  // wholly under the unseen ground
+            ++stats.culled;
+            return;
+        }
         const Vec3 apart = glm::abs(view.eye - centre);
         const Material& material = MaterialOf(r);
         const bool fogged = fog && material.fog;
@@ -200,12 +222,9 @@ void DrawLists::Collect(const Engine& engine, const SceneView& view, FrameStats&
         drop(opaque);
         drop(transparent);
     }
-    backgroundHidden = false;
-    for (const DrawItem& item : opaque)
-        if (item.renderer->mesh->indices.size() == 6 && FillsView(view, item)) {
-            backgroundHidden = true;
-            break;
-        }
+    backgroundHidden = floorHeight != kNoFloorHeight && FloorFillsView(view, *floor);
+    for (size_t k = 0; k < opaque.size() && !backgroundHidden; ++k)
+        backgroundHidden = opaque[k].renderer->mesh->indices.size() == 6 && FillsView(view, opaque[k]);
     // Near to far, so the rasterizer can skip the hidden pixels of what comes later.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const DrawItem& a, const DrawItem& c) { return a.depth < c.depth; });
@@ -234,7 +253,7 @@ void Sky(GLDevice& device, FrameStats& stats) {
     ++stats.drawCalls;
 }
 
-void BeginMeshes(GLDevice& device, const SceneView& view) {
+void BeginMeshes(GLDevice& device, const SceneView& view, float floorHeight) {
     const Vec3 dir = RenderSettings::lightDirection;
     const Vec3 toLight = glm::dot(dir, dir) > 1e-12f ? -glm::normalize(dir) : Vec3(0, 1, 0);
     const Vec3 light = Vec3(RenderSettings::lightColor) * RenderSettings::lightIntensity;
@@ -248,6 +267,7 @@ void BeginMeshes(GLDevice& device, const SceneView& view) {
         glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
         glUniform3fv(p->lightColor, 1, glm::value_ptr(light));
         glUniform2f(p->fogRange, fogStart, fogEnd);
+        glUniform1f(p->floor, floorHeight);
         glUniform1i(p->texture, 0);
     }
     glActiveTexture(GL_TEXTURE0);
@@ -361,8 +381,12 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     SetBlend(false);
-    glUseProgram(device.plainOverlay);
-    glUniform2f(device.plainOverlayScreen, float(width), float(height));
+    // Before the plain program is linked, the overlay's own draws plain batches with the white picture.
+    const GLuint plainProgram = device.plainOverlay ? device.plainOverlay : device.overlay;
+    if (device.plainOverlay) {
+        glUseProgram(device.plainOverlay);
+        glUniform2f(device.plainOverlayScreen, float(width), float(height));
+    }
     glUseProgram(device.overlay);
     glUniform2f(device.overlayScreen, float(width), float(height));
     glUniform1i(device.overlayTexture, 0);
@@ -402,9 +426,9 @@ void Overlay(GLDevice& device, const std::vector<DrawList2D>& lists, int width, 
             if (clip.empty()) continue;
             // The plain white picture multiplies by exactly 1: no texel to fetch.
             const bool plain = batch.texture == 0 && !batch.alphaTexture;
-            const GLuint program = plain ? device.plainOverlay : device.overlay;
+            const GLuint program = plain ? plainProgram : device.overlay;
             if (bound != program) glUseProgram(bound = program);
-            if (!plain) {
+            if (program == device.overlay) {
                 glUniform1i(device.overlayCoverage, batch.alphaTexture ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, device.TextureName(batch.texture));
             }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/FloorMask.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayCover.h"
@@ -45,6 +46,8 @@ struct DrawLists {
     // An opaque rectangle facing the camera fills the whole view (the ground under a camera looking down):
     // whatever is behind it, the sky included, cannot show.
     bool backgroundHidden = false;
+    // The unseen ground's height (kNoFloorHeight without one or from below it): nothing under it shows.
+    float floorHeight = kNoFloorHeight;
     void Collect(const Engine& engine, const SceneView& view, FrameStats& stats);
 };
 
@@ -52,8 +55,8 @@ namespace passes {
 // Clears colour and depth to the camera's background (black without a camera).
 void Clear(const Camera* camera);
 void Sky(GLDevice& device, FrameStats& stats);
-// Uniforms every mesh draw shares: the view, the light and the fog.
-void BeginMeshes(GLDevice& device, const SceneView& view);
+// Uniforms every mesh draw shares: the view, the light, the fog and the unseen ground.
+void BeginMeshes(GLDevice& device, const SceneView& view, float floorHeight);
 void Opaque(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats);
 void Transparent(GLDevice& device, const std::vector<DrawItem>& items, FrameStats& stats);
 // Camera-facing quads, one draw per system; `vertices` is scratch space kept between frames.

@@ -52,8 +52,6 @@ using scene::Template;
 }  // namespace
 
 void BuildGameplayScene() {
-    DataManager* data = DataManager::Instance();
-    const int world = data ? std::clamp(data->CurrentGameplayWorld, 0, kMaxWorlds - 1) : 0;
     looks::InstallWorldLightingHook();
     BuildSoundManager();
 
@@ -139,7 +137,7 @@ void BuildGameplayScene() {
 
     Object& ground = Make("Ground");
     ground.transform().SetPosition({0, -2.5f, 0});
-    looks::AddGroundLook(ground, world);
+    looks::AddGroundLook(ground);
     ground.AddComponent<TileableGroundScript>().targetToFollow = &player.transform();
 
     auto& lighting = Make("AmbientFogAndLight").AddComponent<AmbientFogAndLightChanger>();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,12 @@
 #include <thread>
 #include <vector>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+
 #include "game/core/SaveGame.h"
 #include "tests/game/core/SaveTestSupport.h"
+#include "tests/support/PngPicture.h"
 
 extern char** environ;
 
@@ -606,6 +611,28 @@ TEST_F(AppRun, AutoplayOnAChapterWithoutLevelsEndsWithStatus1) {
     const auto saved = save_game::Load(Save());
     EXPECT_EQ(saved.record.CurrencyPoints, 77);
     EXPECT_EQ(saved.record.LanguageIndex, 1) << "saved on the way out";
+}
+
+// The start-up scene is there for the launch's first frame, which hides the logo; the second shows it (no
+// empty frame goes before the scene).
+TEST_F(AppRun, TheLogoIsOnTheScreenFromTheSecondFrame) {
+    const std::string frames = scratch_.File("frames");
+    // Mesa's driver leaks a few bytes that no suppression can name (see the GL tests).
+    Game game(scratch_,
+              {"--offscreen", "--window", "320x180", "--frames", "2", "--data-dir", Data(),
+               "--screenshot-every", "1", frames},
+              {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+    const Finished end = game.Wait();
+    ASSERT_EQ(end.status, 0) << end.err;
+    // The middle of the screen (a debug build's panel sits in a corner from the first frame on).
+    const auto middle = [](const std::string& path) {
+        const engine::test_support::PngPicture picture = engine::test_support::LoadPng(path);
+        EXPECT_FALSE(picture.rgb.empty()) << path;
+        return picture.rgb.empty() ? std::array<int, 3>{} : picture.At(picture.width / 2, picture.height / 2);
+    };
+    const std::array<int, 3> black{0, 0, 0};
+    EXPECT_EQ(middle(frames + "/frame_000001.png"), black);
+    EXPECT_NE(middle(frames + "/frame_000002.png"), black);
 }
 
 // A chapter played through whose report cannot be written: status 1, and the error said once.

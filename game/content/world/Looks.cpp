@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -230,9 +231,10 @@ void AddDecorationLook(engine::Object& decoration, int world) {
     Draw(decoration, SharedShape(key, parts), Mat({1, 1, 1, 1}));
 }
 
-void AddGroundLook(engine::Object& ground, int world) {
+void AddGroundLook(engine::Object& ground) {
+    // Far below the camera the fog swallows the ground whole: it only has to hide what sinks under it.
     ground.transform().SetLocalScale({120, 1, 120});
-    Draw(ground, em::Plane(), Mat(WorldPalette(world).ground));
+    ground.AddComponent<engine::FloorMask>();
 }
 
 void AddExtraLifeLook(engine::Object& effect) {

@@ -29,7 +29,7 @@ void AddJewelLook(engine::Object& model, bool clusterJewel);
 void AddArtefactLook(engine::Object& artefact, int artefactIndex);
 void AddPortalLook(engine::Object& portal, bool worldPortal);
 void AddDecorationLook(engine::Object& decoration, int world);
-void AddGroundLook(engine::Object& ground, int world);
+void AddGroundLook(engine::Object& ground);
 void AddExtraLifeLook(engine::Object& effect);
 void AddCompanionLook(engine::Object& companion);
 void AddCameraLook(engine::Object& camera);

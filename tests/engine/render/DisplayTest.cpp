@@ -245,3 +245,45 @@ TEST_F(DisplayTest, TheWindowCarriesTheAppNameTheDesktopIdAndTrapsTheBackKey) {
 }
 
 }  // namespace
+
+namespace {
+int SoftwareRasterizerThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "comm");
+        std::string name;
+        std::getline(in, name);
+        if (name.rfind("llvmpipe-", 0) == 0) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST(DisplayThreads, TheSoftwareRasterizerGetsAFewThreadsUnlessTheUserChoseACount) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string kept = before ? before : "";
+    struct Case {
+        const char* what;
+        const char* userCount;  // null: not set
+        int threads;
+    };
+    const Case cases[] = {{"not set: two", nullptr, 2}, {"set by the user: kept", "3", 3}};
+    for (const Case& c : cases) {
+        if (c.userCount)
+            setenv("LP_NUM_THREADS", c.userCount, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        {
+            Window w;
+            w.Start();
+            if (w.renderer->glVersion().find("Mesa") == std::string::npos || SoftwareRasterizerThreads() == 0)
+                GTEST_SKIP() << "not Mesa's software rasterizer: " << w.renderer->glVersion();
+            EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), c.userCount ? c.userCount : "2") << c.what;
+            EXPECT_EQ(SoftwareRasterizerThreads(), c.threads) << c.what;
+        }
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+}

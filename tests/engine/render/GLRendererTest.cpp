@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorMask.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -203,6 +205,33 @@ TEST_F(GLRendererTest, FogTurnsFarObjectsIntoTheFogColour) {
     EXPECT_TRUE(Near(img.At(130, 40), {128, 64, 191}));
 }
 
+// One long strip from near the camera to past the fog's end: two triangles whose corners are unfogged
+// and wholly fogged, so a fog clamped at the corners would tint all of it.
+TEST_F(GLRendererTest, FogAlongOneLongSurfaceFollowsTheDistanceOfEachPixel) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.transform().SetPosition({0, 1, 0});
+    cam.transform().LookAt({0, 0, 12});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0, 0, 1, 1};
+    RenderSettings::fogStartDistance = 14;
+    RenderSettings::fogEndDistance = 45;
+    Object& strip = engine.CreateObject("strip");
+    strip.transform().SetPosition({0, 0, 35});
+    strip.transform().SetLocalScale({4, 1, 70});
+    strip.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({1, 1, 1, 1}, true));
+    const Image img = Shot();
+    // Distances are interpolated between the corners, a little long in the middle of the strip: a
+    // fogged pixel is near, an unfogged one exact.
+    for (const float z : {6.0f, 12.0f, 25.0f, 35.0f}) {
+        const Vec3 at{0, 0, z};
+        const Vec3 p = cam.WorldToScreenPoint(at);
+        const float f = RenderSettings::FogFactor(glm::length(at - cam.transform().position()));
+        const int white = int(std::lround(255 * f));
+        EXPECT_TRUE(Near(img.At(int(p.x), int(p.y)), {white, white, 255}, f < 1 ? 16 : 1)) << "at " << z;
+    }
+}
+
 TEST_F(GLRendererTest, SkyGradientRunsFromBottomToTopColour) {
     Start();
     Camera& cam = MakeCamera({0, 0, 0, 1});
@@ -292,6 +321,23 @@ TEST_F(GLRendererTest, PreparingTheDrawStatesDrawsNothingAndLeavesTheNextFrameAs
     EXPECT_EQ(LoadPng(path).rgb, before.rgb);  // not one pixel drawn
     renderer->PrepareDrawStates();
     EXPECT_EQ(Shot().rgb, before.rgb);  // and every state it touched is back as a frame expects it
+}
+
+// A first picture needs only the overlay's program: until the others are linked, plain batches are drawn
+// by it with the white picture, to the same pixels.
+TEST_F(GLRendererTest, PlainOverlayBatchesLookTheSameBeforeAndAfterTheOtherProgramsAreLinked) {
+    Start();
+    const auto frame = [&] {
+        DrawList2D list;
+        test_support::AddQuad(list, {10, 10, 100, 60}, {0.9f, 0.4f, 0.1f, 0.6f});
+        list.batches.push_back({0, false, 0, 6, false, {}});
+        renderer->SubmitOverlay(list);
+        return Shot();
+    };
+    const Image first = frame();  // no camera: nothing else asked for a program
+    EXPECT_TRUE(Near(first.At(50, 40), {138, 61, 15}, 3));
+    renderer->PrepareDrawStates();
+    EXPECT_EQ(frame().rgb, first.rgb);
 }
 
 TEST_F(GLRendererTest, OpenGlEsContextDrawsTheSameScene) {
@@ -597,4 +643,54 @@ TEST_F(GLRendererTest, AGroundFillingTheViewHidesTheSkyWhichIsThenNotDrawn) {
     const Image mirrored = Shot();
     EXPECT_TRUE(Near(mirrored.At(80, 2), {0, 255, 0}));
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GLRendererTest, AnUnseenGroundHidesWhatSinksUnderItAndLetsTheBackgroundShow) {
+    Start();
+    Camera& cam = MakeCamera({0, 0, 0, 1});
+    cam.clearFlags = Camera::ClearFlags::Sky;
+    RenderSettings::skyTopColor = {0, 0, 1, 1};
+    RenderSettings::skyBottomColor = {0, 0, 1, 1};
+    Object& ground = engine.CreateObject("ground");
+    ground.transform().SetLocalScale({100, 1, 100});
+    FloorMask& floor = ground.AddComponent<FloorMask>();
+    // A tall column through the ground, its near face towards the camera.
+    Object& column = Cube({0, 0, 4}, {1, 0, 0, 1});
+    column.transform().SetLocalScale({1, 4, 1});
+    struct Case {
+        const char* what;
+        bool floorOn;
+        Vec3 eye;
+        float columnY;
+        std::array<int, 3> above, below;  // the near face over and under the ground's height
+        std::array<int, 3> top;           // the top middle pixel
+        int drawCalls;                    // the sky is one
+    };
+    const std::array<int, 3> red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
+    const Case cases[] = {
+        {"seen from above: cut at the ground, the background around",
+         true,
+         {0, 5, 0},
+         0,
+         red,
+         black,
+         black,
+         1},
+        {"no ground: all of it, on the sky", false, {0, 5, 0}, 0, red, red, blue, 2},
+        {"seen from under the ground: nothing hidden", true, {0, -5, 0}, 0, red, red, blue, 2},
+        {"wholly under it: not drawn at all", true, {0, 5, 0}, -2.5f, black, black, black, 0},
+    };
+    for (const Case& c : cases) {
+        floor.SetEnabled(c.floorOn);
+        column.transform().SetPosition({0, c.columnY, 4});
+        cam.transform().SetPosition(c.eye);
+        cam.transform().LookAt({0, 0, 4});
+        const Image img = Shot();
+        for (const float y : {1.0f, -1.0f}) {
+            const Vec3 p = cam.WorldToScreenPoint({0, y, 3.49f});
+            EXPECT_TRUE(Near(img.At(int(p.x), int(p.y)), y > 0 ? c.above : c.below)) << c.what << ", y " << y;
+        }
+        EXPECT_TRUE(Near(img.At(80, 2), c.top)) << c.what;
+        EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.drawCalls) << c.what;
+    }
 }
