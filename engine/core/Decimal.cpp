@@ -91,7 +91,7 @@ std::to_chars_result WriteShortest(char* first, char* last, float value) {
 
     std::string scientific = digits.substr(0, 1);
     if (n > 1) scientific += "." + digits.substr(1);
-    char exponentText[8];
+    char exponentText[16];  // room for any int, though a float's exponent has at most two digits
     std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exponentText;
 

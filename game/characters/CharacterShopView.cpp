@@ -28,7 +28,6 @@ using namespace widgets;
 constexpr Vec4 kShopDim{0.03f, 0.04f, 0.09f, 0.78f};
 constexpr Vec4 kShopPanel{0.13f, 0.16f, 0.27f, 0.98f};
 constexpr Vec4 kCard{0.17f, 0.2f, 0.33f, 1};
-constexpr Vec4 kCardLocked{0.11f, 0.12f, 0.19f, 1};
 constexpr Vec4 kPill{0, 0, 0, 0.4f};
 constexpr Vec4 kShade{0.05f, 0.06f, 0.1f, 0.35f};
 
