@@ -103,6 +103,7 @@ TEST(SynthSounds, EveryClipTheGameNeedsWasWritten) {
                           {"chapter_won", 1},
                           {"world_won", 1},
                           {"level_lost", 1},
+                          {"purchase", 1},
                           {"footsteps_soft", 4},
                           {"footsteps_metal", 4},
                           {"menu", 2},
