@@ -65,8 +65,8 @@ void ConfirmBuyCharacter::PlayPurchaseMoment(int characterIndex, std::function<v
         end();
         return;
     }
-    for (engine::ui::Button* b : {confirmBuyButton.get(), declineBuyButton.get(), rewardedAdButton.get(),
-                                  okButtonForNoMoney.get()})
+    for (engine::ui::Button* b :
+         {confirmBuyButton.get(), declineBuyButton.get(), rewardedAdButton.get(), okButtonForNoMoney.get()})
         if (b) b->gameObject().SetActive(false);
     if (adsPlayedText) adsPlayedText->gameObject().SetActive(false);
     if (askForBuyText) askForBuyText->SetActive(false);

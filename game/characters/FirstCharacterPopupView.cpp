@@ -36,12 +36,12 @@ void BuildOffer(Object& row, FirstCharacterPopup& popup, CharacterPortraitTextur
     bottom.align = 1;
     bottom.padding.bottom = 8;
     AddLayout(selected, bottom);
-    Icon(selected, SpriteShape::Check, {0, 0}, 50, colour::kGold);
+    Icon(selected, SpriteShape::Check, 50, colour::kGold);
     selected.SetActive(false);
     Image& hit = card.AddComponent<Image>();
     hit.color = {0, 0, 0, 0};
-    Caption(card, "Name", {0, 0}, {270, 60}, std::string(kCharacterCatalogue[size_t(index)].name), 44);
-    Portrait(card, portraits, index, {0, 0}, 250);
+    Caption(card, "Name", {270, 60}, std::string(kCharacterCatalogue[size_t(index)].name), 44);
+    Portrait(card, portraits, index, 250);
     popup.allCharacterButtons.emplace_back(card.AddComponent<Button>());
     popup.allButtonsSelectedtates.emplace_back(selected);
     popup.allButtonsDeselectedStates.emplace_back(deselected);
@@ -60,7 +60,7 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
 
     // Upright: the title, the cards and the START button in one column. In a landscape window the
     // cards stand beside the hint and the button, under the title.
-    Object& panel = Panel(root, "Panel", {0, 0}, {1000, 1100}, kShopPanel, true);
+    Object& panel = Panel(root, "Panel", {1000, 1100}, kShopPanel, true);
     ItemSpec& upright = ItemOf(panel).portrait;
     upright.size = {1000, 1100};
     upright.stretch = false;
@@ -75,8 +75,8 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
     Arrangement heading;
     heading.gap = 10;
     Object& header = Group(panel, "Heading", heading);
-    Caption(header, "Title", {0, 0}, {940, 110}, "characters.first.title", 72, colour::kGold);
-    Caption(header, "Hint", {0, 0}, {940, 70}, "characters.first.hint", 44, colour::kSoft, false);
+    Caption(header, "Title", {940, 110}, "characters.first.title", 72, colour::kGold);
+    Caption(header, "Hint", {940, 70}, "characters.first.hint", 44, colour::kSoft, false);
     Spacer(panel);
 
     Arrangement stacked;
@@ -94,15 +94,15 @@ FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
     Arrangement footing;
     footing.gap = 20;
     Object& footer = Group(body, "Footer", footing);
-    Text& pickHint = Caption(footer, "PickFirstHint", {0, 0}, {940, 70}, "characters.first.pick_hint", 40,
-                             colour::kSoft, false);
+    Text& pickHint =
+        Caption(footer, "PickFirstHint", {940, 70}, "characters.first.pick_hint", 40, colour::kSoft, false);
     // Beside the cards the hint keeps to the room its words need.
     LayoutItem& hintItem = FitsText(HolderOf(pickHint), pickHint, {40, 0});
     ItemSpec narrow = hintItem.portrait;
     narrow.size.x = 560;
     hintItem.landscape = narrow;
     popup.pickFirstHint = pickHint.gameObject();
-    Button& accept = ShopButton(footer, "ConfirmCharacterButton", {0, 0}, {520, 160}, colour::kGreen,
+    Button& accept = ShopButton(footer, "ConfirmCharacterButton", {520, 160}, colour::kGreen,
                                 "characters.first.confirm", 60, SpriteShape::Play);
     accept.interactable = false;  // until a character is picked
     popup.confirmCharacterButton = accept;

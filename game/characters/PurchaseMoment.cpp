@@ -43,7 +43,8 @@ void PurchaseMoment::Play(PortraitTurntable* turntable, std::function<void()> wh
     }
     if (burst) burst->SetActive(true);
     Draw(0);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundManager::SoundType::PurchaseSound);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySound(SoundManager::SoundType::PurchaseSound);
 }
 
 void PurchaseMoment::Update() {

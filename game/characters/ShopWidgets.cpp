@@ -29,8 +29,19 @@ Button& ShopButton(Object& parent, const std::string& name, Vec2 position, Vec2 
     return MakeButton(parent, name, position, size, tint, icon, label, fontSize, ButtonLayout::Centred);
 }
 
+Button& ShopButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint, const std::string& label,
+                   int fontSize, SpriteShape icon) {
+    return MakeButton(parent, name, size, tint, icon, label, fontSize, ButtonLayout::Centred);
+}
+
 Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index, Vec2 position, float size) {
-    Object& o = Box(parent, "Portrait", position, {size, size});
+    Image& image = Portrait(parent, portraits, index, size);
+    RectOf(image.gameObject()).anchoredPosition = position;
+    return image;
+}
+
+Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index, float size) {
+    Object& o = Box(parent, "Portrait", Vec2(size));
     Image& image = o.AddComponent<Image>();
     image.sprite = portraits.Portrait(index);
     image.preserveAspect = true;
@@ -38,9 +49,15 @@ Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index,
     return image;
 }
 
-void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize) {
+Object& PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize) {
+    Object& pill = PowerBadge(parent, index, size, fontSize);
+    RectOf(pill).anchoredPosition = position;
+    return pill;
+}
+
+Object& PowerBadge(Object& parent, int index, Vec2 size, int fontSize) {
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
-    Object& pill = Panel(parent, "PowerBadge", position, size, entry.badgeColor);
+    Object& pill = Panel(parent, "PowerBadge", size, entry.badgeColor);
     const SpriteShape icon = PowerIcon(entry.power);
     const float iconSize = size.y * 0.7f;
     const float shift = icon == SpriteShape::Count ? 0 : iconSize * 0.55f;
@@ -48,11 +65,15 @@ void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSiz
     // Regular weight: the longest powers fit beside the icon at the smallest readable size.
     Caption(pill, "Power", {shift, 0}, {size.x - shift * 2 - 16, size.y}, std::string(entry.powerKey),
             fontSize, colour::kWhite, false);
+    return pill;
 }
 
-Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float height, int fontSize, Vec4 tint,
-               float charWidth, float textStart, float width) {
-    Object& row = Box(parent, name, position, {width, height});
+namespace {
+
+// The amount and its icon in `row`, a box `width` by `height` already in its place: the icon's mover
+// takes the icon's start where it stands.
+Text& FillPriceRow(Object& row, float height, int fontSize, Vec4 tint, float charWidth, float textStart,
+                   float width) {
     Text& amount = Caption(row, "Amount", {textStart + width / 2, 0}, {width, height}, "0", fontSize, tint);
     amount.horizontalAlign = engine::text::HorizontalAlign::Left;
     const float iconSize = height * 0.75f;
@@ -63,6 +84,20 @@ Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float hei
     mover.addImageSpace = charWidth;
     mover.Awake();  // takes the icon's start now, the page may move it before it wakes
     return amount;
+}
+
+}  // namespace
+
+Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float height, int fontSize, Vec4 tint,
+               float charWidth, float textStart, float width) {
+    return FillPriceRow(Box(parent, name, position, {width, height}), height, fontSize, tint, charWidth,
+                        textStart, width);
+}
+
+Text& PriceRow(Object& parent, const std::string& name, float height, int fontSize, Vec4 tint,
+               float charWidth, float textStart, float width) {
+    return FillPriceRow(Box(parent, name, Vec2{width, height}), height, fontSize, tint, charWidth, textStart,
+                        width);
 }
 
 Object& Layer(Object& parent, const std::string& name) {

@@ -30,18 +30,26 @@ constexpr Vec4 kShade{0.05f, 0.06f, 0.1f, 0.35f};
 engine::ui::Button& ShopButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
                                const std::string& label, int fontSize = 52,
                                engine::ui::SpriteShape icon = engine::ui::SpriteShape::Count);
+engine::ui::Button& ShopButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint,
+                               const std::string& label, int fontSize = 52,
+                               engine::ui::SpriteShape icon = engine::ui::SpriteShape::Count);
 
-// Character `index`'s portrait, a square of `size`.
+// Character `index`'s portrait, a square of `size`. The forms without a position are for children of a
+// layout container, as in widgets::.
 engine::ui::Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index, Vec2 position,
                             float size);
+engine::ui::Image& Portrait(Object& parent, CharacterPortraitTextures& portraits, int index, float size);
 
 // The power in a coloured pill, an icon before its words.
-void PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize);
+Object& PowerBadge(Object& parent, int index, Vec2 position, Vec2 size, int fontSize);
+Object& PowerBadge(Object& parent, int index, Vec2 size, int fontSize);
 
 // An amount whose text starts at `textStart` with a diamond icon kept just past its last digit; `width` is
 // room for the digits, kept inside the card or panel.
 engine::ui::Text& PriceRow(Object& parent, const std::string& name, Vec2 position, float height, int fontSize,
                            Vec4 tint, float charWidth, float textStart, float width);
+engine::ui::Text& PriceRow(Object& parent, const std::string& name, float height, int fontSize, Vec4 tint,
+                           float charWidth, float textStart, float width);
 
 // A rounded tint over the whole of `parent`, `inset` in from its edges, that its parent's layout leaves
 // where it is: a card's look, a selection frame.
