@@ -87,21 +87,12 @@ void BuildAdButton(Object& column, ConfirmBuyCharacter& popup) {
 }  // namespace
 
 ConfirmBuyCharacter& BuildConfirmBuyCharacter(Object& page, CharacterPortraitTextures& portraits) {
-    Object& root = CreateUiObject("ConfirmBuyCharacter", page);
-    RectOf(root).FillParent();
-    root.AddComponent<Image>().color = kShopDim;  // takes every tap outside the panel
+    Object& root = PopupRoot(page, "ConfirmBuyCharacter");
     auto& popup = root.AddComponent<ConfirmBuyCharacter>();
-    AddLayout(root, Arrangement{});
 
     // Upright: the preview over the price, the question and the buttons. In a landscape window the
     // preview stands beside them.
-    Object& panel = Panel(root, "Panel", {900, 1280}, kShopPanel, true);
-    ItemSpec& upright = ItemOf(panel).portrait;
-    upright.size = {900, 1280};
-    upright.stretch = false;
-    ItemSpec wide = upright;
-    wide.size = {1880, 780};
-    ItemOf(panel).landscape = wide;
+    Object& panel = PopupPanel(root, {900, 1280}, {1880, 780});
     Arrangement stacked;
     stacked.padding = {20, 20, 20, 30};
     stacked.gap = 42;

@@ -22,7 +22,11 @@ namespace {
 
 // A card of one offered character: its name over its portrait, in a gold frame with a tick once picked.
 void BuildOffer(Object& row, FirstCharacterPopup& popup, CharacterPortraitTextures& portraits, int index) {
+    // Larger in a landscape window, which has the room.
     Object& card = Slot(row, "Offer_" + std::to_string(index), {290, 420});
+    LayoutItem& cardItem = ItemOf(card);
+    cardItem.landscape = cardItem.portrait;
+    cardItem.landscape->size = {400, 560};
     Arrangement column;
     column.align = 0;
     column.padding.top = 15;
@@ -41,7 +45,11 @@ void BuildOffer(Object& row, FirstCharacterPopup& popup, CharacterPortraitTextur
     Image& hit = card.AddComponent<Image>();
     hit.color = {0, 0, 0, 0};
     Caption(card, "Name", {270, 60}, std::string(kCharacterCatalogue[size_t(index)].name), 44);
-    Portrait(card, portraits, index, 250);
+    LayoutItem& picture = ItemOf(Portrait(card, portraits, index, 250).gameObject());
+    picture.portrait.size = Vec2(250);
+    picture.portrait.stretch = false;
+    picture.landscape = picture.portrait;
+    picture.landscape->size = Vec2(370);
     popup.allCharacterButtons.emplace_back(card.AddComponent<Button>());
     popup.allButtonsSelectedtates.emplace_back(selected);
     popup.allButtonsDeselectedStates.emplace_back(deselected);
@@ -50,23 +58,14 @@ void BuildOffer(Object& row, FirstCharacterPopup& popup, CharacterPortraitTextur
 }  // namespace
 
 FirstCharacterPopup& BuildFirstCharacterPopup(Object& parent) {
-    Object& root = CreateUiObject("FirstCharacterPopup", parent);
+    Object& root = PopupRoot(parent, "FirstCharacterPopup");
     root.SetActive(false);
-    RectOf(root).FillParent();
-    root.AddComponent<Image>().color = kShopDim;
     auto& popup = root.AddComponent<FirstCharacterPopup>();
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
-    AddLayout(root, Arrangement{});
 
     // Upright: the title, the cards and the START button in one column. In a landscape window the
     // cards stand beside the hint and the button, under the title.
-    Object& panel = Panel(root, "Panel", {1000, 1100}, kShopPanel, true);
-    ItemSpec& upright = ItemOf(panel).portrait;
-    upright.size = {1000, 1100};
-    upright.stretch = false;
-    ItemSpec wide = upright;
-    wide.size = {1700, 900};
-    ItemOf(panel).landscape = wide;
+    Object& panel = PopupPanel(root, {1000, 1100}, {1980, 1040});
     Arrangement column;
     column.padding = {30, 30, 55, 90};
     column.gap = 20;

@@ -71,15 +71,16 @@ void PurchaseMoment::Finish() {
 }
 
 void PurchaseMoment::Draw(float t) {
-    // A gold flash that swells and fades, a ring that runs out past it, and sparks thrown outwards.
+    // A gold flash that swells and fades, a ring that runs out past it, and sparks thrown outwards, all
+    // within the panel.
     const float f = Progress(t, 0, 0.45f);
-    Paint(flash.get(), 200 + 700 * EaseOut(f), 0.75f * (1 - f));
+    Paint(flash.get(), 200 + 560 * EaseOut(f), 0.7f * (1 - f));
     const float r = Progress(t, 0, 0.7f);
-    Paint(ring.get(), 160 + 900 * EaseOut(r), 1 - r);
+    Paint(ring.get(), 160 + 660 * EaseOut(r), 0.7f * (1 - r));
     const float s = Progress(t, 0.03f, 0.97f);
     for (size_t i = 0; i < sparks.size(); ++i) {
         const float angle = (float(i) + 0.5f) * 2 * std::numbers::pi_v<float> / float(sparks.size());
-        const float radius = 120 + 380 * EaseOut(s);
+        const float radius = 120 + 280 * EaseOut(s);
         const float alpha = s < 0.6f ? 1 : (1 - s) / 0.4f;
         Paint(sparks[i].get(), 56 * (1 - 0.5f * s), s >= 1 ? 0 : alpha,
               {radius * std::cos(angle), radius * std::sin(angle)});

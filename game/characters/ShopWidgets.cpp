@@ -100,6 +100,24 @@ Text& PriceRow(Object& parent, const std::string& name, float height, int fontSi
                         width);
 }
 
+Object& PopupRoot(Object& parent, const std::string& name) {
+    Object& root = CreateUiObject(name, parent);
+    RectOf(root).FillParent();
+    root.AddComponent<Image>().color = kShopDim;
+    AddLayout(root, Arrangement{});
+    return root;
+}
+
+Object& PopupPanel(Object& root, Vec2 upright, Vec2 wide) {
+    Object& panel = Panel(root, "Panel", upright, kShopPanel, true);
+    LayoutItem& item = ItemOf(panel);
+    item.portrait.size = upright;
+    item.portrait.stretch = false;
+    item.landscape = item.portrait;
+    item.landscape->size = wide;
+    return panel;
+}
+
 Object& Layer(Object& parent, const std::string& name) {
     Object& o = CreateUiObject(name, parent);
     RectOf(o).FillParent();

@@ -51,6 +51,11 @@ engine::ui::Text& PriceRow(Object& parent, const std::string& name, Vec2 positio
 engine::ui::Text& PriceRow(Object& parent, const std::string& name, float height, int fontSize, Vec4 tint,
                            float charWidth, float textStart, float width);
 
+// A popup over the whole of `parent`: a dim that takes every tap outside its panel, arranged as a column.
+Object& PopupRoot(Object& parent, const std::string& name);
+// The popup's panel in the middle of `root`, `upright` in size, `wide` in a landscape window; it takes taps.
+Object& PopupPanel(Object& root, Vec2 upright, Vec2 wide);
+
 // A rounded tint over the whole of `parent`, `inset` in from its edges, that its parent's layout leaves
 // where it is: a card's look, a selection frame.
 Object& Cover(Object& parent, const std::string& name, Vec4 tint, float inset = 0);
