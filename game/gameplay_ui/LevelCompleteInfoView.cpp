@@ -18,8 +18,9 @@ namespace {
 
 constexpr Vec2 kBannerSize{620, 230};
 constexpr float kLineWidth = 590;
-// The banner's bottom edge above the window's: clear of the runner and its shadow above it.
-constexpr float kAboveBottom = 150;
+// The banner's bottom edge above the window's: over the artefact-found popup's strip (184 high), clear of
+// the runner and its shadow above it.
+constexpr float kAboveBottom = 210;
 
 }  // namespace
 
@@ -29,13 +30,13 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Arrangement screenColumn;
     AddLayout(root, screenColumn);
     Spacer(root);
-    Object& panel = Panel(root, "Panel", {0, 0}, kBannerSize, colour::kHud);
+    Object& panel = Panel(root, "Panel", kBannerSize, colour::kHud);
     Gap(root, kAboveBottom);
 
     Arrangement lines;
     lines.padding = {0, 0, 12, 12};
     AddLayout(panel, lines);
-    Text& title = Label(panel, "LevelCompleteText", {0, 0}, {kLineWidth, 70}, "", 48, colour::kWhite, true);
+    Text& title = Label(panel, "LevelCompleteText", {kLineWidth, 70}, "", 48, colour::kWhite, true);
     LanguageChangerText& titlePhrase = Localise(title, "level.complete");
     // The count and its icon: the icon moves along with the number's end, so both keep their own anchors
     // inside the line.
@@ -48,7 +49,7 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     mover.addImageSpace = 36;
     // The icon starts just right of the "+" alone.
     RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
-    Text& score = Label(panel, "ScoreText", {0, 0}, {kLineWidth, 56}, "", 38, colour::kSoft, true);
+    Text& score = Label(panel, "ScoreText", {kLineWidth, 56}, "", 38, colour::kSoft, true);
     LanguageChangerText& scorePhrase = Localise(score, "level.score");
     ApplyLayout(root);
     panel.SetActive(false);

@@ -64,31 +64,30 @@ void BuildStartScreen(Object& canvas, GameplayScreens& out) {
     // device is online, a moment after the screen, away from the thumb that is about to tap to play.
     Gap(content, 430);
     Object& offers = EdgeRow(content, "Offers", 300, {20, 30, 0, 0}, 30, 1);
-    AddSaveUnreadableNotice(offers, {0, 0}, {740, 300});
-    Button& slow = MakeButton(offers, "SlowMoButton", {0, 0}, {260, 220}, colour::kGreen, SpriteShape::Film,
-                              "start.slow", 38);
+    AddSaveUnreadableNotice(offers, {740, 300});
+    Button& slow =
+        MakeButton(offers, "SlowMoButton", {260, 220}, colour::kGreen, SpriteShape::Film, "start.slow", 38);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {95, 90}));
     slow.gameObject().SetActive(false);
     screen.slowMoButton = slow;
     out.slowPlayerButtons.emplace_back(slow);
 
     Gap(content, 280);
-    Text& tap =
-        Label(content, "TapToPlayText", {0, 0}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
+    Text& tap = Label(content, "TapToPlayText", {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
     AddTextOutline(tap, 5);
     screen.tapToPlayText = tap;
     Gap(content, 55);
     // A finger tapping: a dot and a ring taking turns.
-    Image& hint = Icon(content, SpriteShape::Circle, {0, 0}, 110, colour::kGold);
+    Image& hint = Icon(content, SpriteShape::Circle, 110, colour::kGold);
     auto& loop = hint.gameObject().AddComponent<LoopSpritesScript>();
     loop.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
     loop.switchSpeed = 0.4f;
 
     Gap(content, 165);
     Object& pages = EdgeRow(content, "PageButtons", 240, {55, 0, 0, 0}, 35, 0);
-    screen.artefactsWindowButton = MakeButton(pages, "ArtefactsButton", {0, 0}, {300, 240}, colour::kViolet,
+    screen.artefactsWindowButton = MakeButton(pages, "ArtefactsButton", {300, 240}, colour::kViolet,
                                               SpriteShape::Trophy, "common.artefacts", 38);
-    screen.characterSelectionButton = MakeButton(pages, "CharactersButton", {0, 0}, {300, 240}, colour::kBlue,
+    screen.characterSelectionButton = MakeButton(pages, "CharactersButton", {300, 240}, colour::kBlue,
                                                  SpriteShape::Cart, "common.characters", 38);
     Gap(content, 200);
     ApplyLayout(content);

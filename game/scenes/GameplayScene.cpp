@@ -189,12 +189,10 @@ void BuildFlow(GameplayParts& parts) {
 }
 
 // How much of the scene each step makes, against one level of the chapter (about 2 % of the scene): the
-// loading screen's percentage follows them.
-constexpr float kContentWeight = 4;
-constexpr float kRunnerWeight = 5;
+// loading screen's percentage follows them. Three steps and the chapter's 25 make a load of seven frames.
+constexpr float kWorldWeight = 9;
 constexpr float kScreensWeight = 8;
-constexpr float kFlowWeight = 1;
-constexpr float kTutorialWeight = 1;
+constexpr float kFlowWeight = 2;
 
 }  // namespace
 
@@ -212,9 +210,9 @@ void BuildGameplayScene() {
             parts->cluster = levelContent.clusterOfJewels;
             levelContent.catalogue->PrepareCurrentChapterLevels();
             BuildArtefacts(*parts, *levelContent.templates);
+            BuildRunnerAndCamera(*parts);
         },
-        kContentWeight);
-    scenes.AddBuildStep([parts] { BuildRunnerAndCamera(*parts); }, kRunnerWeight);
+        kWorldWeight);
     scenes.AddBuildStep(
         [parts] {
             // Screens and the tap area; scene changes go through a lasting loader's loading screen.
@@ -223,15 +221,15 @@ void BuildGameplayScene() {
             parts->screens = BuildGameplayScreens();
         },
         kScreensWeight);
-    scenes.AddBuildStep([parts] { BuildFlow(*parts); }, kFlowWeight);
     scenes.AddBuildStep(
         [parts] {
+            BuildFlow(*parts);
             // After the manager, so the first level is placed when the tutorial lays its stops on it.
             BuildTutorial(parts->screens.startScreen->gameObject(), parts->screens.pauseButton->gameObject());
             // Testers reach any level from here too when the game was started straight into a level.
             if (DebugGameCanvas::Wanted()) BuildDebugPanel();
         },
-        kTutorialWeight);
+        kFlowWeight);
 }
 
 }  // namespace tapway
