@@ -365,8 +365,8 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     page.disabledColor = kLevelDisabled;
     page.highlightedColor = colour::kGold;
     manager.SelectLevelPagesScript = page;
-    manager.selectLevelsBackButton =
-        MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    manager.selectLevelsBackButton = PointsBack(
+        MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, ""));
     page.selectedWorldText = Localise(
         Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), "menu.world_title");
     page.selectedChapterText = Localise(
@@ -436,8 +436,8 @@ void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Spacer(panel);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
     Object& choice = ButtonRow(panel, "Choice", 170, 40);
-    popup.declineButton = MakeButton(choice, "DeclineButton", {390, 170}, colour::kSlate,
-                                     SpriteShape::ArrowLeft, "menu.reset_keep", 48);
+    popup.declineButton = PointsBack(MakeButton(choice, "DeclineButton", {390, 170}, colour::kSlate,
+                                                SpriteShape::ArrowLeft, "menu.reset_keep", 48));
     popup.confirmButton = MakeButton(choice, "ConfirmButton", {390, 170}, colour::kRose, SpriteShape::Retry,
                                      "menu.reset_confirm", 48);
     ApplyLayout(panel);
