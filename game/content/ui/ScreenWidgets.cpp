@@ -395,7 +395,8 @@ Object& PageFrame(Object& canvas, const std::string& name, const std::string& ti
     row.kind = LayoutKind::Row;
     row.padding = Padding::Sides(35, 0);
     Object& bar = Group(root, "TitleBar", row);
-    ItemOf(bar).portrait = {.size = {0, 150}};
+    ItemOf(bar).portrait = {.size = {0, 150},
+                            .maxSize = {kNoLimit, 150}};  // a tall script does not push the buttons down
     back = &BackButton(bar);
     Label(bar, "Title", ItemSpec{.size = {0, 140}, .weight = 1, .stretch = false}, title, 96, colour::kGold,
           true);
