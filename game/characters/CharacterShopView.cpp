@@ -121,8 +121,8 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     bar.kind = LayoutKind::Row;
     bar.padding = {25, 25, 0, 0};
     Object& header = Group(root, "Header", bar);
-    view.backButton =
-        ShopButton(header, "BackButton", {150, 150}, colour::kSlate, "", 44, SpriteShape::ArrowLeft);
+    view.backButton = PointsBack(
+        ShopButton(header, "BackButton", {150, 150}, colour::kSlate, "", 44, SpriteShape::ArrowLeft));
     Caption(header, "Title", ItemSpec{.size = {0, 130}, .weight = 1}, "characters.title", 88, colour::kGold);
     Slot(header, "Balance", {150, 150});
     Gap(root, 10);
