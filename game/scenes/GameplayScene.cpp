@@ -11,6 +11,7 @@
 #include "game/audio/SoundManagerContent.h"
 #include "game/characters/ShopScenes.h"
 #include "game/content/looks/CharacterLooks.h"
+#include "game/content/looks/SceneryFade.h"
 #include "game/content/world/Looks.h"
 #include "game/core/DataManager.h"
 #include "game/debug/DebugGameCanvas.h"
@@ -128,6 +129,7 @@ void BuildGameplayScene() {
     follow.rig = rig;
     follow.positionTarget = &followTarget.transform();
     follow.rotationTarget = &lookTarget.transform();
+    camera.AddComponent<looks::SceneryFader>().runner = &player.transform();
 
     Object& companion = Make("Companion");
     looks::AddCompanionLook(companion);
