@@ -8,8 +8,6 @@
 // samples every Nth frame, TAPWAY_VISIBILITY_FULL=1 draws at the full window sizes and
 // TAPWAY_VISIBILITY_KEEP=DIR keeps each sampled picture there, its name ending in its count; the bench script
 // bench/runner_visibility.sh sweeps with them and prints the figures.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +24,6 @@
 #include "engine/render/RenderSetup.h"
 #include "game/gameplay/CameraFollowScript.h"
 #include "tests/scenarios/GameplayFixture.h"
-#include "tests/support/PngPicture.h"
 
 namespace tapway::scenario {
 namespace {
@@ -68,13 +65,13 @@ struct Sample {
     std::string what;
 };
 
-// Pixels that differ between two pictures of one frame.
-int Differing(const engine::test_support::PngPicture& a, const engine::test_support::PngPicture& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
+// Pixels that differ between two pictures of one frame (RGBA).
+int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size() || a.empty()) return -1;
     int n = 0;
-    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-        const int d = std::max({std::abs(a.rgb[i] - b.rgb[i]), std::abs(a.rgb[i + 1] - b.rgb[i + 1]),
-                                std::abs(a.rgb[i + 2] - b.rgb[i + 2])});
+    for (size_t i = 0; i + 3 < a.size(); i += 4) {
+        const int d =
+            std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
         if (d > 12) ++n;
     }
     return n;
@@ -105,13 +102,11 @@ TEST_P(RunnerVisibility, NoFrameHidesMuchOfTheRunner) {
         game.Load(at.world, at.chapter, at.level, /*autoplay=*/true);
         const int levelIndex = game.store().CurrentGameplayLevelLocalIndex;
         PlayerController& player = game.player();
-        const auto picture = [&](const std::string& name) {
-            const std::string path = shots.path() + "/" + name + ".png";
-            std::string error;
+        // The frame as it stands, drawn again without the overlay: the 3D view alone.
+        const auto picture = [&] {
             renderer->Render();
             renderer->EndFrame();
-            EXPECT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
-            return engine::test_support::LoadPng(path);
+            return renderer->ReadLastFrame();
         };
         std::vector<Sample> samples;
         const engine::Transform* current = nullptr;
@@ -131,21 +126,33 @@ TEST_P(RunnerVisibility, NoFrameHidesMuchOfTheRunner) {
                     !player.NoPlayerFunctionality && game.manager().m_CameraFollowScript->FollowTarget;
                 ++frame;
                 if (!running || !(tapped || (atTap && frame % 2 == 0) || frame % every == 0)) return false;
-                const auto with = picture("with");
+                const auto with = picture();
+                std::string error;
+                if (!keep.empty()) {
+                    EXPECT_TRUE(renderer->SaveScreenshot(shots.path() + "/with.png", &error)) << error;
+                }
                 std::vector<engine::MeshRenderer*> runner =
                     player.gameObject().GetComponentsInChildren<engine::MeshRenderer>();
                 for (engine::MeshRenderer* r : runner) r->SetEnabled(false);
-                const auto without = picture("without");
+                const auto without = picture();
                 for (engine::MeshRenderer* r : runner) r->SetEnabled(true);
                 const engine::Vec3 p = game.position();
                 char what[96];
-                std::snprintf(what, sizeof what, "%s at %.2f, %.2f (time %.2f s)", tapped ? "just after a tap" : atTap ? "at a tap" : "a frame",
+                std::snprintf(what, sizeof what, "%s at %.2f, %.2f (time %.2f s)",
+                              tapped  ? "just after a tap"
+                              : atTap ? "at a tap"
+                                      : "a frame",
                               double(p.x), double(p.z), engine::Time::time());
                 samples.push_back({Differing(with, without), what});
                 if (!keep.empty()) {
                     char name[160];
-                    std::snprintf(name, sizeof name, "/%s-%s-%04d-%s-%d.png", GetParam() == 0 ? "portrait" : "landscape",
-                                  level.c_str(), int(samples.size()), tapped ? "after" : atTap ? "tap" : "frame", samples.back().pixels);
+                    std::snprintf(name, sizeof name, "/%s-%s-%04d-%s-%d.png",
+                                  GetParam() == 0 ? "portrait" : "landscape", level.c_str(),
+                                  int(samples.size()),
+                                  tapped  ? "after"
+                                  : atTap ? "tap"
+                                          : "frame",
+                                  samples.back().pixels);
                     std::error_code ec;
                     std::filesystem::copy_file(shots.path() + "/with.png", keep + name,
                                                std::filesystem::copy_options::overwrite_existing, ec);
@@ -161,17 +168,22 @@ TEST_P(RunnerVisibility, NoFrameHidesMuchOfTheRunner) {
         const int median = counts[counts.size() / 2];
         ASSERT_GT(median, 50) << "the runner is big enough on screen to judge";
         const Sample* least = &samples.front();
-        int under = 0;
+        int under = 0, hidden = 0;  // under 70 % and under 30 % of the median
+        std::string worst;
         for (const Sample& s : samples) {
             if (s.pixels < least->pixels) least = &s;
-            if (s.pixels < kLeastShareOfMedian * median) {
-                ++under;
-                ADD_FAILURE() << s.what << ": " << s.pixels << " of the median " << median << " pixels";
-            }
+            if (s.pixels < 0.3 * median) ++hidden;
+            if (s.pixels >= kLeastShareOfMedian * median) continue;
+            if (++under <= 5) worst += "\n  " + s.what + ": " + std::to_string(s.pixels) + " pixels";
         }
-        std::printf("%s, level %s: %zu frames, median %d pixels, least %.0f %% (%s), %d under %.0f %%\n",
-                    view.name, level.c_str(), samples.size(), median, 100.0 * least->pixels / median,
-                    least->what.c_str(), under, 100 * kLeastShareOfMedian);
+        std::printf(
+            "%s, level %s: %zu frames, median %d pixels, least %.0f %% (%s), %d under 70 %%, %d under 30 "
+            "%%\n",
+            view.name, level.c_str(), samples.size(), median, 100.0 * least->pixels / median,
+            least->what.c_str(), under, hidden);
+        EXPECT_EQ(under, 0) << under << " of " << samples.size() << " frames show less than "
+                            << 100 * kLeastShareOfMedian << " % of the median " << median
+                            << " pixels of the runner, the first:" << worst;
     }
 }
 

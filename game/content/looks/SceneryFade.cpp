@@ -66,8 +66,8 @@ float SceneryFader::Clearance(const Vec3& eye, const Vec3& feet, const Vec3& hea
 }
 
 float SceneryFader::OpacityFor(const Vec3& eye, const Vec3& pivot, const FadingScenery::Extent& piece) const {
-    const float clear = Clearance(eye, pivot - Vec3(0, runnerBelow, 0), pivot + Vec3(0, runnerAbove, 0),
-                                  runnerRadius, piece);
+    const float clear =
+        Clearance(eye, pivot - Vec3(0, runnerBelow, 0), pivot + Vec3(0, runnerAbove, 0), runnerRadius, piece);
     if (clear <= 0) return fadedOpacity;
     if (clear >= fadeBand) return 1;
     return fadedOpacity + (1 - fadedOpacity) * clear / fadeBand;

@@ -46,7 +46,8 @@ class SceneryFader : public engine::Behaviour<SceneryFader> {
     // beyond the segment or over or under the lines of sight is clear.
     static float Clearance(const engine::Vec3& eye, const engine::Vec3& feet, const engine::Vec3& head,
                            float margin, const FadingScenery::Extent& piece);
-    float OpacityFor(const engine::Vec3& eye, const engine::Vec3& pivot, const FadingScenery::Extent& piece) const;
+    float OpacityFor(const engine::Vec3& eye, const engine::Vec3& pivot,
+                     const FadingScenery::Extent& piece) const;
 };
 
 }  // namespace tapway::looks
