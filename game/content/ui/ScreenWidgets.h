@@ -45,7 +45,7 @@ inline constexpr Vec2 kCentre{0.5f, 0.5f};
 Object& Screen(Object& canvas, const std::string& name);
 // A child placed from the parent's centre.
 Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size);
-// A full-size tint that catches taps, so nothing below the screen reacts.
+// A full-size tint that catches taps, so nothing below the screen reacts; a container leaves it be.
 engine::ui::Image& Backdrop(Object& screen, Vec4 tint);
 // A rounded panel; it lets taps through unless `catchesTaps`.
 Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
@@ -87,6 +87,58 @@ engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 pos
 Object& AdBadge(Object& button, Vec2 position);
 // A rounded track with a horizontal fill, returned empty.
 engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// Children of a layout container (engine/ui/Layout.h): the same widgets without a position, since the
+// container places them (in a parent that is no container they sit at its centre). A `size` is kept as it
+// stands; an ItemSpec instead shares the container's room by its settings, a text measured in its box.
+using engine::ui::ItemSpec;
+// An empty child.
+Object& Box(Object& parent, const std::string& name, Vec2 size);
+Object& Box(Object& parent, const std::string& name, const ItemSpec& item);
+// A rounded panel.
+Object& Panel(Object& parent, const std::string& name, Vec2 size, Vec4 tint, bool catchesTaps = false);
+Object& Panel(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+              bool catchesTaps = false);
+// A label in its own box (the box is what the container places: HolderOf).
+engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 size, const std::string& text,
+                        int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+engine::ui::Text& Label(Object& parent, const std::string& name, const ItemSpec& item,
+                        const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+// A one-line caption in its own box.
+engine::ui::Text& Caption(Object& parent, const std::string& name, Vec2 size, const std::string& text,
+                          int fontSize, Vec4 tint = colour::kWhite, bool bold = true);
+engine::ui::Text& Caption(Object& parent, const std::string& name, const ItemSpec& item,
+                          const std::string& text, int fontSize, Vec4 tint = colour::kWhite,
+                          bool bold = true);
+// A bare word that takes taps.
+engine::ui::Button& WordButton(Object& parent, const std::string& name, Vec2 size, const std::string& word,
+                               int fontSize);
+engine::ui::Button& WordButton(Object& parent, const std::string& name, const ItemSpec& item,
+                               const std::string& word, int fontSize);
+// A drawn shape that lets taps through.
+engine::ui::Image& Shape(Object& parent, const std::string& name, engine::ui::SpriteShape shape, Vec2 size,
+                         Vec4 tint = colour::kWhite);
+// A square shape named after itself.
+engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, float size,
+                        Vec4 tint = colour::kWhite);
+// A rounded button with an optional icon and a label; the ItemSpec form is built at the item's size.
+engine::ui::Button& MakeButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint,
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44,
+                               ButtonLayout layout = ButtonLayout::Fitted);
+engine::ui::Button& MakeButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44,
+                               ButtonLayout layout = ButtonLayout::Fitted);
+// A rounded button whose caption fills it.
+engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint,
+                               const std::string& label, int fontSize);
+engine::ui::Button& TextButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+                               const std::string& label, int fontSize);
+// A rounded track with a horizontal fill, returned empty.
+engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 size, Vec4 tint);
+// The square "BackButton" whose arrow points back against the reading direction (right in Arabic).
+engine::ui::Button& BackButton(Object& parent, float size = 150);
+// Turns the left arrow icon of a button into a back arrow like BackButton's.
+engine::ui::Button& PointsBack(engine::ui::Button& button);
+
 // Pieces of screens built on layout containers (engine/ui/Layout.h): the container arranges them.
 // An empty child of a container with a preferred size.
 Object& Slot(Object& parent, const std::string& name, Vec2 size);
@@ -117,9 +169,12 @@ SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, 
 // A page of the menu: a canvas group over the whole canvas, shown or faded out by its manager.
 engine::ui::CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown);
 
-// A full page over the scene with its title and a back button in the top-left corner.
+// A full page over the scene, laid out as a column: first a bar with the back button at its leading end
+// and the title across the rest, then what the page adds. The column keeps 125 above the bar and 100 under
+// the last row; a landscape arrangement may be given for the page's own.
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title,
-                  engine::ui::Button*& back);
+                  engine::ui::Button*& back,
+                  const std::optional<engine::ui::Arrangement>& landscape = std::nullopt);
 
 }  // namespace widgets
 }  // namespace tapway
