@@ -30,7 +30,9 @@ double Linear(int c8) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double Luminance(const Rgb& c) { return 0.2126 * Linear(c[0]) + 0.7152 * Linear(c[1]) + 0.0722 * Linear(c[2]); }
+double Luminance(const Rgb& c) {
+    return 0.2126 * Linear(c[0]) + 0.7152 * Linear(c[1]) + 0.0722 * Linear(c[2]);
+}
 
 double Contrast(const Rgb& a, const Rgb& b) {
     const double la = Luminance(a), lb = Luminance(b);
@@ -102,8 +104,8 @@ TEST(RoadAgainstSky, TheRoadStandsOutFromTheSkyInEveryWorld) {
         auto rgb = [](const Rgb& c) {
             return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
         };
-        EXPECT_GE(middle->ratio, 3.0) << "the road (" << rgb(middle->road) << ") against the sky ("
-                                      << rgb(middle->sky) << ")";
+        EXPECT_GE(middle->ratio, 3.0)
+            << "the road (" << rgb(middle->road) << ") against the sky (" << rgb(middle->sky) << ")";
     }
 }
 
