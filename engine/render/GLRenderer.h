@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Antialiasing.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
@@ -56,6 +57,8 @@ class GLRenderer : public Renderer {
     int drawableWidth() const;
     int drawableHeight() const;
     const FrameStats& lastFrameStats() const;
+    // The frames' anti-aliasing, as chosen when the renderer started.
+    const SampleChoice& antialiasing() const;
     long long framesRendered() const;
     // Blocks until the GL work of the frame is done (benchmarks).
     void Finish();

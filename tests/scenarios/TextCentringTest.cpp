@@ -66,10 +66,12 @@ TEST_P(TextCentring, LabelInkSitsInTheMiddleOfItsBox) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " labels off centre:\n" << all;
 }
 
+std::string LanguageName(const ::testing::TestParamInfo<int>& language) {
+    return std::string(localisation::kLanguageCodes[size_t(language.param)]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextCentring, ::testing::Range(0, localisation::kLanguageCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(localisation::kLanguageCodes[size_t(info.param)]);
-                         });
+                         LanguageName);
 
 }  // namespace
 }  // namespace tapway::scenario
