@@ -115,7 +115,7 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
               b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
-              !b->display->drawsIntoWindow()  ? ", into a buffer of its own"
+              !b->display->drawsIntoWindow()   ? ", into a buffer of its own"
               : b->display->windowKeepsFrame() ? ", into the window's buffer, kept through swaps"
                                                : ", into the window's buffer");
     log::Info("render: ", b->samples.why);
