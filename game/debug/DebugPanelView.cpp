@@ -22,6 +22,12 @@ constexpr Vec4 kGo{0.35f, 0.7f, 0.45f, 1};
 // The rows keep to the reference column's width, centred in a wider window.
 constexpr float kRowWidth = 1080;
 
+// The two halves of the panel and what lies between them.
+constexpr float kQueueHeight = 955;
+constexpr float kGoHeight = 400;
+constexpr float kGoGap = 80;
+constexpr float kBodyWidth = 2 * kRowWidth + kGoGap;
+
 // The panel's buttons carry a bold caption across the whole button.
 constexpr int kButtonFont = 40;
 
@@ -87,39 +93,59 @@ DebugGameCanvas* BuildDebugPanel() {
     AddLayout(page, column);
 
     Gap(page, 55);
+    // Upright the title's row is the column's; in landscape it spans both halves, the close button at
+    // its far end.
     Object& top = Row(page, "TitleRow", 130, 190, 0);
+    LayoutGroup& topRow = *top.GetComponent<LayoutGroup>();
+    Arrangement acrossTop = topRow.portrait;
+    acrossTop.padding.left = (kBodyWidth - 700) / 2;
+    acrossTop.gap = kBodyWidth - acrossTop.padding.left - 700 - 160;
+    topRow.landscape = acrossTop;
+    ItemSpec topWide = ItemOf(top).portrait;
+    topWide.size.x = kBodyWidth;
+    ItemOf(top).landscape = topWide;
     Caption(top, "Title", {700, 110}, "debug.title", 72, colour::kGold);
     panel.debugClosePanel =
         widgets::TextButton(top, "Close", {160, 130}, kButton, "debug.close", kButtonFont);
 
-    Gap(page, 90);
-    Object& currency = Row(page, "CurrencyRow", 130, 120, 50);
+    // Queueing and going to a level: one above the other upright, side by side in landscape.
+    Arrangement stacked;
+    Arrangement sideBySide;
+    sideBySide.kind = LayoutKind::Row;
+    Object& body =
+        widgets::Group(page, "Body", stacked, sideBySide, {kRowWidth, kQueueHeight + kGoGap + kGoHeight});
+    ItemSpec wide = ItemOf(body).portrait;
+    wide.size = {kBodyWidth, kQueueHeight};
+    ItemOf(body).landscape = wide;
+
+    Object& queue = widgets::Group(body, "Queue", stacked, std::nullopt, {kRowWidth, kQueueHeight});
+    Gap(queue, 90);
+    Object& currency = Row(queue, "CurrencyRow", 130, 120, 50);
     panel.addCurrencyField = Field(currency, "CurrencyField", {540, 130}, "debug.diamonds");
     panel.addCurrencyButton =
         widgets::TextButton(currency, "AddCurrency", {300, 130}, kButton, "debug.queue", kButtonFont);
-    Gap(page, 35);
-    panel.currencyToAddText = Caption(page, "CurrencyToAdd", {900, 80}, "Currency to add : 0", 44);
-
-    Gap(page, 60);
-    panel.unlockAllLevelsToggle = MakeToggle(page, "AllLevels", "debug.allLevels");
-    Gap(page, 20);
-    panel.unlockAllArtifactsToggle = MakeToggle(page, "AllArtefacts", "debug.allArtefacts");
-    Gap(page, 20);
-    panel.unlockAllCharactersToggle = MakeToggle(page, "AllCharacters", "debug.allCharacters");
-    Gap(page, 20);
+    Gap(queue, 35);
+    panel.currencyToAddText = Caption(queue, "CurrencyToAdd", {900, 80}, "Currency to add : 0", 44);
+    Gap(queue, 60);
+    panel.unlockAllLevelsToggle = MakeToggle(queue, "AllLevels", "debug.allLevels");
+    Gap(queue, 20);
+    panel.unlockAllArtifactsToggle = MakeToggle(queue, "AllArtefacts", "debug.allArtefacts");
+    Gap(queue, 20);
+    panel.unlockAllCharactersToggle = MakeToggle(queue, "AllCharacters", "debug.allCharacters");
+    Gap(queue, 20);
     panel.goApplyChangesButton =
-        widgets::TextButton(page, "Apply", {600, 140}, kGo, "debug.apply", kButtonFont);
+        widgets::TextButton(queue, "Apply", {600, 140}, kGo, "debug.apply", kButtonFont);
 
-    Gap(page, 80);
-    Caption(page, "GoTitle", {900, 80}, "debug.goTitle", 44);
-    Gap(page, 25);
-    Object& level = Row(page, "LevelRow", 130, 0, 40, 0.5f);
+    Gap(body, kGoGap);
+    Object& go = widgets::Group(body, "GoToLevel", stacked, std::nullopt, {kRowWidth, kGoHeight});
+    Caption(go, "GoTitle", {900, 80}, "debug.goTitle", 44);
+    Gap(go, 25);
+    Object& level = Row(go, "LevelRow", 130, 0, 40, 0.5f);
     panel.worldInputField = Field(level, "World", {260, 130}, "1-3");
     panel.chapterInputField = Field(level, "Chapter", {260, 130}, "1-10");
     panel.levelInputField = Field(level, "Level", {260, 130}, "1-24");
-    Gap(page, 25);
-    panel.goToLevelButton =
-        widgets::TextButton(page, "GoToLevel", {600, 140}, kGo, "debug.play", kButtonFont);
+    Gap(go, 25);
+    panel.goToLevelButton = widgets::TextButton(go, "GoToLevel", {600, 140}, kGo, "debug.play", kButtonFont);
     Gap(page, 300);
     ApplyLayout(page);
     page.SetActive(false);
