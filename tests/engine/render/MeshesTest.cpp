@@ -69,6 +69,7 @@ TEST(MeshesTest, EveryShapeIsFlatShadedClosedAndFacesOutwards) {
          0.12f * (0.36f * 0.52f + 0.5f * 0.48f),
          {-0.5f, -0.06f, -0.5f},
          {0.5f, 0.06f, 0.5f}},
+        {"two chevrons", meshes::FlatChevrons(2), 2 * 0.12f * 0.24f, {-0.5f, -0.06f, -0.5f}, {0.5f, 0.06f, 0.5f}},
         {"cylinder", meshes::Cylinder(24), kPi * 0.25f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"cone", meshes::Cone(24), kPi * 0.25f / 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"torus", meshes::Torus(0.1f, 32, 12), torusVolume, {-0.5f, -0.5f, -0.1f}, {0.5f, 0.5f, 0.1f}},
