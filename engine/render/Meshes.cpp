@@ -74,7 +74,8 @@ void CapConvex(MeshBuilder& b, const std::vector<Vec2>& poly, float y, bool up) 
 
 // A flat shape 0.12 thick lying in the xz plane: its convex pieces capped above and below, and walls along
 // its outline (counter-clockwise seen from above, x to the right and z up the page).
-void ExtrudeFlat(MeshBuilder& b, const std::vector<std::vector<Vec2>>& pieces, const std::vector<Vec2>& outline) {
+void ExtrudeFlat(MeshBuilder& b, const std::vector<std::vector<Vec2>>& pieces,
+                 const std::vector<Vec2>& outline) {
     const float top = 0.06f, bottom = -0.06f;
     for (const auto& poly : pieces) {
         CapConvex(b, poly, top, true);

@@ -419,7 +419,8 @@ void UiService::AfterUpdate() {
         DrawList2D list;
         MeshBuilder mesh(list, canvas->ScaleFactor(), screenHeight);
         Walk(*canvas, [&](const UiNode& n) {
-            // A fully faded group draws nothing, but a group below it that ignores its parents may still show.
+            // A fully faded group draws nothing, but a group below it that ignores its parents may still
+            // show.
             if (n.alpha <= 0) return true;
             mesh.SetClip(n.clip);
             for (Graphic* g : n.object->GetComponents<Graphic>()) {

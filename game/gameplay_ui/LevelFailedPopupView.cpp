@@ -78,11 +78,12 @@ void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
     flash.SetActive(false);
     cue.flash = red;
     // Over the scene above the runner, with a group of its own: it shows while the screen is still held back.
-    Object& word = Box(root, "TooEarly", {0, 400}, {1000, 180});
+    Object& word = Box(root, "TooEarly", {0, 400}, {1000, 280});
     auto& wordGroup = word.AddComponent<CanvasGroup>();
     wordGroup.ignoreParentGroups = true;
     wordGroup.alpha = 0;
-    Text& wordText = Label(word, "TooEarlyText", {0, 0}, {1000, 180}, "failed.too_early", 120, colour::kGold, true);
+    Text& wordText =
+        Label(word, "TooEarlyText", {0, 0}, {1000, 280}, "failed.too_early", 120, colour::kGold, true);
     wordText.raycastTarget = false;
     AddTextOutline(wordText, 7, {8, -10});
     word.SetActive(false);

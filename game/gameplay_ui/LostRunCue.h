@@ -21,8 +21,8 @@ class LostRunCue : public engine::Behaviour<LostRunCue> {
     float tipDegrees = 70.0f;
     float screenDelay = 0.7f;  // seconds after the runner stops running on before the screen fades in
     float fadeSeconds = 0.2f;
-    float runOnSeconds = 0.4f;   // at most, from the tap to the jump's waypoint
-    float runOnReach = 3.0f;     // units at most
+    float runOnSeconds = 0.4f;  // at most, from the tap to the jump's waypoint
+    float runOnReach = 3.0f;    // units at most
     float stumbleDegrees = 85.0f;
     float wordFadeSeconds = 0.15f;  // the word is gone before the screen begins to show
 

@@ -20,7 +20,8 @@ class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
     float pulseHz = 2.0f;
 
     static ArrowBeacon* Current();
-    // Floats over `waypoint` unless it already marks another current waypoint, with a jump's mark or a turn's.
+    // Floats over `waypoint` unless it already marks another current waypoint, with a jump's mark or a
+    // turn's.
     void Follow(engine::Transform& waypoint, bool jump = false);
     bool showsJumpMark() const;
     // Hides the beacon if it marks `waypoint`.
