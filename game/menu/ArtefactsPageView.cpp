@@ -30,7 +30,7 @@ ArtefactsPageView BuildArtefactsPage(engine::Object& parent) {
             Panel(root, "Artefact_" + std::to_string(i + 1), at, {290, 330}, colour::kPanel);
         auto& script = tile.AddComponent<ArtefactObjectScript>();
         for (const bool found : {true, false}) {
-            engine::Object& look = Box(tile, found ? "Found" : "NotFound", {0, 0}, {290, 330});
+            engine::Object& look = Box(tile, found ? "Found" : "NotFound", {290, 330});
             engine::Object& frame = Box(look, "Picture", {0, 30}, {230, 230});
             BuildArtefactPicture(frame, "Picture", i, 230, found);
             Label(look, "Name", {0, -130}, {280, 56}, found ? ArtefactNameKey(i) : "menu.artefact_unknown",

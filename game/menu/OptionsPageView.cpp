@@ -19,13 +19,12 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
     Backdrop(root, colour::kInk);
     Object& bar = TopBar(root, 150, 50, 35);
     manager.optionBackButton =
-        MakeButton(bar, "BackButton", {0, 0}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
-    ItemOf(HolderOf(Label(bar, "Title", {0, 0}, {0, 140}, "menu.options", 96, colour::kGold, true)))
-        .portrait.weight = 1;
+        MakeButton(bar, "BackButton", {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    Label(bar, "Title", ItemSpec{.size = {0, 140}, .weight = 1}, "menu.options", 96, colour::kGold, true);
     Slot(bar, "Balance", {150, 150});
 
     // The panel keeps its upright shape in every window; its rows stack from the top.
-    Object& panel = Panel(root, "Panel", {0, 0}, {900, 1260}, colour::kPanel);
+    Object& panel = Panel(root, "Panel", {900, 1260}, colour::kPanel);
     Arrangement column;
     column.padding = {60, 60, 75, 50};
     column.gap = 30;
@@ -40,16 +39,14 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
 
     const Vec2 wide{780, 160};
     manager.rateUsButton =
-        MakeButton(panel, "RateUsButton", {0, 0}, wide, colour::kGold, SpriteShape::Star, "menu.rate_us", 52);
-    manager.optionsPrivacyPolicyButton =
-        MakeButton(panel, "PrivacyPolicyButton", {0, 0}, wide, colour::kSlate, SpriteShape::Check,
-                   "menu.privacy_policy", 48);
-    manager.optionsTermsOfServiceButton =
-        MakeButton(panel, "TermsOfServiceButton", {0, 0}, wide, colour::kSlate, SpriteShape::Check,
-                   "menu.terms_of_service", 48);
-    manager.resetGameData = MakeButton(panel, "ResetButton", {0, 0}, wide, colour::kRose, SpriteShape::Retry,
-                                       "menu.reset_progress", 48);
-    AddLanguageSelector(Box(panel, "LanguageSelectorSlot", {0, 0}, wide));
+        MakeButton(panel, "RateUsButton", wide, colour::kGold, SpriteShape::Star, "menu.rate_us", 52);
+    manager.optionsPrivacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", wide, colour::kSlate,
+                                                    SpriteShape::Check, "menu.privacy_policy", 48);
+    manager.optionsTermsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", wide, colour::kSlate,
+                                                     SpriteShape::Check, "menu.terms_of_service", 48);
+    manager.resetGameData =
+        MakeButton(panel, "ResetButton", wide, colour::kRose, SpriteShape::Retry, "menu.reset_progress", 48);
+    AddLanguageSelector(Box(panel, "LanguageSelectorSlot", wide));
     ApplyLayout(root);
 }
 

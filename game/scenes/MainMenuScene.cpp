@@ -157,8 +157,8 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     Arrangement column;
     column.padding = {0, 0, 160, 90};
     AddLayout(screen, column);
-    Label(screen, "Title", {0, 0}, {1000, 200}, "menu.title", 170, colour::kGold, true);
-    Label(screen, "Tagline", {0, 0}, {1000, 80}, "menu.tagline", 52, colour::kSoft);
+    Label(screen, "Title", {1000, 200}, "menu.title", 170, colour::kGold, true);
+    Label(screen, "Tagline", {1000, 80}, "menu.tagline", 52, colour::kSoft);
     Gap(screen, 60);
     Arrangement stacked;
     stacked.gap = 30;
@@ -167,7 +167,7 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     beside.gap = 160;
     Object& body = Group(screen, "Body", stacked, beside);
     ItemOf(body).portrait.stretch = false;
-    Object& art = Panel(body, "HomeArt", {0, 0}, {760, 520}, colour::kPanel);
+    Object& art = Panel(body, "HomeArt", {760, 520}, colour::kPanel);
     DrawWorld(art, 0, {0, 0}, {720, 480});
     // Over the world picture, which only decorates the page.
     AddSaveUnreadableNotice(art, {0, 0}, {740, 300});
@@ -175,8 +175,8 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     buttonsColumn.gap = 20;
     Object& buttons = Group(body, "Buttons", buttonsColumn);
     ItemOf(buttons).portrait.stretch = false;
-    Button& play = MakeButton(buttons, "PlayButton", {0, 0}, {640, 200}, colour::kGreen, SpriteShape::Play,
-                              "menu.play", 72);
+    Button& play =
+        MakeButton(buttons, "PlayButton", {640, 200}, colour::kGreen, SpriteShape::Play, "menu.play", 72);
     const Ref<HorizontalScrollSnap> snap(pager);
     play.onClick.AddListener([snap] {
         if (HorizontalScrollSnap* s = snap.get()) s->GoToScreen(1, true);
@@ -187,9 +187,9 @@ void BuildHomeScreen(Object& screen, HorizontalScrollSnap& pager, MenuParts& par
     pair.gap = 40;
     Object& pages = Group(buttons, "Pages", pair);
     ItemOf(pages).portrait.stretch = false;
-    parts.artefactsButton = &MakeButton(pages, "ArtefactsButton", {0, 0}, {300, 200}, colour::kViolet,
+    parts.artefactsButton = &MakeButton(pages, "ArtefactsButton", {300, 200}, colour::kViolet,
                                         SpriteShape::Trophy, "menu.artefacts", 38);
-    parts.charactersButton = &MakeButton(pages, "CharactersButton", {0, 0}, {300, 200}, colour::kBlue,
+    parts.charactersButton = &MakeButton(pages, "CharactersButton", {300, 200}, colour::kBlue,
                                          SpriteShape::Cart, "menu.characters", 38);
 }
 
@@ -207,13 +207,13 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     Arrangement stack;
     stack.align = 0;
     Object& header = Group(screen, "Header", stack, std::nullopt, {1000, 190});
-    Text& title = Label(header, "WorldTitle", {0, 0}, {1000, 120}, "", 96, colour::kGold, true);
+    Text& title = Label(header, "WorldTitle", {1000, 120}, "", 96, colour::kGold, true);
     Localise(title, "menu.world_title").ApplyValueString(std::to_string(world + 1));
-    Label(header, "WorldName", {0, 0}, {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52,
-          colour::kSoft, true);
+    Label(header, "WorldName", {1000, 70}, "menu.world_name_" + std::to_string(world + 1), 52, colour::kSoft,
+          true);
 
     const Vec2 cardSize{900, 860};
-    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), {0, 0}, cardSize,
+    Button& button = MakeButton(screen, "WorldButton_" + std::to_string(world + 1), cardSize,
                                 looks::WorldPalette(world).roadEdge, SpriteShape::Count, "");
     // The picture above, the badge on the card's own strip below it.
     DrawWorld(button.gameObject(), world, {0, 70}, {cardSize.x - 36, cardSize.y - 176});
@@ -233,20 +233,20 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     Arrangement footerStack = stack;
     footerStack.gap = 20;
     Object& footer = Group(screen, "Footer", footerStack, std::nullopt, {900, 300});
-    Text& chapter = Label(footer, "ChapterText", {0, 0}, {900, 80}, "", 60, colour::kWhite, true);
+    Text& chapter = Label(footer, "ChapterText", {900, 80}, "", 60, colour::kWhite, true);
     manager.allChapterTexts.emplace_back(Localise(chapter, "menu.chapter_progress"));
 
     if (world == 0) {
         Gap(footer, 50);
-        Label(footer, "Hint", {0, 0}, {900, 80}, "menu.world_hint", 44, colour::kSoft);
+        Label(footer, "Hint", {900, 80}, "menu.world_hint", 44, colour::kSoft);
         return;
     }
     // The regular panel, and the panel that offers the world for rewarded advertisements, in one place.
     Object& section = Slot(footer, "Sections", {900, 200});
-    Object& regular = Box(section, "WorldSection", {0, 0}, {900, 200});
-    Text& unlockHint = Label(regular, "UnlockHint", {0, 0}, {900, 120}, "", 44, colour::kSoft);
+    Object& regular = Box(section, "WorldSection", {900, 200});
+    Text& unlockHint = Label(regular, "UnlockHint", {900, 120}, "", 44, colour::kSoft);
     Localise(unlockHint, "menu.world_unlock_hint").ApplyValueString(std::to_string(world));
-    Text& usableHint = Label(regular, "Hint", {0, 0}, {900, 120}, "menu.world_hint", 44, colour::kSoft);
+    Text& usableHint = Label(regular, "Hint", {900, 120}, "menu.world_hint", 44, colour::kSoft);
     auto& hints = regular.AddComponent<InteractableLook>();
     hints.button = button;
     hints.whenUsable = usableHint.gameObject();
@@ -254,7 +254,7 @@ void BuildWorldScreen(Object& screen, int world, MainMenuManager& manager) {
     manager.worldSections.emplace_back(regular);
 
     const int ads = world == 1 ? MainMenuManager::kWorld02Ads : MainMenuManager::kWorld03Ads;
-    Object& offer = Panel(section, "WorldSectionAds", {0, 0}, {900, 200}, colour::kPanel);
+    Object& offer = Panel(section, "WorldSectionAds", {900, 200}, colour::kPanel);
     Text& offerText = Label(offer, "OfferText", {-190, 40}, {460, 100}, "", 38, colour::kWhite, true);
     Localise(offerText, "menu.watch_to_unlock").ApplyValueString(std::to_string(ads));
     Text& counter = Label(offer, "AdsRewardCount", {-190, -58}, {460, 70}, "0/" + std::to_string(ads), 56,
@@ -282,7 +282,7 @@ PageIndicatorTextManager& Indicators(HorizontalScrollSnap& pager, Object& parent
         dot.gameObject().SetName("Indicator_" + std::to_string(i + 1));
         indicators.allPageIndicatorTexts.emplace_back(dot.gameObject());
     }
-    Object& arrows = Box(row, "Arrows", {0, 0}, {2 * arrowX, 80});
+    Object& arrows = Box(row, "Arrows", {2 * arrowX, 80});
     indicators.pageArrows[0] =
         Icon(arrows, SpriteShape::ArrowLeft, {-arrowX, 0}, 56, colour::kGold).gameObject();
     indicators.pageArrows[1] =
@@ -334,12 +334,12 @@ void BuildMainPage(Object& canvas, MenuParts& parts) {
 }
 
 Button& LevelButton(Object& tab, SelectLevelPageScript& page) {
-    Object& o = Box(tab, "Level", {0, 0}, {250, 240});
+    Object& o = Box(tab, "Level", {250, 240});
     Image& frame = AddPanel(o, SpriteShape::RoundedRect, colour::kWhite);
     Button& button = o.AddComponent<Button>();
     button.targetGraphic = frame;
     button.colors.disabledColor = {0.5f, 0.55f, 0.7f, 0.35f};
-    Panel(o, "Face", {0, 0}, {234, 224}, colour::kPanel);
+    Panel(o, "Face", {234, 224}, colour::kPanel);
     auto& level = o.AddComponent<LevelButtonSelect>();
     level.buttonImage = button;
     level.levelNumberText = Label(o, "LevelNumber", {0, 28}, {230, 130}, "", 100, colour::kWhite, true);
@@ -399,8 +399,8 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     // The arrows keep to the pager's ends.
     Object& arrows = Box(root, "PageArrows", {0, -40}, {1080, 100});
     AcrossTheWidth(RectOf(arrows));
-    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, {0, 0}, 72, colour::kGold).gameObject();
-    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, {0, 0}, 72, colour::kGold).gameObject();
+    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, 72, colour::kGold).gameObject();
+    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, 72, colour::kGold).gameObject();
     for (int side = 0; side < 2; ++side) {
         RectTransform& arrow = RectOf(*page.pageArrows[size_t(side)]);
         arrow.anchorMin = arrow.anchorMax = {float(side), 0.5f};
@@ -419,7 +419,7 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
 
 // A popup's panel: its rows stack from `top` down, the last row (its choice) kept `bottom` from the foot.
 Object& PopupPanel(Object& root, Vec2 size, float top, float bottom, float gap) {
-    Object& panel = Panel(root, "Panel", {0, 0}, size, kPopupPanel);
+    Object& panel = Panel(root, "Panel", size, kPopupPanel);
     Arrangement column;
     column.padding = {0, 0, top, bottom};
     column.gap = gap;
@@ -431,15 +431,15 @@ void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "ResetGameDataPopup");
     Backdrop(root, colour::kDim);
     Object& panel = PopupPanel(root, {920, 760}, 70, 65, 20);
-    Label(panel, "Title", {0, 0}, {860, 120}, "menu.reset_title", 72, colour::kRose, true);
-    Label(panel, "Body", {0, 0}, {820, 220}, "menu.reset_body", 44, colour::kSoft);
+    Label(panel, "Title", {860, 120}, "menu.reset_title", 72, colour::kRose, true);
+    Label(panel, "Body", {820, 220}, "menu.reset_body", 44, colour::kSoft);
     Spacer(panel);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
     Object& choice = ButtonRow(panel, "Choice", 170, 40);
-    popup.declineButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 170}, colour::kSlate,
+    popup.declineButton = MakeButton(choice, "DeclineButton", {390, 170}, colour::kSlate,
                                      SpriteShape::ArrowLeft, "menu.reset_keep", 48);
-    popup.confirmButton = MakeButton(choice, "ConfirmButton", {0, 0}, {390, 170}, colour::kRose,
-                                     SpriteShape::Retry, "menu.reset_confirm", 48);
+    popup.confirmButton = MakeButton(choice, "ConfirmButton", {390, 170}, colour::kRose, SpriteShape::Retry,
+                                     "menu.reset_confirm", 48);
     ApplyLayout(panel);
     manager.resetDataPopupObject = root;
 }
@@ -448,18 +448,18 @@ void BuildLegalTerms(Object& canvas, MainMenuManager& manager) {
     Object& root = Screen(canvas, "LegalTermsPanel");
     Backdrop(root, {0.03f, 0.04f, 0.09f, 0.9f});
     Object& panel = PopupPanel(root, {940, 1280}, 60, 110, 20);
-    Label(panel, "Title", {0, 0}, {880, 120}, "menu.legal_title", 72, colour::kGold, true);
-    Label(panel, "Body", {0, 0}, {820, 340}, "menu.legal_body", 44, colour::kSoft);
+    Label(panel, "Title", {880, 120}, "menu.legal_title", 72, colour::kGold, true);
+    Label(panel, "Body", {820, 340}, "menu.legal_body", 44, colour::kSoft);
     auto& terms = root.AddComponent<LegalTermsPanelScript>();
-    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {0, 0}, {760, 150}, colour::kSlate,
+    terms._privacyPolicyButton = MakeButton(panel, "PrivacyPolicyButton", {760, 150}, colour::kSlate,
                                             SpriteShape::Check, "menu.privacy_policy", 46);
-    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {0, 0}, {760, 150},
-                                             colour::kSlate, SpriteShape::Check, "menu.terms_of_service", 46);
+    terms._termsOfServiceButton = MakeButton(panel, "TermsOfServiceButton", {760, 150}, colour::kSlate,
+                                             SpriteShape::Check, "menu.terms_of_service", 46);
     Spacer(panel);
     Object& choice = ButtonRow(panel, "Choice", 180, 40);
-    terms.declineLegalTermsButton = MakeButton(choice, "DeclineButton", {0, 0}, {390, 180}, colour::kRose,
+    terms.declineLegalTermsButton = MakeButton(choice, "DeclineButton", {390, 180}, colour::kRose,
                                                SpriteShape::Count, "menu.legal_decline", 52);
-    terms.acceptLegalTermsButton = MakeButton(choice, "AcceptButton", {0, 0}, {390, 180}, colour::kGreen,
+    terms.acceptLegalTermsButton = MakeButton(choice, "AcceptButton", {390, 180}, colour::kGreen,
                                               SpriteShape::Count, "menu.legal_accept", 52);
     terms.acceptLegalTermsButton->takesFirstFocus = true;
     ApplyLayout(panel);
@@ -529,7 +529,7 @@ void BuildMainMenuScene() {
     BuildMainPage(root, parts);
     BuildLevelSelectPage(root, manager);
     manager.optionsButton =
-        MakeButton(root, "OptionsButton", {0, 0}, {150, 150}, colour::kSlate, SpriteShape::Gear, "");
+        MakeButton(root, "OptionsButton", {150, 150}, colour::kSlate, SpriteShape::Gear, "");
     RectOf(manager.optionsButton->gameObject()).Place({1, 1}, {-35, -25}, {150, 150});
     BuildOptionsPage(root, manager);
 

@@ -19,6 +19,7 @@
 #include "game/tools/ItemDecorationScript.h"
 #include "game/tools/LevelPathGenerator.h"
 #include "tests/scenarios/ScreensFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace tapway::scenario {
 namespace {
@@ -178,6 +179,8 @@ TEST(GeneratorScene, PinchAndWheelZoomWithinTheLimits) {
 }
 
 TEST(GeneratorScene, TheExportedRoadLoadsAndPlaysInTheGame) {
+    const tapway::testing::TempDir kept("tapway-exported-road");
+    const std::string copy = kept / "road.json";
     std::string file;
     LevelLayout generated;
     {
@@ -194,12 +197,10 @@ TEST(GeneratorScene, TheExportedRoadLoadsAndPlaysInTheGame) {
         ASSERT_EQ(chapter->levels.size(), 24u);
         EXPECT_EQ(chapter->levels[0].waypoints.size(), generated.waypoints.size());
         EXPECT_EQ(chapter->levels[0].jewels.size(), generated.jewels.size());
-        std::filesystem::copy_file(file, "/tmp/tapway-exported-road.json",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(file, copy);
     }
     std::string error;
-    const auto chapter = LoadChapterCatalogueFile("/tmp/tapway-exported-road.json", &error);
-    std::filesystem::remove("/tmp/tapway-exported-road.json");
+    const auto chapter = LoadChapterCatalogueFile(copy, &error);
     ASSERT_TRUE(chapter) << error;
     ScreensWorld game([c = *chapter](const std::string&, std::string*) { return std::optional(c); });
     game.Load(1, 1, 1, /*autoplay=*/true);

@@ -22,6 +22,14 @@ Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
     return AddBox(parent, name, kCentre, position, size);
 }
 
+Object& Box(Object& parent, const std::string& name, Vec2 size) { return Box(parent, name, {0, 0}, size); }
+
+Object& Box(Object& parent, const std::string& name, const ItemSpec& item) {
+    Object& o = Box(parent, name, item.size);
+    ItemOf(o).portrait = item;
+    return o;
+}
+
 Image& Backdrop(Object& screen, Vec4 tint) {
     Object& backdrop = CreateUiObject("Backdrop", screen);
     RectOf(backdrop).FillParent();
@@ -30,31 +38,29 @@ Image& Backdrop(Object& screen, Vec4 tint) {
     return image;
 }
 
-Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-              bool catchesTaps) {
-    Object& panel = Box(parent, name, position, size);
+namespace {
+
+// What each widget puts into the box it is made in, wherever that box came from.
+Object& MakePanel(Object& panel, Vec4 tint, bool catchesTaps) {
     AddPanel(panel, SpriteShape::RoundedRect, tint).raycastTarget = catchesTaps;
     return panel;
 }
 
-Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-            int fontSize, Vec4 tint, bool bold) {
-    Text& label = AddLabel(Box(parent, name, position, size), "Text", "", fontSize, tint);
+Text& MakeLabel(Object& holder, const std::string& text, int fontSize, Vec4 tint, bool bold, bool wraps) {
+    Text& label = AddLabel(holder, "Text", "", fontSize, tint);
     label.bold = bold;
+    label.wordWrap = wraps;
     LocaliseIfKey(label, text);
     return label;
 }
 
-Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
-              int fontSize, Vec4 tint, bool bold) {
-    Text& caption = Label(parent, name, position, size, text, fontSize, tint, bold);
-    caption.wordWrap = false;
-    return caption;
+// A label laid out by an ItemSpec is measured by its own text.
+Text& Measured(Text& label) {
+    ItemOf(HolderOf(label)).text = label;
+    return label;
 }
 
-Button& WordButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& word,
-                   int fontSize) {
-    Object& o = Box(parent, name, position, size);
+Button& MakeWordButton(Object& o, const std::string& word, int fontSize) {
     Text& text = o.AddComponent<Text>();
     text.fontSize = fontSize;
     text.bold = true;
@@ -63,21 +69,84 @@ Button& WordButton(Object& parent, const std::string& name, Vec2 position, Vec2 
     return o.AddComponent<Button>();
 }
 
-Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 position, Vec2 size,
-             Vec4 tint) {
-    Image& image = AddPanel(Box(parent, name, position, size), shape, tint);
+Image& MakeShape(Object& o, SpriteShape shape, Vec4 tint) {
+    Image& image = AddPanel(o, shape, tint);
     image.raycastTarget = false;
     return image;
 }
 
+std::string IconName(SpriteShape shape) { return std::string(SpriteShapeName(shape)) + "Icon"; }
+
+}  // namespace
+
+Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+              bool catchesTaps) {
+    return MakePanel(Box(parent, name, position, size), tint, catchesTaps);
+}
+Object& Panel(Object& parent, const std::string& name, Vec2 size, Vec4 tint, bool catchesTaps) {
+    return MakePanel(Box(parent, name, size), tint, catchesTaps);
+}
+Object& Panel(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint, bool catchesTaps) {
+    return MakePanel(Box(parent, name, item), tint, catchesTaps);
+}
+
+Text& Label(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+            int fontSize, Vec4 tint, bool bold) {
+    return MakeLabel(Box(parent, name, position, size), text, fontSize, tint, bold, true);
+}
+Text& Label(Object& parent, const std::string& name, Vec2 size, const std::string& text, int fontSize,
+            Vec4 tint, bool bold) {
+    return MakeLabel(Box(parent, name, size), text, fontSize, tint, bold, true);
+}
+Text& Label(Object& parent, const std::string& name, const ItemSpec& item, const std::string& text,
+            int fontSize, Vec4 tint, bool bold) {
+    return Measured(MakeLabel(Box(parent, name, item), text, fontSize, tint, bold, true));
+}
+
+Text& Caption(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+              int fontSize, Vec4 tint, bool bold) {
+    return MakeLabel(Box(parent, name, position, size), text, fontSize, tint, bold, false);
+}
+Text& Caption(Object& parent, const std::string& name, Vec2 size, const std::string& text, int fontSize,
+              Vec4 tint, bool bold) {
+    return MakeLabel(Box(parent, name, size), text, fontSize, tint, bold, false);
+}
+Text& Caption(Object& parent, const std::string& name, const ItemSpec& item, const std::string& text,
+              int fontSize, Vec4 tint, bool bold) {
+    return Measured(MakeLabel(Box(parent, name, item), text, fontSize, tint, bold, false));
+}
+
+Button& WordButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& word,
+                   int fontSize) {
+    return MakeWordButton(Box(parent, name, position, size), word, fontSize);
+}
+Button& WordButton(Object& parent, const std::string& name, Vec2 size, const std::string& word,
+                   int fontSize) {
+    return MakeWordButton(Box(parent, name, size), word, fontSize);
+}
+Button& WordButton(Object& parent, const std::string& name, const ItemSpec& item, const std::string& word,
+                   int fontSize) {
+    return MakeWordButton(Box(parent, name, item), word, fontSize);
+}
+
+Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 position, Vec2 size,
+             Vec4 tint) {
+    return MakeShape(Box(parent, name, position, size), shape, tint);
+}
+Image& Shape(Object& parent, const std::string& name, SpriteShape shape, Vec2 size, Vec4 tint) {
+    return MakeShape(Box(parent, name, size), shape, tint);
+}
+
 Image& Icon(Object& parent, SpriteShape shape, Vec2 position, float size, Vec4 tint) {
-    return Shape(parent, std::string(SpriteShapeName(shape)) + "Icon", shape, position, {size, size}, tint);
+    return Shape(parent, IconName(shape), shape, position, {size, size}, tint);
+}
+Image& Icon(Object& parent, SpriteShape shape, float size, Vec4 tint) {
+    return Shape(parent, IconName(shape), shape, Vec2{size, size}, tint);
 }
 
 namespace {
 
-Button& ButtonBase(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
-    Object& o = Box(parent, name, position, size);
+Button& ButtonBase(Object& o, Vec4 tint) {
     AddPanel(o, SpriteShape::RoundedRect, tint);
     return o.AddComponent<Button>();
 }
@@ -91,12 +160,10 @@ void LayOutCentred(Object& o, Vec2 size, SpriteShape icon, const std::string& la
     }
 }
 
-}  // namespace
-
-Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-                   SpriteShape icon, const std::string& label, int fontSize, ButtonLayout layout) {
-    Button& button = ButtonBase(parent, name, position, size, tint);
-    Object& o = button.gameObject();
+// Fills the button `o` of `size`: its icon and its label.
+Button& MakeButtonIn(Object& o, Vec2 size, Vec4 tint, SpriteShape icon, const std::string& label,
+                     int fontSize, ButtonLayout layout) {
+    Button& button = ButtonBase(o, tint);
     if (layout == ButtonLayout::Centred) {
         LayOutCentred(o, size, icon, label, fontSize);
         return button;
@@ -112,9 +179,9 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
         row.gap = 10;
         row.padding = {hasIcon ? size.y * 0.55f - iconSize / 2 : 20, 20, 0, 0};
         AddLayout(o, row);
-        if (hasIcon) Icon(o, icon, {0, 0}, iconSize);
+        if (hasIcon) Icon(o, icon, iconSize);
         if (!label.empty()) {
-            Text& caption = Caption(o, "Label", {0, 0}, {0, size.y}, label, fontSize);
+            Text& caption = Caption(o, "Label", Vec2{0, size.y}, label, fontSize);
             LayoutItem& item = ItemOf(HolderOf(caption));
             item.portrait.weight = 1;
             item.text = caption;
@@ -127,13 +194,40 @@ Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 
     return button;
 }
 
-Button& TextButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
-                   const std::string& label, int fontSize) {
-    Button& button = ButtonBase(parent, name, position, size, tint);
-    Text& caption = AddLabel(button.gameObject(), "Label", "", fontSize);
+Button& MakeTextButton(Object& o, Vec4 tint, const std::string& label, int fontSize) {
+    Button& button = ButtonBase(o, tint);
+    Text& caption = AddLabel(o, "Label", "", fontSize);
     caption.bold = true;
     LocaliseIfKey(caption, label);
     return button;
+}
+
+}  // namespace
+
+Button& MakeButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                   SpriteShape icon, const std::string& label, int fontSize, ButtonLayout layout) {
+    return MakeButtonIn(Box(parent, name, position, size), size, tint, icon, label, fontSize, layout);
+}
+Button& MakeButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint, SpriteShape icon,
+                   const std::string& label, int fontSize, ButtonLayout layout) {
+    return MakeButtonIn(Box(parent, name, size), size, tint, icon, label, fontSize, layout);
+}
+Button& MakeButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint, SpriteShape icon,
+                   const std::string& label, int fontSize, ButtonLayout layout) {
+    return MakeButtonIn(Box(parent, name, item), item.size, tint, icon, label, fontSize, layout);
+}
+
+Button& TextButton(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
+                   const std::string& label, int fontSize) {
+    return MakeTextButton(Box(parent, name, position, size), tint, label, fontSize);
+}
+Button& TextButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint, const std::string& label,
+                   int fontSize) {
+    return MakeTextButton(Box(parent, name, size), tint, label, fontSize);
+}
+Button& TextButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+                   const std::string& label, int fontSize) {
+    return MakeTextButton(Box(parent, name, item), tint, label, fontSize);
 }
 
 Object& AdBadge(Object& button, Vec2 position) {
@@ -146,19 +240,32 @@ Object& AdBadge(Object& button, Vec2 position) {
     return badge;
 }
 
-Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
-    Object& track = Box(parent, name, position, size);
+namespace {
+
+Image& MakeFillBar(Object& track) {
     AddPanel(track, SpriteShape::RoundedRect, colour::kTrack).raycastTarget = false;
     track.AddComponent<RectMask>();  // the fill may run a little past full
     Object& fillObject = CreateUiObject("Fill", track);
     RectOf(fillObject).FillParent({6, 6});
     Image& fill = fillObject.AddComponent<Image>();
-    fill.color = tint;
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     fill.fillOrigin = Image::FillOrigin::Left;
     fill.fillAmount = 0;
     fill.raycastTarget = false;
+    return fill;
+}
+
+}  // namespace
+
+Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint) {
+    Image& fill = MakeFillBar(Box(parent, name, position, size));
+    fill.color = tint;
+    return fill;
+}
+Image& FillBar(Object& parent, const std::string& name, Vec2 size, Vec4 tint) {
+    Image& fill = MakeFillBar(Box(parent, name, size));
+    fill.color = tint;
     return fill;
 }
 
@@ -226,27 +333,27 @@ LayoutItem& FitsText(Object& box, Text& text, Vec2 margin) {
 
 SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, const std::string& onWord,
                            const std::string& offWord, int fontSize, Vec2 wordSize) {
-    Object& strip = Panel(parent, "SoundToggle", {0, 0}, size, colour::kTrack);
+    Object& strip = Panel(parent, "SoundToggle", size, colour::kTrack);
     Arrangement row;
     row.kind = LayoutKind::Row;
     // The far word keeps off the strip's edge in either reading direction.
     row.padding = {40, 30, 10, 10};
     AddLayout(strip, row);
-    Icon(strip, SpriteShape::SoundOn, {0, 0}, size.y * 0.6f, colour::kSoft);
+    Icon(strip, SpriteShape::SoundOn, size.y * 0.6f, colour::kSoft);
     if (!title.empty()) {
-        Text& caption = Label(strip, "SoundTitle", {0, 0}, {0, size.y - 50}, title, 48, colour::kSoft, true);
+        Text& caption = Label(strip, "SoundTitle", {0, size.y - 50}, title, 48, colour::kSoft, true);
         FitsText(HolderOf(caption), caption, {20, 0}).portrait.weight = 1;
     } else {
         Spacer(strip);
     }
     SoundSwitch out;
-    out.on = &WordButton(strip, "SoundOnButton", {0, 0}, wordSize, onWord, fontSize);
+    out.on = &WordButton(strip, "SoundOnButton", wordSize, onWord, fontSize);
     // A bar between the words, so they never read as one phrase.
     Object& divider = Slot(strip, "SoundDivider", {24, size.y * 0.5f});
-    Image& bar = Box(divider, "Bar", {0, 0}, {4, size.y * 0.5f}).AddComponent<Image>();
+    Image& bar = Box(divider, "Bar", {4, size.y * 0.5f}).AddComponent<Image>();
     bar.color = {1, 1, 1, 0.18f};
     bar.raycastTarget = false;
-    out.off = &WordButton(strip, "SoundOffButton", {0, 0}, wordSize, offWord, fontSize);
+    out.off = &WordButton(strip, "SoundOffButton", wordSize, offWord, fontSize);
     for (Button* b : {out.on, out.off}) FitsText(b->gameObject(), *b->GetComponent<Text>(), {30, 0});
     ApplyLayout(strip);
     return out;

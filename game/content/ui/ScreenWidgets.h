@@ -87,6 +87,54 @@ engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 pos
 Object& AdBadge(Object& button, Vec2 position);
 // A rounded track with a horizontal fill, returned empty.
 engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint);
+// Children of a layout container (engine/ui/Layout.h): the same widgets without a position, since the
+// container places them (in a parent that is no container they sit at its centre). A `size` is kept as it
+// stands; an ItemSpec instead shares the container's room by its settings, a text measured in its box.
+using engine::ui::ItemSpec;
+// An empty child.
+Object& Box(Object& parent, const std::string& name, Vec2 size);
+Object& Box(Object& parent, const std::string& name, const ItemSpec& item);
+// A rounded panel.
+Object& Panel(Object& parent, const std::string& name, Vec2 size, Vec4 tint, bool catchesTaps = false);
+Object& Panel(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+              bool catchesTaps = false);
+// A label in its own box (the box is what the container places: HolderOf).
+engine::ui::Text& Label(Object& parent, const std::string& name, Vec2 size, const std::string& text,
+                        int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+engine::ui::Text& Label(Object& parent, const std::string& name, const ItemSpec& item,
+                        const std::string& text, int fontSize, Vec4 tint = colour::kWhite, bool bold = false);
+// A one-line caption in its own box.
+engine::ui::Text& Caption(Object& parent, const std::string& name, Vec2 size, const std::string& text,
+                          int fontSize, Vec4 tint = colour::kWhite, bool bold = true);
+engine::ui::Text& Caption(Object& parent, const std::string& name, const ItemSpec& item,
+                          const std::string& text, int fontSize, Vec4 tint = colour::kWhite,
+                          bool bold = true);
+// A bare word that takes taps.
+engine::ui::Button& WordButton(Object& parent, const std::string& name, Vec2 size, const std::string& word,
+                               int fontSize);
+engine::ui::Button& WordButton(Object& parent, const std::string& name, const ItemSpec& item,
+                               const std::string& word, int fontSize);
+// A drawn shape that lets taps through.
+engine::ui::Image& Shape(Object& parent, const std::string& name, engine::ui::SpriteShape shape, Vec2 size,
+                         Vec4 tint = colour::kWhite);
+// A square shape named after itself.
+engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, float size,
+                        Vec4 tint = colour::kWhite);
+// A rounded button with an optional icon and a label; the ItemSpec form is built at the item's size.
+engine::ui::Button& MakeButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint,
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44,
+                               ButtonLayout layout = ButtonLayout::Fitted);
+engine::ui::Button& MakeButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+                               engine::ui::SpriteShape icon, const std::string& label, int fontSize = 44,
+                               ButtonLayout layout = ButtonLayout::Fitted);
+// A rounded button whose caption fills it.
+engine::ui::Button& TextButton(Object& parent, const std::string& name, Vec2 size, Vec4 tint,
+                               const std::string& label, int fontSize);
+engine::ui::Button& TextButton(Object& parent, const std::string& name, const ItemSpec& item, Vec4 tint,
+                               const std::string& label, int fontSize);
+// A rounded track with a horizontal fill, returned empty.
+engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 size, Vec4 tint);
+
 // Pieces of screens built on layout containers (engine/ui/Layout.h): the container arranges them.
 // An empty child of a container with a preferred size.
 Object& Slot(Object& parent, const std::string& name, Vec2 size);

@@ -9,28 +9,17 @@
 
 #include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
+// Each named folder is this run's own.
+class TempDir : public tapway::testing::TempDir {
   public:
-    explicit TempDir(const std::string& name)
-        : path_(fs::path(testing::TempDir()) / ("tapway-files-" + name)) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    explicit TempDir(const std::string& name) : tapway::testing::TempDir("tapway-files-" + name) {}
 };
 
 void Put(const std::string& path, const std::string& bytes) {
@@ -166,7 +155,7 @@ TEST(DirectoryBackend, FollowsLinksIntoTheSystemFontFoldersOnly) {
 TEST(DirectoryBackend, StreamSeeksAndReadAllHonoursTheCap) {
     TempDir dir("seek");
     Put(dir / "data.bin", "0123456789");
-    auto backend = files::DirectoryBackend(dir.path().string());
+    auto backend = files::DirectoryBackend(dir.path());
     auto stream = backend->Open("data.bin", nullptr);
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->Size(), 10u);
@@ -186,7 +175,7 @@ TEST(DirectoryBackend, StreamSeeksAndReadAllHonoursTheCap) {
 TEST(PackageBackend, ReadsThroughRWops) {
     TempDir dir("package");
     Put(dir / "texts/en.json", "table");
-    auto backend = files::PackageBackend(dir.path().string());
+    auto backend = files::PackageBackend(dir.path());
     auto stream = backend->Open("texts/en.json", nullptr);
     ASSERT_TRUE(stream);
     EXPECT_EQ(files::ReadAll(*stream, 100).value_or(""), "table");
@@ -203,8 +192,7 @@ TEST(PackageBackend, ReadsThroughRWops) {
 class FileStreams : public testing::TestWithParam<bool> {
   protected:
     std::unique_ptr<files::ResourceBackend> Backend(const TempDir& dir) const {
-        return GetParam() ? files::PackageBackend(dir.path().string())
-                          : files::DirectoryBackend(dir.path().string());
+        return GetParam() ? files::PackageBackend(dir.path()) : files::DirectoryBackend(dir.path());
     }
 };
 
@@ -248,7 +236,7 @@ TEST(MemoryBackend, ServesWhatWasAddedAndRemembersWhatWasAsked) {
 
     TempDir dir("memory");
     Put(dir / "x/y.txt", "why");
-    ASSERT_TRUE(memory.AddDirectory(dir.path().string(), &error)) << error;
+    ASSERT_TRUE(memory.AddDirectory(dir.path(), &error)) << error;
     EXPECT_TRUE(memory.IsFile("x/y.txt"));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/ErrorBox.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -47,7 +48,8 @@ TEST(Platform, WebAddressesAreCheckedBeforeOpening) {
     for (const Case& c : cases) EXPECT_EQ(Platform::IsSafeWebAddress(c.url), c.safe) << c.url;
 
     Engine engine;
-    Platform& p = engine.AddService<Platform>(PlatformOptions{testing::TempDir() + "/tapway-platform"});
+    const tapway::testing::TempDir data("tapway-platform");
+    Platform& p = engine.AddService<Platform>(PlatformOptions{data.path()});
     std::vector<std::string> opened;
     p.SetUrlOpener([&](const std::string& u) {
         opened.push_back(u);
@@ -60,8 +62,8 @@ TEST(Platform, WebAddressesAreCheckedBeforeOpening) {
 
 TEST(Platform, ReachabilityCanBeForcedAndDataDirectoryIsCreated) {
     Engine engine;
-    const std::string dir = testing::TempDir() + "/tapway-data/nested";
-    std::filesystem::remove_all(dir);
+    const tapway::testing::TempDir data("tapway-data");
+    const std::string dir = data / "nested";
     Platform& offline = engine.AddService<Platform>(PlatformOptions{dir, Reachability::ForceOffline});
     EXPECT_FALSE(offline.IsInternetReachable());
     EXPECT_TRUE(std::filesystem::is_directory(offline.DataDirectory()));

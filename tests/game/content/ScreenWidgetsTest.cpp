@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/localisation/LanguageChangerText.h"
@@ -126,6 +127,38 @@ TEST_F(Widgets, OnlyAPanelThatCatchesTapsTakesThem) {
     auto hit = [&](engine::Object& o) { return ui.Raycast(Px(At(o).center())); };
     EXPECT_EQ(hit(through), &below);
     EXPECT_EQ(hit(catcher), &catcher);
+}
+
+// Widgets made without a position inside a row: a size is kept, an ItemSpec shares the room by its
+// settings, a text measured; in a parent that is no container they sit at its centre.
+TEST_F(Widgets, ContainerChildrenTakeTheirPlaceFromTheContainer) {
+    engine::Object& row = widgets::Box(canvas, "Row", {900, 200});
+    engine::ui::Arrangement arrangement;
+    arrangement.kind = engine::ui::LayoutKind::Row;
+    arrangement.align = 0;
+    engine::ui::AddLayout(row, arrangement);
+    engine::Object& fixed = widgets::Panel(row, "Fixed", {150, 120}, colour::kPanel);
+    engine::ui::Text& measured = widgets::Caption(
+        row, "Measured", widgets::ItemSpec{.size = {0, 100}, .stretch = false}, "characters.title", 60);
+    engine::ui::Button& wide =
+        widgets::MakeButton(row, "Wide", widgets::ItemSpec{.size = {100, 200}, .weight = 1}, colour::kGreen,
+                            SpriteShape::Count, "");
+    engine::Object& alone = widgets::Box(canvas, "Alone", {300, 100});
+    engine::ui::ApplyLayout(canvas);
+    Frames(1);
+
+    const Rect r = At(row), f = At(fixed), m = At(widgets::HolderOf(measured)), w = At(wide.gameObject());
+    EXPECT_NEAR(f.width(), 150, 0.01f);
+    EXPECT_NEAR(f.height(), 120, 0.01f);
+    EXPECT_NEAR(f.min.x, r.min.x, 0.01f);
+    EXPECT_GE(m.width() + 0.5f, measured.MeasureIn({0, 0}).x) << "the caption's box is as wide as its text";
+    EXPECT_GT(m.width(), 100);
+    EXPECT_NEAR(m.min.x, f.max.x, 0.01f);
+    EXPECT_NEAR(w.min.x, m.max.x, 0.01f);
+    EXPECT_NEAR(w.max.x, r.max.x, 0.01f) << "the weighted button takes the rest of the row";
+    EXPECT_NEAR(w.height(), 200, 0.01f);
+    EXPECT_NEAR(At(alone).center().x, At(canvas).center().x, 0.01f);
+    EXPECT_NEAR(At(alone).center().y, At(canvas).center().y, 0.01f);
 }
 
 }  // namespace

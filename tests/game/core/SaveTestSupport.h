@@ -17,6 +17,7 @@
 #include "game/core/GlobalData.h"
 #include "game/core/RecordJson.h"
 #include "game/core/SaveGame.h"
+#include "tests/support/TempDir.h"
 
 namespace tapway {
 // Failures show a record as its JSON rather than as raw bytes.
@@ -24,29 +25,6 @@ inline void PrintTo(const GlobalData& record, std::ostream* out) { *out << Write
 }  // namespace tapway
 
 namespace tapway::testing {
-
-// A fresh directory that is removed with everything in it at the end of the test.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tapway-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-  private:
-    std::string path_;
-};
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

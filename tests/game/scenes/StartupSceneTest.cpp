@@ -13,16 +13,18 @@
 #include "game/core/DataManager.h"
 #include "game/scenes/StartupScene.h"
 #include "game/services/OstrelStudiosManager.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
 namespace {
 struct StartupSceneTest : ::testing::Test {
+    const tapway::testing::TempDir data{"tapway-startup"};
     Engine engine;
     InputService* input = nullptr;
     void SetUp() override {
         PlatformOptions po;
-        po.dataDirectory = testing::TempDir() + "/tapway-startup";
+        po.dataDirectory = data.path();
         engine.AddService<Platform>(po);
         input = &engine.AddService<InputService>();
         std::string error;
@@ -101,7 +103,8 @@ struct WatchingRenderer : Renderer {
 TEST(StartupScenePreparation, TheLogoIsDrawnFirstAndTheRestIsPreparedBehindIt) {
     Engine engine;
     PlatformOptions po;
-    po.dataDirectory = testing::TempDir() + "/tapway-startup-prepare";
+    const tapway::testing::TempDir data("tapway-startup-prepare");
+    po.dataDirectory = data.path();
     engine.AddService<Platform>(po);
     engine.AddService<InputService>();
     auto& renderer = engine.AddService<WatchingRenderer>();
