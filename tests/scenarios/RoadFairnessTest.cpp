@@ -129,8 +129,9 @@ TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
     float actual = 0;
     ASSERT_TRUE(trials.Succeeds(0, 1.2, &actual));
     const Window w = trials.Measure(1.2);
-    std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late); refused at %.3f\n",
-                speed, w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000, w.earlyRefused);
+    std::printf(
+        "jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late); refused at %.3f\n",
+        speed, w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000, w.earlyRefused);
     EXPECT_LT(w.early, -0.2f);
     EXPECT_GT(w.late, kJumpLate);
     // The early edge is the jump rule's: 1.0 from a waypoint 0.3 below the runner's pivot, 0.954 along the
@@ -138,7 +139,8 @@ TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
     const float rule = std::sqrt(1.0f - 0.3f * 0.3f), step = speed * 0.02f + 1e-3f;
     EXPECT_LT(w.earlyRefused, -rule);
     EXPECT_GE(w.early, -rule);
-    EXPECT_LT(w.early - w.earlyRefused, step) << "the measured edge should be one physics step from the rule's";
+    EXPECT_LT(w.early - w.earlyRefused, step)
+        << "the measured edge should be one physics step from the rule's";
 }
 
 TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {
