@@ -44,6 +44,9 @@ void SoundManager::PlaySound(SoundType soundType) {
         case SoundType::LoseLevel:
             source = loseLevelSoundSource.get();
             break;
+        case SoundType::PurchaseSound:
+            source = purchaseSoundSource.get();
+            break;
         default:
             return;
     }

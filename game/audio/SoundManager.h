@@ -24,6 +24,7 @@ class SoundManager : public engine::Behaviour<SoundManager>,
         WinChapter = 6,
         WinWorld = 7,
         LoseLevel = 8,
+        PurchaseSound = 9,  // a character bought in the shop
     };
     enum class MusicType { MainMenuMusic = 0, GameplayMusic = 1 };
 
@@ -35,6 +36,7 @@ class SoundManager : public engine::Behaviour<SoundManager>,
     engine::Ref<engine::AudioSource> winWorldSoundSource;
     engine::Ref<engine::AudioSource> loseLevelSoundSource;
     engine::Ref<engine::AudioSource> characterSoundSource;
+    engine::Ref<engine::AudioSource> purchaseSoundSource;
     engine::Ref<engine::AudioSource> gameMusicSource;
     int32_t gameMusicLoopsBeforeChange = 0;
     int32_t mainMusicLoopsBeforeChange = 0;

@@ -64,6 +64,7 @@ SoundManager& BuildSoundManager(engine::Transform* parent) {
     manager.winWorldSoundSource = AddSource(object, "WinWorldSound", "world_won.ogg", 0.9f);
     manager.loseLevelSoundSource = AddSource(object, "LoseLevelSound", "level_lost.ogg", 0.9f);
     manager.characterSoundSource = AddSource(object, "CharacterSound", "", 0.8f);
+    manager.purchaseSoundSource = AddSource(object, "PurchaseSound", "purchase.ogg", 0.9f);
     manager.gameMusicSource = AddSource(object, "GameMusic", "", 1.0f, /*loop=*/true);
     manager.gameMusicLoopsBeforeChange = 1;
     manager.mainMusicLoopsBeforeChange = 1;

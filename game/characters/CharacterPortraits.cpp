@@ -194,16 +194,40 @@ void CharacterPortraitTextures::OnDestroy() {
 
 void PortraitTurntable::OnEnable() {
     yaw_ = CharacterPortraitTextures::kYaw;
+    turned_ = 0;
     sinceRedraw_ = 1;  // the first shown frame already turns from the portrait's angle
 }
 
+void PortraitTurntable::Spin(float degrees, float seconds) {
+    spinDegrees_ = degrees;
+    spinSeconds_ = seconds;
+    spinElapsed_ = 0;
+}
+
+namespace {
+float SpinShare(float elapsed, float seconds) {
+    const float p = seconds > 0 ? std::min(1.0f, elapsed / seconds) : 1.0f;
+    return 1 - (1 - p) * (1 - p);
+}
+}  // namespace
+
 void PortraitTurntable::Update() {
+    const float dt = engine::Time::unscaledDeltaTime();
+    float step = degreesPerSecond * dt;
+    const bool spun = spinning();
+    if (spun) {
+        const float before = SpinShare(spinElapsed_, spinSeconds_);
+        spinElapsed_ += dt;
+        step += spinDegrees_ * (SpinShare(spinElapsed_, spinSeconds_) - before);
+    }
+    yaw_ = std::fmod(yaw_ + step, 360.0f);
+    turned_ += step;
     engine::Renderer* renderer = engine::Engine::Get().GetService<engine::Renderer>();
     if (!renderer || !renderer->wantsOverlays() || !image || redrawsPerSecond <= 0) return;
-    const float dt = engine::Time::unscaledDeltaTime();
-    yaw_ = std::fmod(yaw_ + degreesPerSecond * dt, 360.0f);
     sinceRedraw_ += dt;
-    if (sinceRedraw_ < 1 / redrawsPerSecond) return;
+    // A spin is drawn at 30 pictures a second, so the turn reads as motion.
+    const float rate = spun ? std::max(redrawsPerSecond, 30.0f) : redrawsPerSecond;
+    if (sinceRedraw_ < 1 / rate) return;
     sinceRedraw_ = 0;
     if (figure_.empty()) figure_ = looks::CharacterFigure(characterIndex);
     const int size = CharacterPortraitTextures::kSize;

@@ -45,7 +45,7 @@ class CharacterPortraitTextures : public engine::Behaviour<CharacterPortraitText
 };
 
 // Turns a portrait slowly while it is shown, drawing the figure again a few times a second into a texture
-// of its own. Nothing is drawn while the renderer draws nothing (headless runs).
+// of its own. Nothing is drawn while the renderer draws nothing (headless runs), but the figure still turns.
 class PortraitTurntable : public engine::Behaviour<PortraitTurntable> {
   public:
     engine::Ref<engine::ui::Image> image;
@@ -57,14 +57,23 @@ class PortraitTurntable : public engine::Behaviour<PortraitTurntable> {
     void Update() override;
     void OnDestroy() override;
 
+    // Turns `degrees` more over `seconds`, fast at first and settling, drawn more often meanwhile; 0 stops
+    // a spin.
+    void Spin(float degrees, float seconds);
+    bool spinning() const { return spinSeconds_ > 0 && spinElapsed_ < spinSeconds_; }
+
     float yaw() const { return yaw_; }
+    // Degrees turned since the portrait was last shown, whole turns included.
+    float turned() const { return turned_; }
 
   private:
     std::vector<looks::FigurePiece> figure_;
     engine::TextureId texture_ = 0;
     engine::Renderer* renderer_ = nullptr;
     float yaw_ = CharacterPortraitTextures::kYaw;
+    float turned_ = 0;
     float sinceRedraw_ = 0;
+    float spinDegrees_ = 0, spinSeconds_ = 0, spinElapsed_ = 0;
 };
 
 }  // namespace tapway

@@ -145,11 +145,24 @@ void CharacterSelectionPageScript::ReturnDelegateFunctionForAdsReward(
 void CharacterSelectionPageScript::BuyCharacter() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
-    data->UpdateCurrencyPoints(-Price(selectedCharacterIndex));
-    data->UpdateCharacterLockState(selectedCharacterIndex, 1);
-    if (CharacterObjectButtonScript* b = button(selectedCharacterIndex)) b->CheckLockStateForSelect();
-    UpdateCurrencyText();
-    shop_scenes::RefreshGameplayCurrency();
+    const int bought = selectedCharacterIndex;
+    // A second press while the purchase plays buys nothing more.
+    if (data->ReturnCharacterLockState(bought) != 0) return;
+    data->UpdateCurrencyPoints(-Price(bought));
+    data->UpdateCharacterLockState(bought, 1);
+    // The record takes the whole purchase at once, so cutting the moment short never loses it.
+    data->CurrentGlobalData.SelectedCharacter = bought;
+    engine::Ref<CharacterSelectionPageScript> self(*this);
+    auto showOwned = [self, bought] {
+        if (!self) return;
+        if (CharacterObjectButtonScript* b = self->button(bought)) b->CheckLockStateForSelect();
+        self->UpdateCurrencyText();
+        shop_scenes::RefreshGameplayCurrency();
+    };
+    if (ConfirmBuyCharacter* popup = ConfirmBuyCharacterPopup.get())
+        popup->PlayPurchaseMoment(bought, showOwned);
+    else
+        showOwned();
 }
 
 void CharacterSelectionPageScript::RewardFor_Character03_ADS() {

@@ -1,14 +1,14 @@
 #pragma once
 // The character shop's layout, shared by the main menu and the gameplay overlay: a full-screen page with
-// the nine character cards, the diamonds owned, a back button and the purchase confirmation; and the
-// first-start popup of the main menu.
+// the nine character cards, the diamonds owned, a back button and the purchase confirmation.
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+// The main menu builds the first-start popup with the shop.
+#include "game/characters/FirstCharacterPopupView.h"
 
 namespace tapway {
 
 class CharacterSelectionPageScript;
-class FirstCharacterPopup;
 
 struct CharacterShopView {
     engine::Ref<CharacterSelectionPageScript> page;
@@ -17,8 +17,5 @@ struct CharacterShopView {
 
 // Under `parent` (an object of a canvas); the page starts hidden and wakes when it is first shown.
 CharacterShopView BuildCharacterShop(engine::Object& parent);
-
-// The first-start popup under `parent`, hidden until the menu shows it.
-FirstCharacterPopup& BuildFirstCharacterPopup(engine::Object& parent);
 
 }  // namespace tapway

@@ -4,7 +4,9 @@
 
 #include "game/app/AndroidBackButtonSubscriptionHolder.h"
 #include "game/app/ClickSound.h"
+#include "game/characters/CharacterPortraits.h"
 #include "game/characters/DruvexExtensions.h"
+#include "game/characters/PurchaseMoment.h"
 #include "game/characters/ShopScenes.h"
 #include "game/content/ui/MoveIconWithText.h"
 
@@ -31,7 +33,8 @@ void ConfirmBuyCharacter::Awake() {
         self->CloseAndReleaseBackKey();
         PlayClickSound();
     };
-    if (confirmBuyButton) confirmBuyButton->onClick.AddListener(close);
+    // The purchase closes the popup itself, once its moment has played.
+    if (confirmBuyButton) confirmBuyButton->onClick.AddListener([] { PlayClickSound(); });
     if (declineBuyButton) declineBuyButton->onClick.AddListener(close);
     if (okButtonForNoMoney) okButtonForNoMoney->onClick.AddListener(close);
     if (rewardedAdButton)
@@ -49,6 +52,29 @@ void ConfirmBuyCharacter::ToggleWindow(bool active) { gameObject().SetActive(act
 void ConfirmBuyCharacter::CloseAndReleaseBackKey() {
     ToggleWindow(false);
     if (auto* back = AndroidBackButtonSubscriptionHolder::Instance()) back->UnsubscribeOnBackButton();
+}
+
+void ConfirmBuyCharacter::PlayPurchaseMoment(int characterIndex, std::function<void()> whenDone) {
+    engine::Ref<ConfirmBuyCharacter> self(*this);
+    auto end = [self, whenDone = std::move(whenDone)] {
+        // Hidden already when the back key ended the moment, and the key released then.
+        if (self && self->gameObject().activeSelf()) self->CloseAndReleaseBackKey();
+        if (whenDone) whenDone();
+    };
+    if (!purchaseMoment || !gameObject().activeInHierarchy()) {
+        end();
+        return;
+    }
+    for (engine::ui::Button* b :
+         {confirmBuyButton.get(), declineBuyButton.get(), rewardedAdButton.get(), okButtonForNoMoney.get()})
+        if (b) b->gameObject().SetActive(false);
+    if (adsPlayedText) adsPlayedText->gameObject().SetActive(false);
+    if (askForBuyText) askForBuyText->SetActive(false);
+    if (boughtText) boughtText->SetActive(true);
+    PortraitTurntable* turntable = characterIndex >= 0 && characterIndex < kCharacterCount
+                                       ? previewTurntables[size_t(characterIndex)].get()
+                                       : nullptr;
+    purchaseMoment->Play(turntable, std::move(end));
 }
 
 void ConfirmBuyCharacter::UpdatePriceText(int amount) {
@@ -71,6 +97,7 @@ void ConfirmBuyCharacter::UpdateAllInfo(int characterIndex, int characterPrice, 
     showButton(confirmBuyButton, hasEnoughCurrency);
     showButton(declineBuyButton, hasEnoughCurrency);
     show(notEnoughCurrencyText, !hasEnoughCurrency);
+    show(boughtText, false);
     showButton(okButtonForNoMoney, !hasEnoughCurrency);
     for (auto& preview : allCharactersToDisplay) show(preview, false);
     if (characterIndex >= 0 && characterIndex < kCharacterCount)

@@ -3,6 +3,7 @@
 // question or the not-enough message, and for the advertisement characters the advertisement button with
 // the count watched so far.
 #include <array>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -12,6 +13,9 @@
 #include "game/services/OstrelStudiosManager.h"
 
 namespace tapway {
+
+class PortraitTurntable;
+class PurchaseMoment;
 
 class ConfirmBuyCharacter : public engine::Behaviour<ConfirmBuyCharacter> {
   public:
@@ -24,6 +28,11 @@ class ConfirmBuyCharacter : public engine::Behaviour<ConfirmBuyCharacter> {
     engine::Ref<engine::Object> askForBuyText;
     engine::Ref<engine::Object> notEnoughCurrencyText;
     std::array<engine::Ref<engine::Object>, kCharacterCount> allCharactersToDisplay;
+    // The purchase moment: the previews' turntables, what it plays and the word shown in the question's
+    // place meanwhile.
+    std::array<engine::Ref<PortraitTurntable>, kCharacterCount> previewTurntables;
+    engine::Ref<PurchaseMoment> purchaseMoment;
+    engine::Ref<engine::Object> boughtText;
 
     void Awake() override;
 
@@ -37,6 +46,10 @@ class ConfirmBuyCharacter : public engine::Behaviour<ConfirmBuyCharacter> {
 
     // Closes the popup and hands the back key back to what held it before the popup opened.
     void CloseAndReleaseBackKey();
+    // After a purchase: the popup's buttons go, the bought character turns with a burst and a sound, then
+    // the popup closes and `whenDone` runs (at once without a moment to play). A back key or anything
+    // else that hides the popup meanwhile ends the moment and still runs `whenDone`.
+    void PlayPurchaseMoment(int characterIndex, std::function<void()> whenDone);
 
     static engine::Vec4 GoldPriceColor();
     static constexpr engine::Vec4 kRedPriceColor{1, 0, 0, 1};

@@ -66,6 +66,11 @@ class Shop {
         world.Tap(b);
         world.Frames(1);
     }
+    // BUY, and the purchase's moment played to its end.
+    void Buy() {
+        Tap(*popup().confirmBuyButton);
+        EXPECT_TRUE(world.RunUntil([&] { return !popupShown(); }, 3)) << "the confirmation closes by itself";
+    }
 
     CharacterSelectionPageScript& page() { return *world.manager().characterSelectionPageScript; }
     CharacterObjectButtonScript& card(int i) { return *page().button(i); }
@@ -167,7 +172,7 @@ TEST_P(CharacterShopBuy, TheConfirmationOffersTheBuyOnlyWhenTheDiamondsSuffice) 
     EXPECT_FALSE(popup.adsPlayedText->gameObject().activeSelf());
 
     if (c.enough) {
-        shop.Tap(*popup.confirmBuyButton);
+        shop.Buy();
         EXPECT_EQ(shop.record().CurrencyPoints, c.currency);
         EXPECT_EQ(shop.record().CharatersLockState[4], 1);
         EXPECT_EQ(shop.record().SelectedCharacter, 4) << "the bought character runs";
@@ -206,7 +211,7 @@ TEST(CharacterShop, ABalanceBeyondTheCapIsKeptWhenBuying) {
     });
     shop.Open();
     shop.TapCard(8);
-    shop.Tap(*shop.popup().confirmBuyButton);
+    shop.Buy();
     EXPECT_EQ(shop.record().CharatersLockState[8], 1);
     EXPECT_EQ(shop.record().CurrencyPoints, 1000000005);
 }
@@ -345,7 +350,7 @@ TEST_P(CharacterShopBackKey, AfterTheConfirmationClosesTheBackKeyClosesThePage) 
 
 INSTANTIATE_TEST_SUITE_P(
     EveryButton, CharacterShopBackKey,
-    ::testing::Values(CloseCase{"Buy", 1, 500, [](Shop& s) { s.Tap(*s.popup().confirmBuyButton); }},
+    ::testing::Values(CloseCase{"Buy", 1, 500, [](Shop& s) { s.Buy(); }},
                       CloseCase{"Cancel", 1, 500, [](Shop& s) { s.Tap(*s.popup().declineBuyButton); }},
                       CloseCase{"NotEnoughOk", 1, 0, [](Shop& s) { s.Tap(*s.popup().okButtonForNoMoney); }},
                       CloseCase{"Advertisement", 3, 0,
@@ -404,7 +409,7 @@ TEST(CharacterShop, ABoughtCharacterRunsTheNextLevelWithItsPower) {
     });
     shop.Open();
     shop.TapCard(5);
-    shop.Tap(*shop.popup().confirmBuyButton);
+    shop.Buy();
     ASSERT_EQ(shop.record().SelectedCharacter, 5);
     shop.Tap(*shop.world.manager().charactersPageBackButton);
     EXPECT_FALSE(shop.page().gameObject().activeSelf());
@@ -452,7 +457,8 @@ TEST(CharacterShop, DiamondsEarnedInPlayBuyTheCharacterTheRetryRunsWith) {
     ConfirmBuyCharacter& popup = *page.ConfirmBuyCharacterPopup;
     ASSERT_TRUE(popup.confirmBuyButton->gameObject().activeSelf()) << "exactly enough";
     world.Tap(*popup.confirmBuyButton);
-    world.Frames(1);
+    // The purchase's moment plays on real time while the level stands still.
+    ASSERT_TRUE(world.RunUntil([&] { return !popup.gameObject().activeSelf(); }, 3));
     EXPECT_EQ(world.store().CurrentGlobalData.CurrencyPoints, 0);
     EXPECT_EQ(page.button(3)->shownLook(), 2) << "seen owned and running in the shop";
     world.Tap(*world.manager().charactersPageBackButton);

@@ -14,6 +14,7 @@
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
 #include "game/characters/FirstCharacterPopup.h"
+#include "game/characters/PurchaseMoment.h"
 #include "game/gameplay/TapControlArea.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LostRunCue.h"
@@ -190,7 +191,7 @@ void PlayTheFirstRun(Device device) {
     ConfirmBuyCharacter& confirm = *shop.ConfirmBuyCharacterPopup;
     ASSERT_TRUE(confirm.gameObject().activeInHierarchy());
     ASSERT_TRUE(p.Choose(*confirm.confirmBuyButton, "BUY"));
-    w.Seconds(0.5);
+    w.Seconds(PurchaseMoment::kDuration + 0.2);
     EXPECT_EQ(record.CharatersLockState[4], 1) << "bought with keys";
     EXPECT_LT(record.CurrencyPoints, diamonds);
     EXPECT_FALSE(confirm.gameObject().activeInHierarchy());

@@ -251,6 +251,35 @@ Sound LevelLost() {
     return Finish("level_lost.ogg", "level_lost", mix, -3.0f);
 }
 
+// A character bought: a rising swish as it turns, then a bright run of chimes over a held chord.
+Sound Purchase() {
+    Mix mix(1, Frames(1.5f), false);
+    mix.AddNoise(0.0, NoiseHit{.held = 0.25f,
+                               .envelope = {0.18f, 0.1f, 0.5f, 0.2f},
+                               .amplitude = 0.22f,
+                               .lowPassHz = 5000,
+                               .highPassHz = 1200,
+                               .seed = 61});
+    mix.AddTone(0.0, Tone{.wave = Wave::Sine,
+                          .frequency = NoteFrequency(60),
+                          .frequencyEnd = NoteFrequency(72),
+                          .held = 0.3f,
+                          .envelope = {0.15f, 0.1f, 0.5f, 0.15f},
+                          .amplitude = 0.2f});
+    const int run[] = {79, 83, 86, 91};  // G5 B5 D6 G6
+    for (int i = 0; i < 4; ++i) Chime(mix, 0.3 + 0.07 * i, run[i], 0.45f, 0.45f);
+    for (const int note : {67, 71, 74})  // G4 B4 D5, held under the run
+        mix.AddTone(0.58, Tone{.wave = Wave::Triangle,
+                               .frequency = NoteFrequency(note),
+                               .held = 0.35f,
+                               .envelope = {0.02f, 0.15f, 0.6f, 0.4f},
+                               .amplitude = 0.16f,
+                               .vibratoHz = 5.5f,
+                               .vibratoSemitones = 0.08f});
+    Chime(mix, 0.58, 98, 0.35f, 0.7f);  // D7 sparkle on top
+    return Finish("purchase.ogg", "purchase", mix, -4.0f);
+}
+
 Sound SoftStep(int i) {
     Noise vary(100u + std::uint32_t(i));
     Mix mix(1, Frames(0.14f), false);
@@ -340,6 +369,7 @@ std::vector<Sound> RenderEffects() {
     out.push_back(ChapterWon());
     out.push_back(WorldWon());
     out.push_back(LevelLost());
+    out.push_back(Purchase());
     return out;
 }
 

@@ -94,19 +94,10 @@ TEST(SynthSounds, EveryClipTheGameNeedsWasWritten) {
         const char* group;
         int atLeast;
     };
-    const Need needs[] = {{"click", 1},
-                          {"turn", 1},
-                          {"jump", 1},
-                          {"diamond", 1},
-                          {"artefact", 1},
-                          {"level_won", 1},
-                          {"chapter_won", 1},
-                          {"world_won", 1},
-                          {"level_lost", 1},
-                          {"footsteps_soft", 4},
-                          {"footsteps_metal", 4},
-                          {"menu", 2},
-                          {"gameplay", 2}};
+    const Need needs[] = {{"click", 1},      {"turn", 1},      {"jump", 1},           {"diamond", 1},
+                          {"artefact", 1},   {"level_won", 1}, {"chapter_won", 1},    {"world_won", 1},
+                          {"level_lost", 1}, {"purchase", 1},  {"footsteps_soft", 4}, {"footsteps_metal", 4},
+                          {"menu", 2},       {"gameplay", 2}};
     for (const Need& n : needs) EXPECT_GE(groups[n.group], n.atLeast) << n.group;
 }
 

@@ -37,6 +37,7 @@ class SoundManagerTest : public testing::SoundFixture {
         sound->winWorldSoundSource = source("own:winWorld");
         sound->loseLevelSoundSource = source("own:loseLevel");
         sound->characterSoundSource = source("own:character");
+        sound->purchaseSoundSource = source("own:purchase");
         music = &source("");
         music->loop = true;
         sound->gameMusicSource = *music;
@@ -82,6 +83,7 @@ TEST_F(SoundManagerTest, EachEffectIsAOneShotOnItsSourceWithItsClip) {
         {SoundType::WinChapter, "own:winChapter", "own:winChapter"},
         {SoundType::WinWorld, "own:winWorld", "own:winWorld"},
         {SoundType::LoseLevel, "own:loseLevel", "own:loseLevel"},
+        {SoundType::PurchaseSound, "own:purchase", "own:purchase"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -95,7 +97,7 @@ TEST_F(SoundManagerTest, EachEffectIsAOneShotOnItsSourceWithItsClip) {
 }
 
 TEST_F(SoundManagerTest, ValuesOutsideTheEffectsPlayNothing) {
-    sound->PlaySound(static_cast<SoundType>(9));
+    sound->PlaySound(static_cast<SoundType>(10));
     sound->PlaySound(static_cast<SoundType>(-1));
     EXPECT_TRUE(device->calls.empty());
 }

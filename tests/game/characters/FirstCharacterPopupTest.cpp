@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/characters/CharacterShopView.h"
 #include "game/characters/FirstCharacterPopup.h"
+#include "game/characters/FirstCharacterPopupView.h"
 #include "game/core/DataManager.h"
 #include "tests/game/characters/MenuFixture.h"
 
