@@ -71,21 +71,25 @@ void SceneManager::RunSteps(Pending& p, size_t count) {
         } catch (const std::exception& e) {
             log::Error("Building scene '", p.name, "' failed in a step: ", e.what());
         }
+        p.weightDone += p.weights[p.stepsDone];
         ++p.stepsDone;
     }
     building_ = nullptr;
-    // The builder counts as one part of the work, each step as one more.
-    p.op->progress = 0.9f * float(1 + p.stepsDone) / float(1 + p.steps.size());
+    // The builder counts as one part of the work, each step as its weight.
+    float total = 1;
+    for (float w : p.weights) total += w;
+    p.op->progress = 0.9f * (1 + p.weightDone) / total;
     p.built = p.stepsDone == p.steps.size();
 }
 
-void SceneManager::AddBuildStep(BuildStep step) {
+void SceneManager::AddBuildStep(BuildStep step, float weight) {
     if (!step) return;
     if (!building_ || !pending_ || pending_->scene.get() != building_) {
         step();
         return;
     }
     pending_->steps.push_back(std::move(step));
+    pending_->weights.push_back(weight > 0 ? weight : 0);
 }
 
 void SceneManager::Activate(Pending& p) {

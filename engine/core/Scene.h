@@ -51,10 +51,12 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     // From a builder (or a build step): more building for the scene under construction. A background
-    // load runs `BuildStepsPerFrame` steps a frame, in the order given, and counts them in its progress;
-    // an immediate load runs them all before the scene is activated. Outside a build, runs the step now.
+    // load runs `BuildStepsPerFrame` steps a frame, in the order given, and counts them in its progress by
+    // their weights (the builder itself weighs 1): a step that makes ten times the objects of another
+    // weighs ten times as much. An immediate load runs them all before the scene is activated. Outside a
+    // build, runs the step now.
     using BuildStep = std::function<void()>;
-    void AddBuildStep(BuildStep step);
+    void AddBuildStep(BuildStep step, float weight = 1);
     // A count rather than a time budget, so headless runs stay frame-exact.
     static constexpr int kDefaultBuildStepsPerFrame = 4;
     void SetBuildStepsPerFrame(int steps) { buildStepsPerFrame_ = steps < 1 ? 1 : steps; }
@@ -75,7 +77,9 @@ class SceneManager {
         std::shared_ptr<AsyncOperation> op;
         std::unique_ptr<Scene> scene;
         std::vector<BuildStep> steps;
+        std::vector<float> weights;
         size_t stepsDone = 0;
+        float weightDone = 0;
         bool started = false;  // the builder has run
         bool built = false;    // and every step after it
         bool immediate = false;

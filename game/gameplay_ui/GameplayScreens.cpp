@@ -8,21 +8,19 @@
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/CharacterShopView.h"
-#include "game/content/ui/MoveIconWithText.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/ChapterFinishedPopupView.h"
+#include "game/gameplay_ui/LevelCompleteInfoView.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupView.h"
 #include "game/gameplay_ui/LevelProgressStatsUIScript.h"
-#include "game/gameplay_ui/LoopSpritesScript.h"
 #include "game/gameplay_ui/LostRunCue.h"
-#include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
 #include "game/gameplay_ui/PauseKeyScript.h"
-#include "game/gameplay_ui/SaveUnreadableNotice.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
+#include "game/gameplay_ui/StartScreenView.h"
 #include "game/gameplay_ui/TextShadow.h"
 #include "game/localisation/Localise.h"
 #include "game/menu/ArtefactsPageScript.h"
@@ -35,38 +33,6 @@ using namespace engine;
 using namespace engine::ui;
 
 using namespace widgets;
-
-void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
-    Object& root = Screen(canvas, "LevelCompleteInfo");
-    root.AddComponent<CanvasGroup>().blocksRaycasts = false;
-    // In the top third, under the progress bar: the road ahead of the runner and the next level's first
-    // arrows stay in view.
-    Object& panel = Panel(root, "Panel", {0, 440}, {620, 220}, colour::kHud);
-    Text& title = Label(panel, "LevelCompleteText", {0, 62}, {590, 70}, "", 48, colour::kWhite, true);
-    LanguageChangerText& titlePhrase = Localise(title, "level.complete");
-    Object& row = Box(panel, "Diamonds", {0, -10}, {590, 80});
-    Text& diamonds = Label(row, "DiamondsText", {-40, 0}, {300, 80}, "+", 56, colour::kGold, true);
-    diamonds.horizontalAlign = text::HorizontalAlign::Left;
-    Image& diamondIcon = Icon(row, SpriteShape::Diamond, {-160, 0}, 64, colour::kGold);
-    auto& mover = diamonds.gameObject().AddComponent<MoveIconWithText>();
-    mover.imageTransform = RectOf(diamondIcon.gameObject());
-    mover.addImageSpace = 36;
-    Text& score = Label(panel, "ScoreText", {0, -74}, {590, 56}, "", 38, colour::kSoft, true);
-    LanguageChangerText& scorePhrase = Localise(score, "level.score");
-    panel.SetActive(false);
-
-    auto& info = root.AddComponent<OnLevelCompleteInfo>();
-    info.levelCompleteText = titlePhrase;
-    info.diamondsText = diamonds;
-    info.scoreText = scorePhrase;
-    info.totalObjsToActivate = {Ref<Object>(panel)};
-    // Gone soon after counting, before the next level's first taps.
-    info.hideAfterSeconds = 0.4f;
-    // The icon starts just right of the "+" alone.
-    RectOf(diamondIcon.gameObject()).anchoredPosition = {-190 + 60, 0};
-    root.SetActive(true);
-    out.onLevelCompleteInfoUI = info;
-}
 
 void BuildProgressBar(Object& canvas, GameplayScreens& out) {
     // A box at the top of the reference area, anchored at the centre so the close animation rises from it.
@@ -103,43 +69,6 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
     }
     bar.SetActive(true);
     out.levelProgressStatsScript = stats;
-}
-
-void BuildStartScreen(Object& canvas, GameplayScreens& out) {
-    Object& root = Screen(canvas, "StartScreen");
-    auto& screen = root.AddComponent<StartGameplayScreen>();
-    // The screen-wide tap area comes first, so the buttons drawn over it take their own taps.
-    Object& tapArea = CreateUiObject("TapToPlayArea", root);
-    RectOf(tapArea).FillParent();
-    tapArea.AddComponent<Image>().color = {0, 0, 0, 0};
-    screen.tapToPlayButton = tapArea.AddComponent<Button>();
-    screen.tapToPlayButton->takesFirstFocus = true;
-    Text& tap =
-        Label(root, "TapToPlayText", {0, -120}, {900, 140}, "start.tap_to_play", 96, colour::kWhite, true);
-    AddTextOutline(tap, 5);
-    screen.tapToPlayText = tap;
-    // Left of the offer, above the runner; taps pass through to the tap area.
-    AddSaveUnreadableNotice(root, {-150, 380}, {740, 300});
-    // A finger tapping: a dot and a ring taking turns.
-    Image& hint = Icon(root, SpriteShape::Circle, {0, -300}, 110, colour::kGold);
-    auto& loop = hint.gameObject().AddComponent<LoopSpritesScript>();
-    loop.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
-    loop.switchSpeed = 0.4f;
-
-    screen.artefactsWindowButton = MakeButton(root, "ArtefactsButton", {-335, -640}, {300, 240},
-                                              colour::kViolet, SpriteShape::Trophy, "common.artefacts", 38);
-    screen.characterSelectionButton = MakeButton(root, "CharactersButton", {0, -640}, {300, 240},
-                                                 colour::kBlue, SpriteShape::Cart, "common.characters", 38);
-    // Shown once the device is online, a moment after the screen: up by the currency, away from the thumb
-    // that is about to tap to play.
-    Button& slow = MakeButton(root, "SlowMoButton", {380, 380}, {260, 220}, colour::kGreen, SpriteShape::Film,
-                              "start.slow", 38);
-    out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {95, 90}));
-    slow.gameObject().SetActive(false);
-    screen.slowMoButton = slow;
-    out.slowPlayerButtons.emplace_back(slow);
-    root.SetActive(true);
-    out.startScreen = screen;
 }
 
 void BuildCountdown(Object& canvas, GameplayScreens& out) {

@@ -40,4 +40,8 @@ SaveUnreadableNotice& AddSaveUnreadableNotice(engine::Object& parent, engine::Ve
     return notice;
 }
 
+SaveUnreadableNotice& AddSaveUnreadableNotice(engine::Object& parent, engine::Vec2 size) {
+    return AddSaveUnreadableNotice(parent, {0, 0}, size);
+}
+
 }  // namespace tapway

@@ -23,5 +23,7 @@ class SaveUnreadableNotice : public engine::Behaviour<SaveUnreadableNotice> {
 // A notice panel at `position` (canvas units from the parent's centre), `size` wide and high.
 SaveUnreadableNotice& AddSaveUnreadableNotice(engine::Object& parent, engine::Vec2 position,
                                               engine::Vec2 size);
+// The same as a child of a layout container, which places it.
+SaveUnreadableNotice& AddSaveUnreadableNotice(engine::Object& parent, engine::Vec2 size);
 
 }  // namespace tapway

@@ -12,6 +12,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/localisation/LocalTables.h"
@@ -71,14 +72,22 @@ LanguageSelectorScript& AddLanguageSelector(engine::Object& slot, int fontSize) 
     const float buttonWidth = std::max(180.0f, size.x * 0.3f);
     const float buttonHeight = std::max(0.0f, size.y - 30);
 
-    engine::Object& caption = AddBox(row, "Caption", {0, 0.5f}, {30, 0}, {size.x - buttonWidth - 75, size.y});
+    // The caption at the leading end, the button after it: the row mirrors right to left.
+    Arrangement line;
+    line.kind = LayoutKind::Row;
+    line.padding = {30, 15, 0, 0};
+    line.gap = 30;
+    AddLayout(row, line);
+    engine::Object& caption = CreateUiObject("Caption", row);
+    ItemOf(caption).portrait = {.size = {0, size.y}, .weight = 1};
     Text& captionText = AddLabel(caption, "Text", "", fontSize, {0.78f, 0.82f, 0.92f, 1});
     captionText.bold = true;
     captionText.wordWrap = false;
     captionText.horizontalAlign = engine::text::HorizontalAlign::Left;
     Localise(captionText, "language.title");
+    ItemOf(caption).text = captionText;
 
-    engine::Object& button = AddBox(row, "LanguageButton", {1, 0.5f}, {-15, 0}, {buttonWidth, buttonHeight});
+    engine::Object& button = AddBox(row, "LanguageButton", {0.5f, 0.5f}, {0, 0}, {buttonWidth, buttonHeight});
     AddPanel(button, SpriteShape::RoundedRect, {0.98f, 0.75f, 0.3f, 1});
     button.AddComponent<Button>();
     // Hindi has no code of its own in the cycle: its label is the table's until a tap moves on.
@@ -88,7 +97,9 @@ LanguageSelectorScript& AddLanguageSelector(engine::Object& slot, int fontSize) 
     Text& code = AddLabel(button, "Label", label, fontSize + 8, {0.07f, 0.09f, 0.16f, 1});
     code.bold = true;
     code.wordWrap = false;
-    return button.AddComponent<LanguageSelectorScript>();
+    LanguageSelectorScript& script = button.AddComponent<LanguageSelectorScript>();
+    ApplyLayout(row);
+    return script;
 }
 
 engine::ui::Sprite WordsPicture(int languageIndex, const std::string& key, int pixelSize, bool bold) {

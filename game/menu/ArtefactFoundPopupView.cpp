@@ -14,33 +14,45 @@ using namespace widgets;
 
 ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
     ArtefactFoundPopupView view;
-    // A strip on the bottom edge, below every screen's panel and buttons: it may outlast a lost run.
+    // A strip on the bottom edge, below every screen's panel and buttons: it may outlast a lost run. The
+    // picture leads, the texts follow it.
     engine::Object& window = AddBox(canvas, "ArtefactPopup", {0.5f, 0}, {0, 8}, {960, 176});
     window.AddComponent<CanvasGroup>().blocksRaycasts = false;
     AddPanel(window, SpriteShape::RoundedRect, colour::kPanel).raycastTarget = false;
-    engine::Object& frame = Box(window, "ArtefactPopupImage", {-385, 0}, {150, 150});
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = {20, 35, 0, 0};
+    row.gap = 35;
+    AddLayout(window, row);
+    engine::Object& frame = Box(window, "ArtefactPopupImage", {150, 150});
     for (int i = 0; i < kArtefactPictures; ++i) {
         engine::Object& picture =
             BuildArtefactPicture(frame, "Artefact_" + std::to_string(i + 1), i, 150, true);
         picture.SetActive(false);
         view.pictures.emplace_back(picture);
     }
+    engine::Object& texts = Group(window, "Texts", Arrangement{});
+    ItemOf(texts).portrait.weight = 1;
+    // One status and one name show at a time, each in its own row.
+    engine::Object& statusRow = Box(texts, "Status", {720, 48});
     const char* statusKeys[] = {"menu.artefact_new", "menu.artefact_found_before"};
     for (int k = 0; k < 2; ++k) {
-        Text& status = Label(window, k == 0 ? "NewlyFound" : "FoundBefore", {85, 56}, {720, 48},
-                             statusKeys[k], 36, k == 0 ? colour::kGreen : colour::kSoft, true);
-        engine::Object& holder = status.gameObject().transform().parent()->gameObject();
+        Text& status = Label(statusRow, k == 0 ? "NewlyFound" : "FoundBefore", {720, 48}, statusKeys[k], 36,
+                             k == 0 ? colour::kGreen : colour::kSoft, true);
+        engine::Object& holder = HolderOf(status);
         holder.SetActive(false);
         view.status[size_t(k)] = holder;
     }
+    engine::Object& nameRow = Box(texts, "Name", {720, 62});
     for (int i = 0; i < kArtefactPictures; ++i) {
-        Text& name = Label(window, "ArtefactName_" + std::to_string(i + 1), {85, 2}, {720, 62},
-                           ArtefactNameKey(i), 48, colour::kGold, true);
-        engine::Object& holder = name.gameObject().transform().parent()->gameObject();
+        Text& name = Label(nameRow, "ArtefactName_" + std::to_string(i + 1), {720, 62}, ArtefactNameKey(i),
+                           48, colour::kGold, true);
+        engine::Object& holder = HolderOf(name);
         holder.SetActive(false);
         view.names.emplace_back(holder);
     }
-    Label(window, "Hint", {85, -54}, {720, 48}, "menu.artefact_popup_hint", 36, colour::kSoft);
+    Label(texts, "Hint", {720, 48}, "menu.artefact_popup_hint", 36, colour::kSoft);
+    ApplyLayout(window);
     window.SetActive(false);
     view.window = window;
     view.pictureFrame = frame;

@@ -18,8 +18,7 @@ void BuildOptionsPage(Object& canvas, MainMenuManager& manager) {
     Object& root = group.gameObject();
     Backdrop(root, colour::kInk);
     Object& bar = TopBar(root, 150, 50, 35);
-    manager.optionBackButton =
-        MakeButton(bar, "BackButton", {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    manager.optionBackButton = BackButton(bar);
     Label(bar, "Title", ItemSpec{.size = {0, 140}, .weight = 1}, "menu.options", 96, colour::kGold, true);
     Slot(bar, "Balance", {150, 150});
 

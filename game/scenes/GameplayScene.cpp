@@ -51,18 +51,22 @@ using scene::Template;
 
 }  // namespace
 
-void BuildGameplayScene() {
-    looks::InstallWorldLightingHook();
-    BuildSoundManager();
+namespace {
 
-    // Level content: templates the chapter's levels are built from.
-    const LevelContent levelContent = BuildLevelContent();
-    Object& content = *levelContent.templates;
-    Object& cluster = *levelContent.clusterOfJewels;
-    // Behind the loading screen, a few levels a frame rather than all of them in the scene's first frame.
-    levelContent.catalogue->PrepareCurrentChapterLevels();
+// What the build steps hand on to the later ones.
+struct GameplayParts {
+    engine::Ref<Object> cluster;
+    engine::Ref<ArtefactsManagementScript> artefacts;
+    PlayerRig playerRig;
+    engine::Ref<CameraFollowScript> follow;
+    engine::Ref<CharacterCompanionFollower> companionFollow;
+    engine::Ref<Object> extraLife;
+    GameplayScreens screens;
+};
 
+void BuildArtefacts(GameplayParts& parts, Object& content) {
     auto& artefacts = Make("ArtefactsManager").AddComponent<ArtefactsManagementScript>();
+    parts.artefacts = artefacts;
     // The found popup draws above the gameplay screens and lets the taps through to the road.
     Object& popupCanvas = engine::ui::CreateCanvas("ArtefactPopupCanvas", 12).gameObject();
     popupCanvas.transform().SetParent(&artefacts.transform(), false);
@@ -90,12 +94,12 @@ void BuildGameplayScene() {
         }
         artefacts.artefactsPrefabsToReturn.push_back(prefabs);
     }
+}
 
+void BuildRunnerAndCamera(GameplayParts& parts) {
     // The character rig.
-    const PlayerRig playerRig = BuildPlayerRig();
-    Object& player = *playerRig.player;
-    Object& models = *playerRig.models;
-    std::vector<engine::Ref<Object>> characters = playerRig.characters;
+    parts.playerRig = BuildPlayerRig();
+    Object& player = *parts.playerRig.player;
     // The camera's points ride on a rig that follows the runner's position, not its heading: a fixed view
     // from behind and above that a turn never swings.
     Object& rigObject = Make("CameraRig");
@@ -114,6 +118,7 @@ void BuildGameplayScene() {
     Object& extraLife = Make("AdditionalLifeParticle", &player.transform());
     looks::AddExtraLifeLook(extraLife);
     extraLife.SetActive(false);
+    parts.extraLife = extraLife;
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     rig.Snap();
     looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
@@ -129,12 +134,14 @@ void BuildGameplayScene() {
     follow.rig = rig;
     follow.positionTarget = &followTarget.transform();
     follow.rotationTarget = &lookTarget.transform();
+    parts.follow = follow;
 
     Object& companion = Make("Companion");
     looks::AddCompanionLook(companion);
     auto& companionFollow = companion.AddComponent<CharacterCompanionFollower>();
     companionFollow.targetToFollow = &companionTarget.transform();
     companionFollow.rotationTarget = &player.transform();
+    parts.companionFollow = companionFollow;
 
     Object& ground = Make("Ground");
     ground.transform().SetPosition({0, -2.5f, 0});
@@ -147,19 +154,18 @@ void BuildGameplayScene() {
         const looks::Palette& p = looks::WorldPalette(w);
         lighting.fogAndLights.push_back({"World_0" + std::to_string(w + 1), p.ambient, p.fog});
     }
+}
 
-    // Screens and the tap area; scene changes go through a lasting loader's loading screen.
-    Make("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
-    CreateLevelLoader(false);
-    const GameplayScreens screens = BuildGameplayScreens();
+void BuildFlow(GameplayParts& parts) {
+    const GameplayScreens& screens = parts.screens;
     auto& tapArea = Make("PlayerControlButton").AddComponent<TapControlArea>();
 
     Object& levelsHolder = Make("AllLevelsHolder");
     auto& manager = Make("GameManager").AddComponent<GameManager>();
-    manager.m_CameraFollowScript = &follow;
+    manager.m_CameraFollowScript = parts.follow;
     manager.allLevelsHolder = &levelsHolder.transform();
-    manager.ArtefactsManager = &artefacts;
-    manager.clusterOfJewelsToSpawn = &cluster;
+    manager.ArtefactsManager = parts.artefacts;
+    manager.clusterOfJewelsToSpawn = parts.cluster;
     ConnectGameplayScreens(manager, screens);
     // The shop reaches the scene's page, its delayed button action, the diamond display and the runner.
     const engine::Ref<GameManager> flow(manager);
@@ -176,16 +182,55 @@ void BuildGameplayScene() {
                                   [flow] {
                                       if (flow) flow->UpdateCharacter();
                                   }});
-    if (screens.lostRunCue) screens.lostRunCue->runnerLook = &models.transform();
+    if (screens.lostRunCue) screens.lostRunCue->runnerLook = &parts.playerRig.models->transform();
     manager.playerControlButton = &tapArea;
-    manager.characterFollower = &companionFollow;
-    manager.additionalLifeParticle = &extraLife;
-    manager.allCharacterObjects = characters;
+    manager.characterFollower = parts.companionFollow;
+    manager.additionalLifeParticle = parts.extraLife;
+    manager.allCharacterObjects = parts.playerRig.characters;
+}
 
-    // After the manager, so the first level is placed when the tutorial lays its stops on it.
-    BuildTutorial(screens.startScreen->gameObject(), screens.pauseButton->gameObject());
-    // Testers reach any level from here too when the game was started straight into a level.
-    if (DebugGameCanvas::Wanted()) BuildDebugPanel();
+// How much of the scene each step makes, against one level of the chapter (about 2 % of the scene): the
+// loading screen's percentage follows them. Three steps and the chapter's 25 make a load of seven frames.
+constexpr float kWorldWeight = 9;
+constexpr float kScreensWeight = 8;
+constexpr float kFlowWeight = 2;
+
+}  // namespace
+
+void BuildGameplayScene() {
+    engine::SceneManager& scenes = engine::Engine::Get().scenes();
+    auto parts = std::make_shared<GameplayParts>();
+    looks::InstallWorldLightingHook();
+    BuildSoundManager();
+    // Behind the loading screen the scene is made in steps over several frames, the chapter's levels a
+    // few a frame, so the percentage moves as it is made.
+    scenes.AddBuildStep(
+        [parts] {
+            // Level content: templates the chapter's levels are built from.
+            const LevelContent levelContent = BuildLevelContent();
+            parts->cluster = levelContent.clusterOfJewels;
+            levelContent.catalogue->PrepareCurrentChapterLevels();
+            BuildArtefacts(*parts, *levelContent.templates);
+            BuildRunnerAndCamera(*parts);
+        },
+        kWorldWeight);
+    scenes.AddBuildStep(
+        [parts] {
+            // Screens and the tap area; scene changes go through a lasting loader's loading screen.
+            Make("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
+            CreateLevelLoader(false);
+            parts->screens = BuildGameplayScreens();
+        },
+        kScreensWeight);
+    scenes.AddBuildStep(
+        [parts] {
+            BuildFlow(*parts);
+            // After the manager, so the first level is placed when the tutorial lays its stops on it.
+            BuildTutorial(parts->screens.startScreen->gameObject(), parts->screens.pauseButton->gameObject());
+            // Testers reach any level from here too when the game was started straight into a level.
+            if (DebugGameCanvas::Wanted()) BuildDebugPanel();
+        },
+        kFlowWeight);
 }
 
 }  // namespace tapway

@@ -26,6 +26,7 @@
 #include "game/menu/ArtefactsPageView.h"
 #include "game/menu/InteractableLook.h"
 #include "game/menu/LevelButtonSelect.h"
+#include "game/menu/LevelSelectPageView.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/OptionsPageView.h"
 #include "game/menu/OptionsPopups.h"
@@ -49,13 +50,6 @@ void AnchorToBottom(RectTransform& rect, float height) {
     const Vec2 at = rect.anchoredPosition;
     rect.anchorMin.y = rect.anchorMax.y = 0;
     rect.anchoredPosition = {at.x, height + (rect.pivot.y - 0.5f) * rect.sizeDelta.y};
-}
-
-// Stretches a centred rect across its parent's width, keeping its margins to the sides as they are upright.
-void AcrossTheWidth(RectTransform& rect) {
-    rect.anchorMin.x = 0;
-    rect.anchorMax.x = 1;
-    rect.sizeDelta.x -= 1080;
 }
 
 // A horizontal pager on `parent`: a transparent rect that takes drags, clipping its screens.
@@ -333,90 +327,6 @@ void BuildMainPage(Object& canvas, MenuParts& parts) {
     AnchorToBottom(RectOf(*pager.nextButton), 130);
 }
 
-Button& LevelButton(Object& tab, SelectLevelPageScript& page) {
-    Object& o = Box(tab, "Level", {250, 240});
-    Image& frame = AddPanel(o, SpriteShape::RoundedRect, colour::kWhite);
-    Button& button = o.AddComponent<Button>();
-    button.targetGraphic = frame;
-    button.colors.disabledColor = {0.5f, 0.55f, 0.7f, 0.35f};
-    Panel(o, "Face", {234, 224}, colour::kPanel);
-    auto& level = o.AddComponent<LevelButtonSelect>();
-    level.buttonImage = button;
-    level.levelNumberText = Label(o, "LevelNumber", {0, 28}, {230, 130}, "", 100, colour::kWhite, true);
-    Object& stars = Box(o, "Stars", {0, -72}, {230, 70});
-    for (int s = 0; s < 3; ++s)
-        level.allStarsImage.emplace_back(
-            Icon(stars, SpriteShape::Star, {float(s - 1) * 66, 0}, 64, kLevelDisabled));
-    Image& lock = Icon(o, SpriteShape::Lock, {0, -72}, 64, colour::kSoft);
-    auto& look = o.AddComponent<InteractableLook>();
-    look.button = button;
-    look.whenUsable = stars;
-    look.whenLocked = lock.gameObject();
-    page.allLevelButtons.emplace_back(level);
-    return button;
-}
-
-void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
-    CanvasGroup& group = MenuPage(canvas, "LevelSelectPage", false);
-    manager.allMenuPages.emplace_back(group);
-    Object& root = group.gameObject();
-    Backdrop(root, colour::kInk);
-    auto& page = root.AddComponent<SelectLevelPageScript>();
-    page.disabledColor = kLevelDisabled;
-    page.highlightedColor = colour::kGold;
-    manager.SelectLevelPagesScript = page;
-    manager.selectLevelsBackButton =
-        MakeButton(root, "BackButton", {-430, 860}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
-    page.selectedWorldText = Localise(
-        Label(root, "WorldText", {0, 860}, {600, 120}, "", 84, colour::kGold, true), "menu.world_title");
-    page.selectedChapterText = Localise(
-        Label(root, "ChapterText", {0, 750}, {700, 80}, "", 56, colour::kWhite, true), "menu.chapter");
-    page.levelsProgressFillBar = FillBar(root, "LevelsProgress", {0, 665}, {800, 46}, colour::kGold);
-
-    Object* screens = nullptr;
-    HorizontalScrollSnap& pager = Pager(root, "LevelsScrollSnap", {0, -40}, {1080, 1180}, screens);
-    AcrossTheWidth(RectOf(pager.gameObject()));
-    page.levelsPageScrollSnap = pager;
-    // Three levels a row upright, six in a landscape window.
-    Arrangement grid;
-    grid.kind = LayoutKind::Grid;
-    grid.columns = 3;
-    grid.cellWidth = 250;
-    grid.gap = 50;
-    grid.rowGap = 30;
-    Arrangement wide = grid;
-    wide.columns = 6;
-    const int tabs = kMaxChapters * kMaxLevels / SelectLevelPageScript::kLevelsPerTab;
-    for (int t = 0; t < tabs; ++t) {
-        Object& tab = CreateUiObject("LevelsTab_" + std::to_string(t + 1), *screens);
-        auto& script = tab.AddComponent<LevelsTabScript>();
-        script.SelectedChapter = t / 2 + 1;
-        script.SelectedPage = t % 2 + 1;
-        page.allLevelsTab.emplace_back(script);
-        AddLayout(tab, grid, wide);
-        for (int slot = 0; slot < SelectLevelPageScript::kLevelsPerTab; ++slot) LevelButton(tab, page);
-    }
-    // The arrows keep to the pager's ends.
-    Object& arrows = Box(root, "PageArrows", {0, -40}, {1080, 100});
-    AcrossTheWidth(RectOf(arrows));
-    page.pageArrows[0] = Icon(arrows, SpriteShape::ArrowLeft, 72, colour::kGold).gameObject();
-    page.pageArrows[1] = Icon(arrows, SpriteShape::ArrowRight, 72, colour::kGold).gameObject();
-    for (int side = 0; side < 2; ++side) {
-        RectTransform& arrow = RectOf(*page.pageArrows[size_t(side)]);
-        arrow.anchorMin = arrow.anchorMax = {float(side), 0.5f};
-        arrow.anchoredPosition = {side == 0 ? 40.0f : -40.0f, 0};
-    }
-
-    auto& indicators = Indicators(pager, root, {0, -690}, tabs, 40, 460);
-    const Ref<SelectLevelPageScript> pageRef(page);
-    const Ref<PageIndicatorTextManager> indicatorsRef(indicators);
-    pager.onPageChange.AddListener([pageRef, indicatorsRef](int) {
-        if (SelectLevelPageScript* p = pageRef.get()) p->UpdateChapterText();
-        if (PageIndicatorTextManager* i = indicatorsRef.get()) i->OnIndicatorUpdate();
-    });
-    NavigationButtons(pager, root, -840, 330, {320, 150});
-}
-
 // A popup's panel: its rows stack from `top` down, the last row (its choice) kept `bottom` from the foot.
 Object& PopupPanel(Object& root, Vec2 size, float top, float bottom, float gap) {
     Object& panel = Panel(root, "Panel", size, kPopupPanel);
@@ -436,8 +346,8 @@ void BuildResetPopup(Object& canvas, MainMenuManager& manager) {
     Spacer(panel);
     auto& popup = root.AddComponent<ResetGameDataPopup>();
     Object& choice = ButtonRow(panel, "Choice", 170, 40);
-    popup.declineButton = MakeButton(choice, "DeclineButton", {390, 170}, colour::kSlate,
-                                     SpriteShape::ArrowLeft, "menu.reset_keep", 48);
+    popup.declineButton = PointsBack(MakeButton(choice, "DeclineButton", {390, 170}, colour::kSlate,
+                                                SpriteShape::ArrowLeft, "menu.reset_keep", 48));
     popup.confirmButton = MakeButton(choice, "ConfirmButton", {390, 170}, colour::kRose, SpriteShape::Retry,
                                      "menu.reset_confirm", 48);
     ApplyLayout(panel);
@@ -528,9 +438,12 @@ void BuildMainMenuScene() {
     // options page and the popups.
     BuildMainPage(root, parts);
     BuildLevelSelectPage(root, manager);
+    // At the trailing end of a strip along the top: the right corner, the left one in Arabic and Farsi.
+    Object& optionsStrip = TopBar(root, 150, 25, 35);
+    Spacer(optionsStrip);
     manager.optionsButton =
-        MakeButton(root, "OptionsButton", {150, 150}, colour::kSlate, SpriteShape::Gear, "");
-    RectOf(manager.optionsButton->gameObject()).Place({1, 1}, {-35, -25}, {150, 150});
+        MakeButton(optionsStrip, "OptionsButton", {150, 150}, colour::kSlate, SpriteShape::Gear, "");
+    ApplyLayout(optionsStrip);
     BuildOptionsPage(root, manager);
 
     const ArtefactsPageView artefacts = BuildArtefactsPage(root);

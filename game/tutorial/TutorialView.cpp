@@ -20,6 +20,7 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
+using widgets::ItemSpec;
 using widgets::Label;
 using widgets::Shape;
 
@@ -29,28 +30,101 @@ constexpr Vec4 kChatPanel{0.13f, 0.16f, 0.27f, 0.97f};
 // The tutorial's speaker is the first character.
 constexpr int kSpeakerCharacter = 0;
 
-// One chat box: the speaker beside a panel with the words and a "tap to continue" hint. It stands on
-// the bottom edge, below the runner, over road already run: the runner it speaks for, and the arrow over
-// its head, stay in sight while the camera drifts and the player reads.
-Text& ChatBox(Object& overlay, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
-    Object& box = AddBox(overlay, "Chat_" + std::to_string(index), {0.5f, 0}, {0, 40}, {1000, 460});
+// The chat boxes and the tap prompt stand on the bottom edge, below the runner, over road already run:
+// the runner they speak for, and the arrow over its head, stay in sight while the camera drifts.
+constexpr float kAboveBottom = 40;
+constexpr Vec2 kChatSize{1000, 460};
+constexpr Vec2 kPromptSize{820, 210};
+// The prompt's plate: dark enough that the gold words read on it over any road or sky.
+constexpr Vec4 kPromptPlate{0.05f, 0.06f, 0.12f, 0.92f};
+
+// A full-size column on `parent` that holds one child of `size` on the bottom edge.
+Object& BottomPlace(Object& parent, const std::string& name, Vec2 size, float aboveBottom) {
+    Arrangement column;
+    AddLayout(parent, column);
+    widgets::Spacer(parent);
+    Object& place = widgets::Slot(parent, name, size);
+    widgets::Gap(parent, aboveBottom);
+    return place;
+}
+
+// One chat box: the speaker beside a column with the words and a "tap to continue" hint.
+Text& ChatBox(Object& place, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
+    // Every box fills the same place; one shows at a time.
+    Object& box = CreateUiObject("Chat_" + std::to_string(index), place);
+    RectOf(box).FillParent();
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
-    Shape(box, "Panel", SpriteShape::RoundedRect, {0, 0}, {1000, 460}, kChatPanel);
-    // The speaker: the first character's portrait, drawn from its own model, in a gold frame.
-    Object& speaker = widgets::Box(box, "Speaker", {-340, 30}, {240, 240});
-    Shape(speaker, "Frame", SpriteShape::Circle, {0, 0}, {240, 240}, colour::kGold);
-    Shape(speaker, "Back", SpriteShape::Circle, {0, 0}, {220, 220}, {0.2f, 0.24f, 0.38f, 1});
+    Object& panel = CreateUiObject("Panel", box);
+    RectOf(panel).FillParent();
+    Image& back = AddPanel(panel, SpriteShape::RoundedRect, kChatPanel);
+    back.raycastTarget = false;
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = {40, 40, 0, 0};
+    row.gap = 20;
+    AddLayout(panel, row);
+
+    // The speaker: the first character's portrait, drawn from its own model, in a gold frame, a little
+    // above the box's middle.
+    Arrangement speakerColumn;
+    speakerColumn.padding = {0, 0, 0, 60};
+    Object& speakerPlace =
+        widgets::Group(panel, "SpeakerPlace", speakerColumn, std::nullopt, {240, kChatSize.y});
+    Object& speaker = widgets::Slot(speakerPlace, "Speaker", {240, 240});
+    Shape(speaker, "Frame", SpriteShape::Circle, {240, 240}, colour::kGold);
+    Shape(speaker, "Back", SpriteShape::Circle, {220, 220}, {0.2f, 0.24f, 0.38f, 1});
     Image& face = widgets::Box(speaker, "Portrait", {0, -6}, {210, 210}).AddComponent<Image>();
     face.sprite = portraits.Portrait(kSpeakerCharacter);
     face.preserveAspect = true;
     face.raycastTarget = false;
-    Text& words = Label(box, "Words", {130, 50}, {660, 300}, "tutorial.chat." + std::to_string(index), 44,
-                        colour::kWhite, false);
+
+    Arrangement textColumn;
+    textColumn.padding = {0, 0, 30, 15};
+    textColumn.gap = 55;
+    Object& say = widgets::Group(panel, "Say", textColumn, std::nullopt, {660, kChatSize.y});
+    Text& words =
+        Label(say, "Words", {660, 300}, "tutorial.chat." + std::to_string(index), 44, colour::kWhite, false);
     words.horizontalAlign = text::HorizontalAlign::Left;
-    Label(box, "Hint", {200, -185}, {520, 60}, "tutorial.tapToContinue", 36, colour::kSoft, true);
-    Shape(box, "HintArrow", SpriteShape::ArrowRight, {440, -185}, {44, 44}, colour::kSoft);
+    // The hint ends in its arrow at the box's trailing side.
+    Arrangement hintRow;
+    hintRow.kind = LayoutKind::Row;
+    hintRow.align = 1;
+    hintRow.gap = 10;
+    Object& hint = widgets::Group(say, "HintRow", hintRow, std::nullopt, {660, 60});
+    Label(hint, "Hint", {468, 60}, "tutorial.tapToContinue", 36, colour::kSoft, true);
+    Shape(hint, "HintArrow", SpriteShape::ArrowRight, {44, 44}, colour::kSoft);
     return words;
+}
+
+// The tap prompt: "TAP NOW!" on a dark plate beside a finger tapping, flip-book style.
+void TapPrompt(Object& prompt) {
+    Object& place = BottomPlace(prompt, "PromptPlace", kPromptSize, kAboveBottom + 120);
+    Object& plate = CreateUiObject("Plate", place);
+    RectOf(plate).FillParent();
+    Image& back = AddPanel(plate, SpriteShape::RoundedRect, kPromptPlate);
+    back.raycastTarget = false;
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = {40, 40, 0, 0};
+    row.gap = 20;
+    AddLayout(plate, row);
+    Text& words = widgets::Caption(plate, "TapNow", ItemSpec{}, "tutorial.tapNow", 80, colour::kGold, true);
+    LayoutItem& item = ItemOf(widgets::HolderOf(words));
+    item.portrait.weight = 1;
+    item.portrait.size = {0, 130};
+    item.portrait.stretch = false;
+    item.text = words;
+    Arrangement handColumn;
+    handColumn.gap = 4;
+    Object& hand = widgets::Group(plate, "Hand", handColumn, std::nullopt, {150, kPromptSize.y});
+    Image& tap = Shape(hand, "Tap", SpriteShape::Circle, {110, 110}, colour::kGold);
+    auto& flip = tap.gameObject().AddComponent<LoopSpritesScript>();
+    flip.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
+    flip.switchSpeed = 0.3f;
+    flip.imageToChangeSprite = tap;
+    Shape(hand, "Finger", SpriteShape::ArrowUp, {70, 70}, colour::kWhite);
+    ApplyLayout(prompt);
 }
 
 }  // namespace
@@ -69,27 +143,21 @@ TutorialManager& BuildTutorial(Object& startScreen, Object& pauseButton) {
     std::vector<Ref<CanvasGroup>> boxes;
     Text* firstMove = nullptr;
     Text* secondMove = nullptr;
+    Object& chatPlace = BottomPlace(overlay, "ChatPlace", kChatSize, kAboveBottom);
     for (int i = 0; i < kTutorialChats; ++i) {
         CanvasGroup* group = nullptr;
-        Text& words = ChatBox(overlay, i, group, portraits);
+        Text& words = ChatBox(chatPlace, i, group, portraits);
         boxes.emplace_back(group);
         if (i == 4) firstMove = &words;
         if (i == 5) secondMove = &words;
     }
+    ApplyLayout(overlay);
 
-    // The tap prompt: a finger tapping, flip-book style, over the road.
     Object& prompt = CreateUiObject("TutorialTap", root);
     RectOf(prompt).FillParent();
     prompt.SetActive(false);
     prompt.AddComponent<TutorialTapScript>();
-    // Beside the runner, not over it.
-    Image& hand = Shape(prompt, "Hand", SpriteShape::Circle, {300, -250}, {180, 180}, colour::kGold);
-    auto& flip = hand.gameObject().AddComponent<LoopSpritesScript>();
-    flip.allSprites = {SpriteOf(SpriteShape::Circle), SpriteOf(SpriteShape::Ring)};
-    flip.switchSpeed = 0.3f;
-    flip.imageToChangeSprite = hand;
-    Shape(prompt, "Finger", SpriteShape::ArrowUp, {300, -400}, {120, 120}, colour::kWhite);
-    Label(prompt, "TapNow", {0, -80}, {700, 110}, "tutorial.tapNow", 80, colour::kGold, true);
+    TapPrompt(prompt);
 
     Object& triggers = engine.CreateObject("TutorialTriggers");
     triggers.SetActive(false);

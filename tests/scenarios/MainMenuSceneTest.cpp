@@ -213,9 +213,9 @@ TEST(MainMenu, BackKeyLeadsBackThroughEveryPageAndPopup) {
     world.PressBack();
     EXPECT_FALSE(artefacts->gameObject().activeSelf());
     world.Press(*artefactsButton->GetComponent<engine::ui::Button>());
-    engine::Object* pageBack = artefacts->transform().Find("BackButton")
-                                   ? &artefacts->transform().Find("BackButton")->gameObject()
-                                   : nullptr;
+    engine::Transform* bar = artefacts->transform().Find("TitleBar");
+    engine::Object* pageBack =
+        bar && bar->Find("BackButton") ? &bar->Find("BackButton")->gameObject() : nullptr;
     ASSERT_NE(pageBack, nullptr);
     world.Press(*pageBack->GetComponent<engine::ui::Button>());
     EXPECT_FALSE(artefacts->gameObject().activeSelf());

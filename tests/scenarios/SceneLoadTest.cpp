@@ -3,11 +3,14 @@
 // load makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/app/LevelLoader.h"
 #include "game/scenes/GameplayScene.h"
 #include "tests/scenarios/GameplayFixture.h"
 
@@ -74,6 +77,48 @@ TEST(GameplaySceneLoad, BackgroundLoadBuildsTheLevelsOverFramesAndStartsTheSameS
     EXPECT_EQ(counted->reads, 1);
     EXPECT_EQ(LevelEnds(game.manager()), immediate);
     EXPECT_TRUE(game.manager().levels()[0]->gameObject().activeSelf());
+}
+
+// The loading screen's percentage against the share of the new scene's objects made so far, frame by
+// frame: the figure a player reads moves with the building, not 0 % for the whole of it and then 100 %.
+TEST(GameplaySceneLoad, TheLoadingScreenShowsTheShareOfTheSceneBuilt) {
+    GameplayWorld game(nullptr);
+    game.Load(1, 1, 1);
+    LevelLoader* loader = LevelLoader::Instance();
+    ASSERT_NE(loader, nullptr) << "the gameplay scene keeps a lasting loader";
+    loader->ReloadScene();
+    game.Seconds(2.9);  // the loading screen's first wait, at 0 %
+    EXPECT_EQ(loader->shownPercentage(), "0%");
+    const size_t before = game.engine().objectCount();
+    struct Seen {
+        std::string shown;
+        size_t objects;
+    };
+    std::vector<Seen> frames;
+    const GameManager* old = &game.manager();
+    while (GameManager::Instance() == old && frames.size() < 600) {
+        game.Frames(1);
+        frames.push_back({loader->shownPercentage(), game.engine().objectCount()});
+    }
+    ASSERT_NE(GameManager::Instance(), old) << "the scene was loaded";
+    // The new scene's objects, counted while the old one still stands: the most seen before the switch.
+    size_t built = 0;
+    for (const Seen& f : frames)
+        if (f.shown != "100%") built = std::max(built, f.objects - before);
+    ASSERT_GT(built, 100u);
+    std::set<std::string> between;
+    float worst = 0;
+    std::string worstAt;
+    for (const Seen& f : frames) {
+        if (f.shown == "100%") break;
+        const float shown = std::stof(f.shown) / 100.0f;
+        const float made = float(f.objects - before) / float(built);
+        if (shown > 0 && shown < 1) between.insert(f.shown);
+        if (std::abs(made - shown) > worst) worst = std::abs(made - shown), worstAt = f.shown;
+    }
+    EXPECT_GE(between.size(), 5u) << "figures between 0 % and 100 %";
+    EXPECT_LT(worst, 0.2f) << "at " << worstAt << " the scene was " << worst * 100
+                           << " points further on or behind";
 }
 
 struct ErrorLines {

@@ -1,6 +1,6 @@
 // Screens over the running scene stay out of the way and readable: the level-complete banner keeps to the
-// top third and leaves soon, labels over the road carry a dark outline, and the slow-motion offer that
-// appears late on the start screen stays away from the thumb that taps to play.
+// bottom third, below the runner, and leaves soon, labels over the road carry a dark outline, and the
+// slow-motion offer that appears late on the start screen stays away from the thumb that taps to play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
@@ -30,7 +31,7 @@ std::vector<TextShadow*> ShadowsOf(const engine::ui::Text& label) {
     return out;
 }
 
-TEST(ScreenReadability, LevelCompleteBannerKeepsToTheTopThirdAndGoesSoon) {
+TEST(ScreenReadability, LevelCompleteBannerKeepsBelowTheRunnerAndGoesSoon) {
     ScreensWorld world(Road());
     world.Load(1, 1, 3);
     GameManager& manager = world.manager();
@@ -41,8 +42,10 @@ TEST(ScreenReadability, LevelCompleteBannerKeepsToTheTopThirdAndGoesSoon) {
     engine::Object& panel = *info.totalObjsToActivate[0];
     ASSERT_TRUE(panel.activeSelf());
     const engine::ui::Rect r = engine::ui::RectOf(panel).ScreenRect();
-    EXPECT_GE(r.min.y, 0);
-    EXPECT_LE(r.max.y, 1920.0f / 3) << "the banner must leave the road ahead of the runner free";
+    EXPECT_LE(r.max.y, 1920.0f);
+    EXPECT_GE(r.min.y, 1920.0f * 2 / 3) << "the banner must leave the road ahead of the runner free";
+    const engine::Vec3 feet = engine::Camera::main()->WorldToScreenPoint(world.position());
+    EXPECT_GT(r.min.y, feet.y + 60) << "and the runner";
     EXPECT_LE(r.max.x - r.min.x, 0.6f * 1080) << "and stay small";
     const double shownAt = engine::Time::time();
     ASSERT_TRUE(world.RunUntil([&] { return !panel.activeSelf(); }, 6));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,14 +11,19 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+#include "game/content/looks/ArrowBeacon.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/scenes/Autoplayer.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialRoad.h"
 #include "game/tutorial/TutorialTrigger.h"
 #include "game/tutorial/TutorialView.h"
+#include "tests/scenarios/LayoutCheck.h"
 #include "tests/scenarios/ScreensFixture.h"
 
 namespace tapway::scenario {
@@ -355,6 +362,112 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialChatPlace,
                          ::testing::Values(ChatScreen{"PhoneUpright", 1080, 1920},
                                            ChatScreen{"DesktopLandscape", 1280, 720}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Contrast of two colours by their relative luminance (sRGB), 1 to 21.
+double Luminance(const engine::Vec4& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(const engine::Vec4& a, const engine::Vec4& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What is drawn behind `text` over the whole of `ink` (canvas units): the UI's images under it laid one
+// over the other on the scene's pixel `scene`.
+engine::Vec4 BehindText(engine::ui::Canvas& canvas, const engine::ui::Text& text, const engine::ui::Rect& ink,
+                        engine::Vec4 scene) {
+    engine::Vec4 behind = scene;
+    bool reached = false;
+    engine::ui::UiService::Get()->Walk(canvas, [&](const engine::ui::UiNode& n) {
+        if (reached || n.alpha <= 0.01f) return false;
+        if (n.object == &text.gameObject()) {
+            reached = true;
+            return false;
+        }
+        const auto* image = n.object->GetComponent<engine::ui::Image>();
+        const engine::ui::Rect r = n.layout.CanvasRect();
+        if (image && image->enabled() && r.min.x <= ink.min.x && r.min.y <= ink.min.y &&
+            r.max.x >= ink.max.x && r.max.y >= ink.max.y) {
+            const float a = image->color.a * n.alpha;
+            behind = engine::Vec4(glm::mix(engine::Vec3(behind), engine::Vec3(image->color), a), 1);
+        }
+        return true;
+    });
+    return behind;
+}
+
+// At every tap prompt of the game's first level, upright and in landscape: "TAP NOW!" lies clear of the
+// floating arrow, the arrow on the road and the runner, and reads at 3:1 or more whatever the scene behind
+// its plate (white sky or black).
+TEST_P(TutorialChatPlace, TheTapPromptSitsOffTheArrowAndReads) {
+    const ChatScreen screen = GetParam();
+    Reachability net(false);
+    ScreensWorld world(ScreensWorld::Source{});
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    engine::Screen::SetSize(screen.width, screen.height);
+    world.Load(1, 1, 1);
+    TutorialManager* manager = TutorialManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    engine::ui::Text* prompt = nullptr;
+    for (engine::ui::Text* t : manager->tutorialTapCanvas->GetComponentsInChildren<engine::ui::Text>(true))
+        if (t->gameObject().transform().parent()->gameObject().name() == "TapNow") prompt = t;
+    ASSERT_NE(prompt, nullptr);
+    engine::ui::Canvas& canvas = *engine::ui::Canvas::RootOf(prompt->gameObject());
+
+    int prompts = 0, frames = 0, onArrow = 0;
+    double worstContrast = 21;
+    for (int taps = 0; taps < 40 && world.store().CurrentGlobalData.PlayedTutorial == 0; ++taps) {
+        ASSERT_TRUE(world.RunUntil(
+            [&] {
+                return manager->tutorialCanvas->activeSelf() || manager->tutorialTapCanvas->activeSelf() ||
+                       world.store().CurrentGlobalData.PlayedTutorial == 1;
+            },
+            30));
+        if (manager->tutorialTapCanvas->activeSelf()) ++prompts;
+        for (int frame = 0; frame < 60 && manager->tutorialTapCanvas->activeSelf(); ++frame, ++frames) {
+            const engine::ui::Rect box = engine::ui::RectOf(prompt->gameObject()).CanvasRect();
+            const engine::ui::Rect ink = InkOf(*prompt, box, canvas.ScaleFactor());
+            const engine::Vec2 a = canvas.CanvasToScreen(ink.min), b = canvas.CanvasToScreen(ink.max);
+            const engine::ui::Rect onScreen{glm::min(a, b), glm::max(a, b)};
+            // The arrow floating over the waypoint (its face is about a unit across), the mark on the road
+            // and the runner, in screen pixels.
+            std::vector<engine::Vec3> points;
+            auto around = [&](const engine::Vec3& c, float r) {
+                for (const engine::Vec3& o :
+                     {engine::Vec3(0), engine::Vec3(r, 0, 0), engine::Vec3(-r, 0, 0), engine::Vec3(0, r, 0),
+                      engine::Vec3(0, -r, 0), engine::Vec3(0, 0, r), engine::Vec3(0, 0, -r)})
+                    points.push_back(c + o);
+            };
+            if (looks::ArrowBeacon* beacon = looks::ArrowBeacon::Current();
+                beacon && beacon->visual && beacon->visual->activeInHierarchy())
+                around(beacon->visual->transform().position(), 0.6f);
+            if (!world.player().waypointObjects->empty() && world.player().waypointObjects->front())
+                around(world.player().waypointObjects->front()->position(), 0.45f);
+            around(world.position(), 0.5f);
+            for (const engine::Vec3& p : points) {
+                const engine::Vec3 s = camera->WorldToScreenPoint(p);
+                if (s.z > 0 && s.x > onScreen.min.x && s.x < onScreen.max.x && s.y > onScreen.min.y &&
+                    s.y < onScreen.max.y) {
+                    ++onArrow;
+                    break;
+                }
+            }
+            for (const engine::Vec4& scene : {engine::Vec4(1, 1, 1, 1), engine::Vec4(0, 0, 0, 1)})
+                worstContrast =
+                    std::min(worstContrast, Contrast(prompt->color, BehindText(canvas, *prompt, ink, scene)));
+            world.Frames(1);
+        }
+        world.TapScreen({float(screen.width) / 2, float(screen.height) / 2});
+        world.Frames(2);
+    }
+    EXPECT_EQ(world.store().CurrentGlobalData.PlayedTutorial, 1) << "the tutorial was played through";
+    EXPECT_GE(prompts, 2) << "tap prompts were looked at";
+    EXPECT_EQ(onArrow, 0) << "frames of " << frames << " with \"TAP NOW!\" over the arrow or the runner";
+    EXPECT_GE(worstContrast, 3.0) << "\"TAP NOW!\" against what is behind it";
+}
 
 // Stops planned along hand-made roads (positions of the waypoints as a level holds them).
 TEST(TutorialRoadPlan, StopsAtEveryMoveUpToTheFirstTurnAndJumpThenAfterThem) {

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/ui/BackArrow.h"
 #include "game/localisation/Localise.h"
 
 namespace tapway::widgets {
@@ -33,6 +34,7 @@ Object& Box(Object& parent, const std::string& name, const ItemSpec& item) {
 Image& Backdrop(Object& screen, Vec4 tint) {
     Object& backdrop = CreateUiObject("Backdrop", screen);
     RectOf(backdrop).FillParent();
+    ItemOf(backdrop).ignoreLayout = true;  // an anchor across the screen, even in a container
     Image& image = backdrop.AddComponent<Image>();
     image.color = tint;
     return image;
@@ -269,6 +271,18 @@ Image& FillBar(Object& parent, const std::string& name, Vec2 size, Vec4 tint) {
     return fill;
 }
 
+Button& PointsBack(Button& button) {
+    for (engine::Transform* child : button.transform().children())
+        if (child->gameObject().name() == IconName(SpriteShape::ArrowLeft))
+            PointBack(*child->gameObject().GetComponent<Image>());
+    return button;
+}
+
+Button& BackButton(Object& parent, float size) {
+    return PointsBack(
+        MakeButton(parent, "BackButton", {size, size}, colour::kSlate, SpriteShape::ArrowLeft, ""));
+}
+
 Object& Slot(Object& parent, const std::string& name, Vec2 size) {
     Object& o = CreateUiObject(name, parent);
     ItemOf(o).portrait.size = size;
@@ -369,12 +383,24 @@ CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown) {
     return group;
 }
 
-Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back) {
+Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back,
+                  const std::optional<Arrangement>& landscape) {
     Object& root = Screen(canvas, name);
     Backdrop(root, colour::kInk);
-    Label(root, "Title", {0, 760}, {900, 140}, title, 96, colour::kGold, true);
-    back =
-        &MakeButton(root, "BackButton", {-430, 760}, {150, 150}, colour::kSlate, SpriteShape::ArrowLeft, "");
+    Arrangement column;
+    column.padding = {0, 0, 125, 100};
+    column.align = 0;
+    AddLayout(root, column, landscape);
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = Padding::Sides(35, 0);
+    Object& bar = Group(root, "TitleBar", row);
+    ItemOf(bar).portrait = {.size = {0, 150},
+                            .maxSize = {kNoLimit, 150}};  // a tall script does not push the buttons down
+    back = &BackButton(bar);
+    Label(bar, "Title", ItemSpec{.size = {0, 140}, .weight = 1, .stretch = false}, title, 96, colour::kGold,
+          true);
+    Slot(bar, "Balance", {150, 150});
     return root;
 }
 

@@ -45,7 +45,7 @@ inline constexpr Vec2 kCentre{0.5f, 0.5f};
 Object& Screen(Object& canvas, const std::string& name);
 // A child placed from the parent's centre.
 Object& Box(Object& parent, const std::string& name, Vec2 position, Vec2 size);
-// A full-size tint that catches taps, so nothing below the screen reacts.
+// A full-size tint that catches taps, so nothing below the screen reacts; a container leaves it be.
 engine::ui::Image& Backdrop(Object& screen, Vec4 tint);
 // A rounded panel; it lets taps through unless `catchesTaps`.
 Object& Panel(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec4 tint,
@@ -134,6 +134,10 @@ engine::ui::Button& TextButton(Object& parent, const std::string& name, const It
                                const std::string& label, int fontSize);
 // A rounded track with a horizontal fill, returned empty.
 engine::ui::Image& FillBar(Object& parent, const std::string& name, Vec2 size, Vec4 tint);
+// The square "BackButton" whose arrow points back against the reading direction (right in Arabic).
+engine::ui::Button& BackButton(Object& parent, float size = 150);
+// Turns the left arrow icon of a button into a back arrow like BackButton's.
+engine::ui::Button& PointsBack(engine::ui::Button& button);
 
 // Pieces of screens built on layout containers (engine/ui/Layout.h): the container arranges them.
 // An empty child of a container with a preferred size.
@@ -165,9 +169,12 @@ SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, 
 // A page of the menu: a canvas group over the whole canvas, shown or faded out by its manager.
 engine::ui::CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown);
 
-// A full page over the scene with its title and a back button in the top-left corner.
+// A full page over the scene, laid out as a column: first a bar with the back button at its leading end
+// and the title across the rest, then what the page adds. The column keeps 125 above the bar and 100 under
+// the last row; a landscape arrangement may be given for the page's own.
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title,
-                  engine::ui::Button*& back);
+                  engine::ui::Button*& back,
+                  const std::optional<engine::ui::Arrangement>& landscape = std::nullopt);
 
 }  // namespace widgets
 }  // namespace tapway

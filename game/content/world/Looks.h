@@ -4,16 +4,11 @@
 // CharacterLooks.h).
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/content/looks/WorldPalette.h"
 #include "game/gameplay/WaypointScript.h"
 #include "game/gameplay/levels/LevelLayout.h"
 
 namespace tapway::looks {
-
-// Colours of one world.
-struct Palette {
-    engine::Vec4 road, roadEdge, narrow, start, decoration, decorationTop, ground, fog, ambient, skyTop;
-};
-const Palette& WorldPalette(int world);
 
 void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world);
 // An arrow child with normal and selected materials and a glow child; wires both into the waypoint.

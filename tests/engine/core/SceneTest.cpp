@@ -143,6 +143,23 @@ TEST_F(SceneTest, BackgroundLoadSpreadsBuildStepsOverFramesAndCountsThemInItsPro
     EXPECT_EQ(engine.Find("step"), nullptr);
 }
 
+TEST_F(SceneTest, AHeavierStepCountsForMoreOfTheProgress) {
+    engine.scenes().Register("Weighted", [this] {
+        engine.scenes().AddBuildStep([] {}, 6);
+        engine.scenes().AddBuildStep([] {}, 2);
+        engine.scenes().AddBuildStep([] {}, 0);  // counts for nothing
+    });
+    engine.scenes().SetBuildStepsPerFrame(1);
+    auto op = engine.scenes().LoadSceneAsync("Weighted");
+    // The builder weighs 1 of the 9.
+    for (float expected : {1.0f / 9, 7.0f / 9, 1.0f}) {
+        engine.Frame();
+        EXPECT_NEAR(op->progress, 0.9f * expected, 1e-6f);
+    }
+    engine.Frame();
+    EXPECT_TRUE(op->isDone);
+}
+
 TEST_F(SceneTest, ImmediateLoadRunsEveryBuildStepBeforeActivation) {
     std::vector<int> ran;
     RegisterStepped(engine, "Stepped", 9, &ran);

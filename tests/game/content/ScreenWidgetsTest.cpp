@@ -161,5 +161,34 @@ TEST_F(Widgets, ContainerChildrenTakeTheirPlaceFromTheContainer) {
     EXPECT_NEAR(At(alone).center().y, At(canvas).center().y, 0.01f);
 }
 
+// Back points against the reading direction, and turns when the language's direction changes.
+TEST_F(Widgets, TheBackArrowPointsAgainstTheReadingDirection) {
+    engine::ui::Button& back = widgets::BackButton(canvas);
+    engine::ui::Button& keep = widgets::PointsBack(widgets::MakeButton(
+        canvas, "Keep", {0, -300}, {390, 170}, colour::kSlate, SpriteShape::ArrowLeft, "KEEP"));
+    auto arrowOf = [](engine::ui::Button& b) {
+        for (engine::Transform* child : b.transform().children())
+            if (auto* image = child->gameObject().GetComponent<engine::ui::Image>()) return image;
+        return static_cast<engine::ui::Image*>(nullptr);
+    };
+    const engine::ui::Sprite left = engine::ui::SpriteOf(SpriteShape::ArrowLeft);
+    const engine::ui::Sprite right = engine::ui::SpriteOf(SpriteShape::ArrowRight);
+    ASSERT_NE(left, right);
+    for (const bool rightToLeft : {false, true, false}) {
+        engine::ui::SetLayoutRightToLeft(rightToLeft);
+        Frames(1);
+        for (engine::ui::Button* b : {&back, &keep}) {
+            engine::ui::Image* arrow = arrowOf(*b);
+            ASSERT_NE(arrow, nullptr) << b->gameObject().name();
+            EXPECT_EQ(arrow->sprite, rightToLeft ? right : left)
+                << b->gameObject().name() << " " << rightToLeft;
+        }
+    }
+    // A back button built while the direction is right to left points right from its first frame.
+    engine::ui::SetLayoutRightToLeft(true);
+    EXPECT_EQ(arrowOf(widgets::BackButton(canvas))->sprite, right);
+    engine::ui::SetLayoutRightToLeft(false);
+}
+
 }  // namespace
 }  // namespace tapway
