@@ -123,7 +123,7 @@ void BuildRunnerAndCamera(GameplayParts& parts) {
     rig.Snap();
     looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
     // Under the model, which a lost run's cue may carry on a little from the body.
-    looks::AddRunnerShadow(Make("RunnerShadow"), models.transform());
+    looks::AddRunnerShadow(Make("RunnerShadow"), parts.playerRig.models->transform());
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);
