@@ -40,7 +40,10 @@ void PageHidden() {
     log::Info("page hidden: pausing and saving");
     g_loop->engine->NotifyFocus(false);
     g_loop->engine->NotifyPause(true);
-    PersistUserFiles();
+    // A page being unloaded runs no later callback: the copy to IndexedDB is asked for here and now.
+    EM_ASM({
+        if (Module['tapwayPersistNow']) Module['tapwayPersistNow']();
+    });
 }
 
 void PageShown() {

@@ -77,14 +77,19 @@ struct GLRenderer::Backend {
         damage.Forget();
     }
 
-    bool Capture(const std::string& path, std::string* error) {
+    // The last frame's pixels, bottom row first.
+    std::vector<unsigned char> ReadFrame() {
         if (display->drawsIntoWindow())
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         else
             device->BindFrameForReading();
-        const std::vector<unsigned char> rgba = device->ReadPixels(width, height);
+        std::vector<unsigned char> rgba = device->ReadPixels(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, target());
-        return WritePng(path, width, height, rgba, true, error);
+        return rgba;
+    }
+
+    bool Capture(const std::string& path, std::string* error) {
+        return WritePng(path, width, height, ReadFrame(), true, error);
     }
 };
 
@@ -377,6 +382,10 @@ void GLRenderer::PrepareDrawStates() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+std::vector<unsigned char> GLRenderer::ReadLastFrame() {
+    return b_->frameReady ? b_->ReadFrame() : std::vector<unsigned char>();
 }
 
 bool GLRenderer::SaveScreenshot(const std::string& path, std::string* error) {

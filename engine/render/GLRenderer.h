@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSetup.h"
@@ -38,6 +39,9 @@ class GLRenderer : public Renderer {
     // Lists submitted before this frame's EndFrame are drawn in it.
     void SubmitOverlay(const DrawList2D& list) override;
     bool SaveScreenshot(const std::string& path, std::string* error) override;
+    // The last rendered frame as RGBA rows from the bottom up, as SaveScreenshot would write it; empty
+    // when it is gone (see SaveScreenshot).
+    std::vector<unsigned char> ReadLastFrame();
     void PrepareDrawStates() override;
 
     void BeginFrame() override;

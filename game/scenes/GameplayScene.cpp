@@ -11,6 +11,7 @@
 #include "game/audio/SoundManagerContent.h"
 #include "game/characters/ShopScenes.h"
 #include "game/content/looks/CharacterLooks.h"
+#include "game/content/looks/SceneryFade.h"
 #include "game/content/world/Looks.h"
 #include "game/core/DataManager.h"
 #include "game/debug/DebugGameCanvas.h"
@@ -134,6 +135,7 @@ void BuildRunnerAndCamera(GameplayParts& parts) {
     follow.rig = rig;
     follow.positionTarget = &followTarget.transform();
     follow.rotationTarget = &lookTarget.transform();
+    camera.AddComponent<looks::SceneryFader>().runner = &player.transform();
     parts.follow = follow;
 
     Object& companion = Make("Companion");

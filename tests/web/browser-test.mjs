@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { comparePng } from './png-compare.mjs';
+import { comparePng, decodePng } from './png-compare.mjs';
 
 const [site, desktopGame, outDir] = process.argv.slice(2);
 if (!site || !desktopGame || !outDir) {
@@ -191,6 +191,25 @@ const richer = join(outDir, 'desktop-save.json'), desktopSave = join(outDir, 'de
 writeFileSync(richer, record.stdout.replace(/"CurrencyPoints": *\d+/, '"CurrencyPoints": 777'));
 const encoded = spawnSync(saveTool, ['encode', richer, desktopSave], { encoding: 'utf8', env: toolEnv });
 check(encoded.status === 0, `the desktop's save tool writes a save to import (${encoded.stderr})`);
+// A file that is not the game's save is refused with a message and the progress stays as it was.
+const before = await saveFile();
+const notSaves = [
+  ['a text file', Buffer.from('these are not the bytes of a save\n')],
+  ['half of a save', readFileSync(desktopSave).subarray(0, readFileSync(desktopSave).length >> 1)],
+  ['an empty file', Buffer.alloc(0)],
+];
+for (const [what, bytes] of notSaves) {
+  const from = log.length;
+  await page.setInputFiles('#save-import', { name: 'GameData_001.txt', mimeType: 'text/plain', buffer: bytes });
+  await sleep(1500);
+  const said = await page.textContent('#save-message');
+  const kept = await saveFile();
+  const staged = await page.evaluate(() => window.Module.FS.analyzePath(window.Module.tapwayImportPath).exists);
+  check(/not a (Tapway )?save/.test(said) && !staged && !log.slice(from).some((l) => /Scene '.*' loaded/.test(l)) &&
+    kept !== null && before !== null && Buffer.from(kept).equals(Buffer.from(before)),
+    `${what} is refused as an import and the progress is kept ("${said}")`);
+}
+
 const importFrom = log.length;
 await page.setInputFiles('#save-import', desktopSave);
 check(await waitForLog(/imported save file in place/, 60000, importFrom) &&
@@ -201,6 +220,86 @@ const readBack = spawnSync(saveTool, ['decode', join(outDir, 'imported-GameData_
 check(/"CurrencyPoints": *777/.test(readBack.stdout), 'the game plays on with the imported progress');
 const keptAside = await page.evaluate(() => window.Module.FS.analyzePath(window.Module.tapwaySavePath + '.before-import').exists);
 check(keptAside, 'the save it replaced is kept aside');
+
+// A first start whose terms are accepted and at once reloaded: the game saves only as the page goes, and
+// that save reaches IndexedDB before the page is gone.
+{
+  const fresh = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const p = await fresh.newPage();
+  const lines = [];
+  p.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') consoleErrors.push(m.text()); });
+  p.on('pageerror', (e) => consoleErrors.push(String(e)));
+  const menuLoads = () => lines.filter((l) => /Scene 'MainMenu' loaded/.test(l)).length;
+  await p.goto(address);
+  const until = Date.now() + 60000;
+  while (menuLoads() < 1 && Date.now() < until) await p.waitForTimeout(100);
+  await p.waitForTimeout(2500);
+  await p.touchscreen.tap(377.5, 700);
+  await p.waitForTimeout(300);
+  const stored = () => p.evaluate(() => {
+    const M = window.Module;
+    return M && M.FS && M.FS.analyzePath(M.tapwaySavePath).exists ? Array.from(M.FS.readFile(M.tapwaySavePath)) : null;
+  });
+  check((await stored()) === null, 'nothing is saved before the page goes');
+  await p.reload();
+  while (menuLoads() < 2 && Date.now() < until + 60000) await p.waitForTimeout(100);
+  const kept = await stored();
+  let accepted = false;
+  if (kept) {
+    const keptPath = join(outDir, 'pagehide-GameData_001.txt');
+    writeFileSync(keptPath, Buffer.from(kept));
+    const decodedKept = spawnSync(join(dirname(desktopGame), 'tapway-save'), ['decode', keptPath], { encoding: 'utf8',
+      env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+    accepted = /"LegalTermsAccepted": *1/.test(decodedKept.stdout);
+  }
+  check(menuLoads() === 2 && kept !== null && accepted, 'the save made as the page goes survives an immediate reload');
+  await fresh.close();
+}
+
+// The road generator's scene: two fingers spread apart zoom in, brought together zoom back out.
+{
+  const ctx = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const p = await ctx.newPage();
+  const lines = [];
+  p.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') consoleErrors.push(m.text()); });
+  p.on('pageerror', (e) => consoleErrors.push(String(e)));
+  await p.goto(`${address}?args=${encodeURIComponent('--scene generator')}`);
+  const until = Date.now() + 60000;
+  while (!lines.some((l) => /Scene '.*' loaded/.test(l)) && Date.now() < until) await p.waitForTimeout(100);
+  await p.waitForTimeout(2000);
+  const cdp = await ctx.newCDPSession(p);
+  const fingers = (spread) => [{ x: 270 - spread, y: 420, id: 1 }, { x: 270 + spread, y: 420, id: 2 }];
+  async function pinch(from, to) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(from) });
+    for (let k = 1; k <= 10; ++k) {
+      await p.waitForTimeout(30);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(from + ((to - from) * k) / 10) });
+    }
+    await p.waitForTimeout(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await p.waitForTimeout(700);
+  }
+  const picture = (name) => p.screenshot({ path: join(outDir, name) });
+  // The road and the trees are warm colours on a blue sky: zoomed in, they cover more of the picture.
+  const warm = (png) => {
+    const { width, height, rgba } = decodePng(png);
+    let n = 0;
+    for (let i = 0; i < width * height * 0.8; ++i) if (rgba[i * 4] > rgba[i * 4 + 2]) ++n;
+    return n / (width * height * 0.8);
+  };
+  const start = await picture('web-generator.png');
+  const still = await picture('web-generator-still.png');
+  await pinch(60, 80);
+  const zoomedIn = await picture('web-generator-zoomed-in.png');
+  await pinch(80, 60);
+  const back = await picture('web-generator-zoomed-back.png');
+  const part = (a, b) => { const d = comparePng(a, b, null); return d.differing / d.pixels; };
+  console.log(`     generator: still ${part(start, still).toFixed(4)}, zoomed in ${part(still, zoomedIn).toFixed(4)}, back ${part(still, back).toFixed(4)}; warm ${warm(still).toFixed(3)} -> ${warm(zoomedIn).toFixed(3)}`);
+  check(part(start, still) < 0.02, 'the generator scene stands still without a touch');
+  check(part(still, zoomedIn) > 0.05 && warm(zoomedIn) > warm(still) * 1.3, 'two fingers spread apart zoom the generator scene in');
+  check(part(still, back) < 0.02, 'two fingers brought back together zoom it back as it was');
+  await ctx.close();
+}
 
 check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
 await browser.close();

@@ -4,6 +4,9 @@ set(TAPWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the browser 
 set(_web ${CMAKE_CURRENT_SOURCE_DIR}/web)
 set(_page_files index.html page.js page.css manifest.webmanifest)
 
+# The page checks a save it is given to import before it replaces the player's.
+target_sources(tapway PRIVATE ${_web}/SaveCheck.cpp)
+target_link_libraries(tapway PRIVATE game_core)
 set_target_properties(tapway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TAPWAY_WEB_SITE_DIR})
 target_link_options(tapway PRIVATE
   -sENVIRONMENT=web
@@ -11,8 +14,8 @@ target_link_options(tapway PRIVATE
   -sINITIAL_MEMORY=64MB
   -sTOTAL_STACK=1MB
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
-  "-sEXPORTED_FUNCTIONS=['_main','_tapway_page_hidden']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tapway_page_hidden','_tapway_check_save']"
   -lidbfs.js
   --pre-js ${_web}/pre.js
   --preload-file ${TAPWAY_RESOURCE_DIR}@/resources)

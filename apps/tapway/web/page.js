@@ -92,6 +92,16 @@
         message.textContent = 'The game has not started yet.';
         return;
       }
+      // Only a file that reads as the game's save may take the place of the progress.
+      var scratch = '/tmp/tapway-import-check.txt';
+      M.FS.writeFile(scratch, new Uint8Array(buffer));
+      var reason = M.ccall('tapway_check_save', 'string', ['string'], [scratch]);
+      M.FS.unlink(scratch);
+      if (reason) {
+        message.textContent = 'That file is not a Tapway save (' + reason + '). Your progress is kept.';
+        console.warn('Tapway: import refused: ' + reason);
+        return;
+      }
       // Put in place at the next start, before the game reads its save; the current one is kept aside.
       M.FS.writeFile(M.tapwayImportPath, new Uint8Array(buffer));
       message.textContent = 'Imported; restarting…';

@@ -17,9 +17,19 @@ class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
     float height = 1.8f;                    // above the waypoint, clear of the runner's head
     float overRunner = 1.3f;                // at least this far above the runner's pivot
     float tiltDegrees = 50.0f;              // the face leans back towards the camera behind and above
+    // Seen from the camera the beacon never lies over the runner: it rises, at most `maxLift`, until the
+    // disc that holds its rim is clear of the ball around the runner's body (all in world units).
+    float clearRadius = 0.66f;
+    float runnerRadius = 0.58f;
+    float runnerCentre = 0.02f;  // above the runner's pivot
+    float maxLift = 3.0f;
     float pulseHz = 2.0f;
 
     static ArrowBeacon* Current();
+    // How far above `at` the beacon has to float for an eye at `eye` to see it clear of a runner whose
+    // pivot is at `runnerPivot`.
+    float LiftClearOfRunner(const engine::Vec3& at, const engine::Vec3& eye,
+                            const engine::Vec3& runnerPivot) const;
     // Floats over `waypoint` unless it already marks another current waypoint, with a jump's mark or a
     // turn's.
     void Follow(engine::Transform& waypoint, bool jump = false);

@@ -15,6 +15,7 @@
 #include "game/content/looks/ArrowBeacon.h"
 #include "game/content/looks/LookComponents.h"
 #include "game/content/looks/LookParts.h"
+#include "game/content/looks/SceneryFade.h"
 #include "game/core/ArtefactColours.h"
 #include "game/gameplay/AmbientFogAndLightChanger.h"
 #include "game/gameplay/levels/RoadGeometry.h"
@@ -206,6 +207,7 @@ void AddDecorationLook(engine::Object& decoration, int world) {
     const int shape = world == 0 ? 0 : world == 1 ? 1 : 2;
     const int key = (shape * 3 + std::clamp(world, 0, 2)) * 2 + 1;  // odd keys: decorations
     Draw(decoration, SharedShape(key, parts), Mat({1, 1, 1, 1}));
+    decoration.AddComponent<FadingScenery>();
 }
 
 void AddGroundLook(engine::Object& ground) {

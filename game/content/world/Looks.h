@@ -23,6 +23,7 @@ inline constexpr engine::Vec4 kArrowBeaconFace{1.0f, 0.84f, 0.12f, 1};
 void AddJewelLook(engine::Object& model, bool clusterJewel);
 void AddArtefactLook(engine::Object& artefact, int artefactIndex);
 void AddPortalLook(engine::Object& portal, bool worldPortal);
+// Fades while it stands between the camera and the runner (SceneryFade.h).
 void AddDecorationLook(engine::Object& decoration, int world);
 void AddGroundLook(engine::Object& ground);
 void AddExtraLifeLook(engine::Object& effect);
