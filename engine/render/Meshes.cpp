@@ -1,7 +1,10 @@
 #include "engine/render/Meshes.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -276,15 +279,134 @@ MeshPtr Capsule(float radius, float height, int segments) {
     });
 }
 
+namespace {
+
+Mat4 Placement(const Part& p) {
+    return glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(math::Euler(p.eulerDegrees)) *
+           glm::scale(Mat4(1.0f), p.scale);
+}
+
+}  // namespace
+
 MeshPtr Compose(const std::vector<Part>& parts) {
     MeshBuilder b;
+    for (const Part& p : parts)
+        if (p.mesh) b.Add(*p.mesh, Placement(p), p.color);
+    return b.Build();
+}
+
+namespace {
+
+struct Plane3 {
+    Vec3 normal;
+    float offset;  // dot(normal, p) for a point p on the plane
+};
+
+// The planes of a closed mesh's faces, facing out; nothing when the mesh is open. A point inside every
+// plane lies inside the mesh and sees all of its surface from there, so it is hidden from every point
+// outside.
+std::vector<Plane3> FacePlanes(const Mesh& mesh) {
+    std::vector<Plane3> planes;
+    const auto& v = mesh.vertices;
+    const auto& ix = mesh.indices;
+    if (ix.size() < 12) return {};
+    // Closed: every edge, by its end points, is met once each way round by the triangles.
+    const float cell = 1e-5f * std::max(glm::length(mesh.boundsMax() - mesh.boundsMin()), 1e-6f);
+    auto key = [cell](const Vec3& p) {
+        return std::array<long long, 3>{std::llround(p.x / cell), std::llround(p.y / cell),
+                                        std::llround(p.z / cell)};
+    };
+    std::map<std::pair<std::array<long long, 3>, std::array<long long, 3>>, int> edges;
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+        const Vec3 a = v[ix[t]].position, b = v[ix[t + 1]].position, c = v[ix[t + 2]].position;
+        const std::array<long long, 3> k[3] = {key(a), key(b), key(c)};
+        if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;  // no area: it bounds nothing
+        for (int e = 0; e < 3; ++e) {
+            const auto& from = k[e];
+            const auto& to = k[(e + 1) % 3];
+            if (from < to)
+                ++edges[{from, to}];
+            else
+                --edges[{to, from}];
+        }
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len > 0) planes.push_back({n / len, glm::dot(n / len, a)});
+    }
+    for (const auto& [edge, count] : edges)
+        if (count != 0) return {};
+    return planes;
+}
+
+bool Inside(const std::vector<Plane3>& planes, const Vec3& p, float margin) {
+    for (const Plane3& plane : planes)
+        if (glm::dot(plane.normal, p) - plane.offset > -margin) return false;
+    return true;
+}
+
+// Keeps the triangles `keep` says, and the vertices they use, in their order.
+std::shared_ptr<Mesh> KeepTriangles(const Mesh& mesh, const std::vector<bool>& keep) {
+    auto out = std::make_shared<Mesh>();
+    std::vector<std::uint32_t> remap(mesh.vertices.size(), UINT32_MAX);
+    for (size_t t = 0; t < keep.size(); ++t) {
+        if (!keep[t]) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            std::uint32_t& to = remap[mesh.indices[3 * t + k]];
+            if (to == UINT32_MAX) to = 0;  // marked: numbered below, in the vertices' order
+        }
+    }
+    for (size_t i = 0; i < remap.size(); ++i)
+        if (remap[i] != UINT32_MAX) {
+            remap[i] = std::uint32_t(out->vertices.size());
+            out->vertices.push_back(mesh.vertices[i]);
+        }
+    for (size_t t = 0; t < keep.size(); ++t)
+        if (keep[t])
+            for (size_t k = 0; k < 3; ++k) out->indices.push_back(remap[mesh.indices[3 * t + k]]);
+    out->vertices.shrink_to_fit();
+    out->indices.shrink_to_fit();
+    out->Changed();
+    return out;
+}
+
+}  // namespace
+
+MeshPtr WithoutEnclosed(const Mesh& mesh, const Mesh& solid, float margin) {
+    const std::vector<Plane3> planes = FacePlanes(solid);
+    std::vector<bool> keep(mesh.indices.size() / 3, true);
+    if (!planes.empty())
+        for (size_t t = 0; t < keep.size(); ++t)
+            keep[t] = !(Inside(planes, mesh.vertices[mesh.indices[3 * t]].position, margin) &&
+                        Inside(planes, mesh.vertices[mesh.indices[3 * t + 1]].position, margin) &&
+                        Inside(planes, mesh.vertices[mesh.indices[3 * t + 2]].position, margin));
+    return KeepTriangles(mesh, keep);
+}
+
+MeshPtr ComposeSolid(const std::vector<Part>& parts) {
+    // Each part placed alone, then its triangles tested against every other part.
+    std::vector<std::shared_ptr<Mesh>> placed;
     for (const Part& p : parts) {
         if (!p.mesh) continue;
-        const Mat4 m = glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(math::Euler(p.eulerDegrees)) *
-                       glm::scale(Mat4(1.0f), p.scale);
-        b.Add(*p.mesh, m, p.color);
+        MeshBuilder one;
+        one.Add(*p.mesh, Placement(p), p.color);
+        placed.push_back(one.Build());
     }
-    return b.Build();
+    auto out = std::make_shared<Mesh>();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        MeshPtr part = placed[i];
+        for (size_t j = 0; j < placed.size(); ++j) {
+            if (j == i) continue;
+            // Well inside: depth tests cannot tie with the surface in front.
+            const float margin = 1e-3f * glm::length(placed[j]->boundsMax() - placed[j]->boundsMin());
+            part = WithoutEnclosed(*part, *placed[j], margin);
+        }
+        // Copied as they are: the same corners as Compose gives.
+        const auto base = std::uint32_t(out->vertices.size());
+        out->vertices.insert(out->vertices.end(), part->vertices.begin(), part->vertices.end());
+        for (std::uint32_t index : part->indices) out->indices.push_back(base + index);
+    }
+    out->Changed();
+    return out;
 }
 
 void TrimCache() {

@@ -37,6 +37,13 @@ struct Part {
 };
 // Merges the parts into one mesh (one draw): characters, decorations.
 MeshPtr Compose(const std::vector<Part>& parts);
+// As Compose, for a figure always drawn opaque and seen from outside: the triangles that lie wholly
+// inside another part's closed surface, on the inner side of all its faces, are left out, since nothing
+// outside can see them. The same pixels, fewer triangles.
+MeshPtr ComposeSolid(const std::vector<Part>& parts);
+// Of `mesh`, the triangles not wholly inside the closed mesh `solid` (each corner `margin` or more on the
+// inner side of every face's plane); all of them when `solid` is open. The order is kept.
+MeshPtr WithoutEnclosed(const Mesh& mesh, const Mesh& solid, float margin);
 
 // Drops cached meshes that nothing else holds any more.
 void TrimCache();

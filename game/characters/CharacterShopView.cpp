@@ -24,11 +24,54 @@ using namespace engine::ui;
 using namespace widgets;
 using namespace shop_widgets;
 
-CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& portraits, int index,
-                                       Vec2 position) {
+// The look a card shows while its character is running: a gold frame a little outside the card, with a
+// tick and RUNNING on the card's bottom line.
+Object& BuildSelectedLook(Object& card) {
+    Object& selected = Cover(card, "SelectedLook", colour::kGold, -7);
+    Cover(selected, "Inner", kCard, 9);
+    Arrangement bottom;
+    bottom.align = 1;
+    bottom.padding.bottom = 16;
+    AddLayout(selected, bottom);
+    Object& label = Box(selected, "RunningLabel", {310, 62});
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding.left = 20;
+    row.align = 0;
+    AddLayout(label, row);
+    Icon(label, SpriteShape::Check, 50, colour::kGold);
+    Caption(label, "Running", ItemSpec{.size = {210, 62}, .stretch = false}, "characters.selected", 40,
+            colour::kGold);
+    return selected;
+}
+
+// The locked look: a shade over the portrait with a lock at its bottom corner and, for the advertisement
+// characters, the counter at its top corner; the price on the card's bottom line.
+Object& BuildLockedLook(Object& card, CharacterObjectButtonScript& script, const CharacterEntry& entry) {
+    Object& locked = Layer(card, "LockedLook");
+    Arrangement column;
+    column.align = 0;
+    column.padding.top = 65;
+    AddLayout(locked, column);
+    Object& shade = Panel(locked, "Shade", {310, 250}, kShade);
+    // Kept a distance from the shade's corners.
+    CornerShape(shade, SpriteShape::Circle, {1, 0}, {-45, 55}, Vec2(96), colour::kInk);
+    CornerShape(shade, SpriteShape::Lock, {1, 0}, {-45, 55}, Vec2(64), colour::kSoft);
+    if (entry.rewardType != CharacterRewardType::DiamondsOnly) {
+        Object& ads =
+            CornerShape(shade, SpriteShape::RoundedRect, {1, 1}, {-60, -23}, {130, 56}, colour::kRose)
+                .gameObject();
+        ads.SetName("AdsCounter");
+        script.adsCountText = Caption(ads, "Count", {120, 56}, "0/3", 36);
+    }
+    Gap(locked, 54);
+    script.priceText = PriceRow(locked, "Price", 62, 48, colour::kGold, 29, -70, 230);
+    return locked;
+}
+
+CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& portraits, int index) {
     const CharacterEntry& entry = kCharacterCatalogue[size_t(index)];
-    const Vec2 size{340, 440};
-    Object& card = Box(grid, "Character_" + std::to_string(index), position, size);
+    Object& card = Box(grid, "Character_" + std::to_string(index), {340, 440});
     AddPanel(card, SpriteShape::RoundedRect, kCard);
     Button& button = card.AddComponent<Button>();
     auto& script = card.AddComponent<CharacterObjectButtonScript>();
@@ -37,29 +80,20 @@ CharacterObjectButtonScript& BuildCard(Object& grid, CharacterPortraitTextures& 
     script.IsLockedWithAds = entry.isLockedWithAds;
     script.CharacterSelectButton = button;
 
-    // Selected look behind the portrait: a gold frame.
-    Object& selected = Panel(card, "SelectedLook", {0, 0}, size + Vec2{14, 14}, colour::kGold);
-    Panel(selected, "Inner", {0, 0}, size - Vec2{4, 4}, kCard);
-    Caption(card, "Name", {0, 178}, {310, 64}, std::string(entry.name), 46);
-    Portrait(card, portraits, index, {0, 30}, 240);
-    PowerBadge(card, index, {0, -118}, {326, 60}, 36);
-
-    // Locked look over the portrait: shade, a lock, the price; the advertisement counter where it applies.
-    Object& locked = Box(card, "LockedLook", {0, 0}, size);
-    Panel(locked, "Shade", {0, 30}, {310, 250}, kShade);
-    Icon(locked, SpriteShape::Circle, {110, -40}, 96, colour::kInk);
-    Icon(locked, SpriteShape::Lock, {110, -40}, 64, colour::kSoft);
-    Text& price = PriceRow(locked, "Price", {0, -180}, 62, 48, colour::kGold, 29, -70, 230);
-    script.priceText = price;
-    if (entry.rewardType != CharacterRewardType::DiamondsOnly) {
-        Object& ads = Panel(locked, "AdsCounter", {95, 132}, {130, 56}, colour::kRose);
-        script.adsCountText = Caption(ads, "Count", {0, 0}, {120, 56}, "0/3", 36);
-    }
-    Object& owned = Box(card, "OwnedLook", {0, -180}, {310, 62});
-    Caption(owned, "Owned", {0, 0}, {310, 62}, "characters.owned", 40, colour::kSoft);
-    Object& selectedLabel = Box(selected, "RunningLabel", {0, -180}, {310, 62});
-    Icon(selectedLabel, SpriteShape::Check, {-110, 0}, 50, colour::kGold);
-    Caption(selectedLabel, "Running", {20, 0}, {240, 62}, "characters.selected", 40, colour::kGold);
+    // Name, portrait, power and the bottom line, top down; the looks lie over them.
+    Arrangement column;
+    column.align = 0;
+    column.padding.top = 12;
+    AddLayout(card, column);
+    Object& selected = BuildSelectedLook(card);
+    Caption(card, "Name", {310, 60}, std::string(entry.name), 46);
+    // The portrait reaches a little past its slot, over the name's and the badge's edges.
+    Portrait(Slot(card, "PortraitSlot", {240, 236}), portraits, index, 240);
+    PowerBadge(card, index, {326, 60}, 36);
+    Object& locked = BuildLockedLook(card, script, entry);
+    Gap(card, 1);
+    Object& owned = Box(card, "OwnedLook", {310, 62});
+    Caption(owned, "Owned", {310, 62}, "characters.owned", 40, colour::kSoft);
 
     script.allCharacterObjectStates = {Ref<Object>(locked), Ref<Object>(owned), Ref<Object>(selected)};
     locked.SetActive(true);
@@ -78,37 +112,38 @@ CharacterShopView BuildCharacterShop(Object& parent) {
     root.AddComponent<Image>().color = colour::kInk;  // catches taps, so nothing below the page reacts
     auto& portraits = root.AddComponent<CharacterPortraitTextures>();
 
-    Caption(root, "Title", {0, 830}, {740, 130}, "characters.title", 88, colour::kGold);
-    view.backButton = ShopButton(root, "BackButton", {-430, 830}, {150, 150}, colour::kSlate, "", 44,
-                                 SpriteShape::ArrowLeft);
-    Object& wallet = Panel(root, "Diamonds", {0, 690}, {420, 110}, kPill);
-    Text& currency = PriceRow(wallet, "Owned", {0, 0}, 96, 64, colour::kWhite, 38, -90, 280);
+    // The back button and the title along the top, the diamonds owned under them, then the cards.
+    Arrangement column;
+    column.align = 0;
+    column.padding = {10, 10, 55, 0};
+    AddLayout(root, column);
+    Arrangement bar;
+    bar.kind = LayoutKind::Row;
+    bar.padding = {25, 25, 0, 0};
+    Object& header = Group(root, "Header", bar);
+    view.backButton = PointsBack(
+        ShopButton(header, "BackButton", {150, 150}, colour::kSlate, "", 44, SpriteShape::ArrowLeft));
+    Caption(header, "Title", ItemSpec{.size = {0, 130}, .weight = 1}, "characters.title", 88, colour::kGold);
+    Slot(header, "Balance", {150, 150});
+    Gap(root, 10);
+    Object& wallet = Panel(root, "Diamonds", {420, 110}, kPill);
+    Text& currency = PriceRow(wallet, "Owned", 96, 64, colour::kWhite, 38, -90, 280);
+    Gap(root, 45);
 
     // Three cards a row upright; five in a landscape window, which has the width for them.
-    Object& grid = Box(root, "Grid", {0, -110}, {1060, 1400});
-    RectOf(grid).anchorMin.x = 0;
-    RectOf(grid).anchorMax.x = 1;
-    RectOf(grid).sizeDelta.x = -20;
-    Arrangement cards;
-    cards.kind = LayoutKind::Grid;
-    cards.columns = 3;
-    cards.cellWidth = 340;
-    cards.gap = 12;
-    cards.rowGap = 25;
-    Arrangement wide = cards;
-    wide.columns = 5;
-    AddLayout(grid, cards, wide);
+    Object& grid = Box(root, "Grid", ItemSpec{.size = {0, 1400}});
+    AddLayout(grid, GridArrangement(3, 340, 12, 25), GridArrangement(5, 340, 12, 25));
     auto& page = root.AddComponent<CharacterSelectionPageScript>();
     page.currencyPointsText = currency;
     for (int i = 0; i < kCharacterCount; ++i) {
-        CharacterObjectButtonScript& card = BuildCard(grid, portraits, i, {0, 0});
+        CharacterObjectButtonScript& card = BuildCard(grid, portraits, i);
         page.allCharacterButtons.emplace_back(card);
         page.allCharacterPrices.push_back(kCharacterCatalogue[size_t(i)].price);
         if (card.CharacterRewardType != CharacterRewardType::DiamondsOnly)
             page.charactersWithAds.emplace_back(card);
     }
-    ApplyLayout(grid);
     page.ConfirmBuyCharacterPopup = BuildConfirmBuyCharacter(root, portraits);
+    ApplyLayout(root);
     view.page = page;
     return view;
 }

@@ -100,11 +100,20 @@ Text& PriceRow(Object& parent, const std::string& name, float height, int fontSi
                         width);
 }
 
+Image& CornerShape(Object& parent, SpriteShape shape, Vec2 anchor, Vec2 offset, Vec2 size, Vec4 tint) {
+    Object& o = AddBox(parent, std::string(SpriteShapeName(shape)) + "Icon", anchor, offset, size);
+    RectOf(o).pivot = {0.5f, 0.5f};  // the offset is the shape's centre
+    Image& image = AddPanel(o, shape, tint);
+    image.raycastTarget = false;
+    return image;
+}
+
 Object& PopupRoot(Object& parent, const std::string& name) {
     Object& root = CreateUiObject(name, parent);
     RectOf(root).FillParent();
     root.AddComponent<Image>().color = kShopDim;
     AddLayout(root, Arrangement{});
+    ItemOf(root).ignoreLayout = true;  // over a page that may arrange its own children
     return root;
 }
 

@@ -51,6 +51,11 @@ engine::ui::Text& PriceRow(Object& parent, const std::string& name, Vec2 positio
 engine::ui::Text& PriceRow(Object& parent, const std::string& name, float height, int fontSize, Vec4 tint,
                            float charWidth, float textStart, float width);
 
+// A shape whose centre is kept `offset` from the point `anchor` of `parent` (0..1 on each axis): a badge
+// at a corner.
+engine::ui::Image& CornerShape(Object& parent, engine::ui::SpriteShape shape, Vec2 anchor, Vec2 offset,
+                               Vec2 size, Vec4 tint);
+
 // A popup over the whole of `parent`: a dim that takes every tap outside its panel, arranged as a column.
 Object& PopupRoot(Object& parent, const std::string& name);
 // The popup's panel in the middle of `root`, `upright` in size, `wide` in a landscape window; it takes taps.

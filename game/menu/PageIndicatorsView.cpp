@@ -23,7 +23,8 @@ HorizontalScrollSnap& BuildPager(Object& parent, const std::string& name, Object
 
 PageIndicatorTextManager& BuildPageIndicators(HorizontalScrollSnap& pager, Object& parent, int count,
                                               float spacing, float arrowX) {
-    Object& holder = Box(parent, "PageIndicators", {spacing * float(count) + 2 * arrowX, 80});
+    // As wide as its container gives it: what it holds sits at its middle.
+    Object& holder = Box(parent, "PageIndicators", ItemSpec{.size = {0, 80}});
     auto& indicators = pager.gameObject().AddComponent<PageIndicatorTextManager>();
     Arrangement row;
     row.kind = LayoutKind::Row;

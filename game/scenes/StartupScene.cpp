@@ -44,9 +44,9 @@ class LogoAnimation : public Behaviour<LogoAnimation> {
     }
 };
 
-// What the first screens would otherwise do on their way in: the GPU's programs for every draw state and
-// the rest of the sprites. It starts once the logo has been drawn and goes a little each frame, so the
-// logo shows at once and its fade stays smooth.
+// What the first screens would otherwise do on their way in: the sounds, the GPU's programs for every
+// draw state and the rest of the sprites. It starts once the logo has been drawn and goes a little each
+// frame, so the logo shows at once and its fade stays smooth.
 class PrepareBehindLogo : public Behaviour<PrepareBehindLogo> {
   public:
     Ref<Object> logo;
@@ -58,6 +58,8 @@ class PrepareBehindLogo : public Behaviour<PrepareBehindLogo> {
     Routine Prepare() {
         // The logo is shown at the end of the first frame and drawn in the one after.
         while (logo && !logo->activeInHierarchy()) co_await NextFrame();
+        co_await NextFrame();
+        BuildSoundManager();  // first heard after a tap, which the logo allows much later
         co_await NextFrame();
         if (auto* renderer = Engine::Get().GetService<Renderer>()) renderer->PrepareDrawStates();
         auto* ui = Engine::Get().GetService<UiService>();
@@ -90,7 +92,8 @@ Object& BuildLogo() {
 }
 
 void Build(const std::string& nextScene) {
-    CreateLastingManagers();
+    // The sounds take a good part of the way to the logo and are not heard before a tap.
+    CreateLastingManagers(false);
     CreateObject("LanguageSubscriptionHolder").AddComponent<LanguageSubscriptionHolder>();
     CreateLevelLoader(true);
 
@@ -107,10 +110,10 @@ void Build(const std::string& nextScene) {
 }
 }  // namespace
 
-void CreateLastingManagers() {
+void CreateLastingManagers(bool sound) {
     // A second copy of any of them removes itself.
     CreateObject("DataManager").AddComponent<DataManager>();
-    BuildSoundManager();
+    if (sound) BuildSoundManager();
     CreateObject("OstrelStudiosManager").AddComponent<OstrelStudiosManager>();
     CreateObject("AndroidBackButtonSubscriptionHolder").AddComponent<AndroidBackButtonSubscriptionHolder>();
     if (DebugGameCanvas::Wanted()) BuildDebugPanel();

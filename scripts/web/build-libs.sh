@@ -13,7 +13,7 @@ CACHE=${TAPWAY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tapway-web}
 JOBS=${TAPWAY_WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 SELF=$(readlink -f "$0")
 
-EMCC_KEY=$(emcc --version | head -1 | sha256sum | cut -c1-12)
+EMCC_KEY=$(emcc --version | sed -n 1p | sha256sum | cut -c1-12)
 PREFIX=$CACHE/wasm-$EMCC_KEY
 APT=$CACHE/apt
 SRC=$CACHE/src
@@ -51,7 +51,7 @@ apt_private_update() {
 
 # The version apt would fetch for a source package, e.g. "2.26.5+dfsg-1".
 source_version() {
-  apt-get "${APT_OPTS[@]}" source --print-uris "$1" 2>/dev/null | grep -o "'[^']*\.dsc'" | head -1 |
+  apt-get "${APT_OPTS[@]}" source --print-uris "$1" 2>/dev/null | grep -o "'[^']*\.dsc'" | sed -n 1p |
     sed -E "s/.*\/$1_(.*)\.dsc'/\1/; s/%2b/+/g; s/%7e/~/g"
 }
 binary_version() { apt-cache "${APT_OPTS[@]}" policy "$1" | awk '/Candidate:/ {print $2}'; }

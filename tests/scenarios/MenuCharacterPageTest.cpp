@@ -36,7 +36,8 @@ class MenuShop {
     }
     CharacterSelectionPageScript& page() { return *world.menu().GetCharacterSelectionPageScript(); }
     engine::ui::Button& pageBack() {
-        engine::Transform* b = page().transform().Find("BackButton");
+        engine::Transform* header = page().transform().Find("Header");
+        engine::Transform* b = header ? header->Find("BackButton") : nullptr;
         EXPECT_NE(b, nullptr);
         return *b->gameObject().GetComponent<engine::ui::Button>();
     }

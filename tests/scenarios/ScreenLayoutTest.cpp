@@ -142,6 +142,10 @@ TEST_P(ScreenLayout, MenuScreensAndPopupsAreWhole) {
     confirm.UpdateAllInfo(6, 5, false, true);
     world.Frames(2);
     faults.Check("purchase by advertisements", canvas, confirm.gameObject());
+    confirm.UpdateAllInfo(4, 500, true, false);
+    confirm.PlayPurchaseMoment(4, {});
+    world.Frames(20);
+    faults.Check("purchase moment", canvas, confirm.gameObject());
     faults.Report();
 }
 

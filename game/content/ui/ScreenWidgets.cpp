@@ -313,6 +313,16 @@ Object& Group(Object& parent, const std::string& name, const Arrangement& portra
     return o;
 }
 
+Arrangement GridArrangement(int columns, float cellWidth, float gap, float rowGap) {
+    Arrangement grid;
+    grid.kind = LayoutKind::Grid;
+    grid.columns = columns;
+    grid.cellWidth = cellWidth;
+    grid.gap = gap;
+    grid.rowGap = rowGap;
+    return grid;
+}
+
 Object& ButtonRow(Object& parent, const std::string& name, float height, float gap) {
     Arrangement row;
     row.kind = LayoutKind::Row;

@@ -148,6 +148,8 @@ Object& Gap(Object& parent, float length);
 // A container child: a column, row or grid of its own, stretched across its parent unless `size` is given.
 Object& Group(Object& parent, const std::string& name, const engine::ui::Arrangement& portrait,
               const std::optional<engine::ui::Arrangement>& landscape = std::nullopt, Vec2 size = {0, 0});
+// A grid of `columns` columns `cellWidth` wide and `gap` apart, centred as a block, `rowGap` between rows.
+engine::ui::Arrangement GridArrangement(int columns, float cellWidth, float gap, float rowGap);
 // A row of buttons `height` high, `gap` apart, as wide as its parent's column lets it be.
 Object& ButtonRow(Object& parent, const std::string& name, float height, float gap);
 // A strip anchored across the top of `page`, `height` high and `inset` below its top edge, holding a row.

@@ -32,11 +32,11 @@ namespace {
 
 // A chapter holds hundreds of road pieces and decorations of a handful of shapes: each shape is composed
 // once and shared for as long as something draws it.
-engine::MeshPtr SharedShape(int key, const std::vector<em::Part>& parts) {
+engine::MeshPtr SharedShape(int key, const std::vector<em::Part>& parts, bool solid = false) {
     static std::map<int, std::weak_ptr<const engine::Mesh>> shapes;
     std::weak_ptr<const engine::Mesh>& slot = shapes[key];
     if (engine::MeshPtr alive = slot.lock()) return alive;
-    engine::MeshPtr mesh = em::Compose(parts);
+    engine::MeshPtr mesh = solid ? em::ComposeSolid(parts) : em::Compose(parts);
     slot = mesh;
     return mesh;
 }
@@ -55,10 +55,11 @@ void AddRoadPieceLook(engine::Object& piece, LevelPiece::Kind kind, int world) {
     // A thin top in the road's colour over a body in the darker edge colour: the sides outline the road
     // against the background.
     const int key = (int(kind) * 3 + std::clamp(world, 0, 2)) * 2;  // even keys: road pieces
-    auto mesh =
-        SharedShape(key, {P(em::RoundedBox(0.06f), {0, h * 0.86f, 0}, {size.x, h * 0.28f, size.z}, top),
-                          P(em::RoundedBox(0.06f), {0, h * 0.4f, 0},
-                            {size.x * 0.98f, h * 0.72f, size.z * 0.98f}, p.roadEdge)});
+    auto mesh = SharedShape(
+        key,
+        {P(em::RoundedBox(0.06f), {0, h * 0.86f, 0}, {size.x, h * 0.28f, size.z}, top),
+         P(em::RoundedBox(0.06f), {0, h * 0.4f, 0}, {size.x * 0.98f, h * 0.72f, size.z * 0.98f}, p.roadEdge)},
+        true);
     Draw(piece, mesh, Mat({1, 1, 1, 1}));
 }
 

@@ -694,3 +694,50 @@ TEST_F(GLRendererTest, AnUnseenGroundHidesWhatSinksUnderItAndLetsTheBackgroundSh
         EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.drawCalls) << c.what;
     }
 }
+
+TEST_F(GLRendererTest, ASolidFigureDrawsTheSamePixelsWithoutItsHiddenTriangles) {
+    Start();
+    Camera& cam = MakeCamera({0.7f, 0.8f, 0.9f, 1});
+    // A thin slab over a slightly narrower body, as a road piece is built; a row of them end to end.
+    const std::vector<meshes::Part> parts = {
+        {meshes::RoundedBox(0.06f), {0, 0.26f, 0}, {1.4f, 0.084f, 1.4f}, {0, 0, 0}, {0.9f, 0.85f, 0.7f, 1}},
+        {meshes::RoundedBox(0.06f), {0, 0.12f, 0}, {1.37f, 0.216f, 1.37f}, {0, 0, 0}, {0.5f, 0.4f, 0.3f, 1}},
+    };
+    const MeshPtr all = meshes::Compose(parts), solid = meshes::ComposeSolid(parts);
+    ASSERT_LT(solid->triangleCount(), all->triangleCount());
+    std::vector<MeshRenderer*> pieces;
+    for (int k = 0; k < 4; ++k) {
+        Object& o = engine.CreateObject("piece");
+        o.transform().SetPosition({0, 0, 1.4f * float(k)});
+        pieces.push_back(&o.AddComponent<MeshRenderer>(all, Material::Make({1, 1, 1, 1})));
+    }
+    struct View {
+        const char* what;
+        Vec3 eye, lookAt;
+    };
+    const View views[] = {
+        {"from behind and above, as in play", {0, 2.5f, -3}, {0, 0.3f, 2}},
+        {"low, along the top", {0.2f, 0.35f, -2}, {0, 0.3f, 3}},
+        {"from the side, level with the body", {3, 0.15f, 2}, {0, 0.15f, 2}},
+        {"down on a corner", {1.2f, 1.5f, -1}, {0.7f, 0.3f, -0.7f}},
+        {"from straight above", {0, 4, 2.1f}, {0, 0, 2.11f}},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.what);
+        cam.transform().SetPosition(v.eye);
+        cam.transform().LookAt(v.lookAt);
+        for (MeshRenderer* r : pieces) r->mesh = all;
+        const Image before = Shot();
+        for (MeshRenderer* r : pieces) r->mesh = solid;
+        const Image after = Shot();
+        ASSERT_EQ(before.rgb.size(), after.rgb.size());
+        int differ = 0, lit = 0;
+        for (int y = 0; y < before.height; ++y)
+            for (int x = 0; x < before.width; ++x) {
+                differ += before.At(x, y) != after.At(x, y);
+                lit += !Near(before.At(x, y), {178, 204, 230}, 2);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(lit, 200) << "the pieces are in view";
+    }
+}

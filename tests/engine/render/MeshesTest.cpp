@@ -166,3 +166,65 @@ TEST(MeshesTest, CopiedMeshIsANewMeshToRenderers) {
 }
 
 }  // namespace
+
+// The corners of each triangle, in order: two meshes draw alike when these match.
+std::vector<std::array<Vec3, 3>> Corners(const Mesh& m) {
+    std::vector<std::array<Vec3, 3>> out;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        out.push_back({m.vertices[m.indices[i]].position, m.vertices[m.indices[i + 1]].position,
+                       m.vertices[m.indices[i + 2]].position});
+    return out;
+}
+
+TEST(MeshesTest, ASolidFigureLeavesOutOnlyWhatAnotherPartWhollyEncloses) {
+    using P = meshes::Part;
+    struct Case {
+        const char* what;
+        std::vector<P> parts;
+        int dropped;  // triangles
+    };
+    const Case cases[] = {
+        {"a small box inside a big one",
+         {{meshes::Box(), {0, 0, 0}, Vec3(2)}, {meshes::Box(), {0, 0, 0}, Vec3(1)}},
+         12},
+        {"the inner one listed first",
+         {{meshes::Box(), {0, 0, 0}, Vec3(1)}, {meshes::Box(), {0, 0, 0}, Vec3(2)}},
+         12},
+        {"two boxes overlapping by half: every face reaches out",
+         {{meshes::Box()}, {meshes::Box(), {0.5f, 0, 0}}},
+         0},
+        {"touching the other's surface from inside: only the face wholly within goes",
+         {{meshes::Box(), {0, 0, 0}, Vec3(2)}, {meshes::Box(), {0, 0.5f, 0}, Vec3(1)}},
+         2},
+        {"inside an open surface nothing is hidden",
+         {{meshes::Plane(), {0, 0, 0}, Vec3(4)}, {meshes::Box(), {0, 0, 0}, Vec3(0.1f)}},
+         0},
+        {"a sphere inside a rounded box",
+         {{meshes::RoundedBox(0.2f)}, {meshes::Sphere(), {0, 0, 0}, Vec3(0.5f)}},
+         int(meshes::Sphere()->triangleCount())},
+        {"no parts", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeshPtr all = meshes::Compose(c.parts), solid = meshes::ComposeSolid(c.parts);
+        EXPECT_EQ(all->triangleCount() - solid->triangleCount(), c.dropped);
+        // What is kept comes in the same order with the same corners.
+        const auto kept = Corners(*solid), every = Corners(*all);
+        size_t at = 0;
+        for (const auto& t : kept) {
+            while (at < every.size() && every[at] != t) ++at;
+            ASSERT_LT(at, every.size()) << "a kept triangle is not one of the figure's, in order";
+            ++at;
+        }
+        for (std::uint32_t i : solid->indices) ASSERT_LT(i, solid->vertices.size());
+        EXPECT_EQ(solid->boundsMin(), all->boundsMin());
+        EXPECT_EQ(solid->boundsMax(), all->boundsMax());
+    }
+}
+
+TEST(MeshesTest, WithoutEnclosedNeedsTheMarginOnTheInnerSideOfEveryFace) {
+    const MeshPtr inner =
+        meshes::Compose({{meshes::Box(), {0, 0, 0}, Vec3(0.9f)}});  // 0.05 inside a unit box
+    EXPECT_EQ(meshes::WithoutEnclosed(*inner, *meshes::Box(), 0.04f)->triangleCount(), 0);
+    EXPECT_EQ(meshes::WithoutEnclosed(*inner, *meshes::Box(), 0.06f)->triangleCount(), 12);
+}

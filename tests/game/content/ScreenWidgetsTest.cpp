@@ -71,12 +71,15 @@ TEST_P(ButtonLayouts, IconAndLabelStayInsideAndApart) {
         EXPECT_TRUE(text.bold);
     }
     if (icon && label) {
-        if (c.stacked)
+        if (c.stacked) {
             EXPECT_GT(At(*icon).center().y, At(*label).center().y);
-        else
+        } else {
             EXPECT_LE(At(*icon).max.x, At(*label).min.x);
+        }
     }
-    if (icon && !label) EXPECT_NEAR(At(*icon).center().x, outer.center().x, 0.01f);
+    if (icon && !label) {
+        EXPECT_NEAR(At(*icon).center().x, outer.center().x, 0.01f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"CentredWithIcon", ButtonLayout::Centred, {520, 160}, SpriteShape::Play, "START", false},
         ButtonCase{"CentredLabelOnly", ButtonLayout::Centred, {360, 150}, SpriteShape::Count, "OK", false},
         ButtonCase{"CentredIconOnly", ButtonLayout::Centred, {150, 150}, SpriteShape::ArrowLeft, "", false}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Widgets, ATextButtonsCaptionFillsItAndWraps) {
     engine::ui::Button& button =

@@ -10,6 +10,7 @@
 #include "engine/ui/UiService.h"
 #include "game/app/GameStartupManager.h"
 #include "game/app/LevelLoader.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/DataManager.h"
 #include "game/scenes/StartupScene.h"
 #include "game/services/OstrelStudiosManager.h"
@@ -56,6 +57,7 @@ TEST_F(StartupSceneTest, LogoShowsAfterTheFirstFrameAndHandsOverByItself) {
     Seconds(3.5);
     EXPECT_EQ(engine.scenes().ActiveSceneName(), "Next");
     EXPECT_NE(tapway::DataManager::Instance(), nullptr);  // lasting managers survive
+    EXPECT_NE(tapway::SoundManager::Instance(), nullptr);
 }
 
 TEST_F(StartupSceneTest, TapSkipsOnlyOnceAllowed) {
@@ -80,6 +82,7 @@ struct WatchingRenderer : Renderer {
     Engine* engine = nullptr;
     long long frame = 0, logoDrawnAt = -1, preparedAt = -1;
     int prepared = 0;
+    bool soundsAtLogo = false;  // whether the sound manager (and its decoded sounds) came before the logo
     bool headless() const override { return true; }
     bool wantsOverlays() const override { return true; }
     TextureId CreateTexture(int, int, TextureFormat, const void*) override { return ++textures; }
@@ -93,7 +96,10 @@ struct WatchingRenderer : Renderer {
     }
     void Render() override {
         const Object* logo = engine->Find("LogoCanvas");
-        if (logoDrawnAt < 0 && logo && logo->activeInHierarchy()) logoDrawnAt = frame;
+        if (logoDrawnAt < 0 && logo && logo->activeInHierarchy()) {
+            logoDrawnAt = frame;
+            soundsAtLogo = tapway::SoundManager::Instance() != nullptr;
+        }
     }
     void EndFrame() override { ++frame; }
     TextureId textures = 0;
@@ -126,6 +132,9 @@ TEST(StartupScenePreparation, TheLogoIsDrawnFirstAndTheRestIsPreparedBehindIt) {
     ASSERT_GE(renderer.logoDrawnAt, 0);
     EXPECT_EQ(renderer.prepared, 1);
     EXPECT_GT(renderer.preparedAt, renderer.logoDrawnAt);
+    EXPECT_FALSE(renderer.soundsAtLogo) << "the sounds are loaded behind the logo";
+    ASSERT_NE(tapway::SoundManager::Instance(), nullptr);
+    EXPECT_FALSE(tapway::SoundManager::Instance()->clickSoundSource->clip.empty());
     for (int s = 0; s < int(ui::SpriteShape::Count); ++s)
         EXPECT_TRUE(ui.Sprites().Has(ui::SpriteShape(s))) << ui::SpriteShapeName(ui::SpriteShape(s));
 }
