@@ -1,9 +1,12 @@
 #include "game/gameplay_ui/GameplayScreens.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/characters/CharacterSelectionPageScript.h"
@@ -35,31 +38,63 @@ using namespace engine::ui;
 
 using namespace widgets;
 
-void BuildProgressBar(Object& canvas, GameplayScreens& out) {
-    // A box at the top of the reference area, anchored at the centre so the close animation rises from it.
-    Object& bar = AddBox(canvas, "LevelProgressStats", kCentre, {0, 810}, {1000, 250});
-    bar.SetActive(false);
-    bar.AddComponent<CanvasGroup>().blocksRaycasts = false;
-    AddPanel(bar, SpriteShape::RoundedRect, colour::kHud).raycastTarget = false;
-    auto& stats = bar.AddComponent<LevelProgressStatsUIScript>();
-    stats.noHighLightColor = colour::kHudText;
+// A row across the top of the canvas for one heads-up piece, at its leading end (`align` 0), its trailing
+// end (1) or in the middle; the row mirrors right to left.
+Object& HudRow(Object& canvas, const std::string& name, float height, float inset, float sideInset,
+               float align, std::optional<float> landscapeAlign = std::nullopt) {
+    Object& row = TopBar(canvas, height, inset, sideInset);
+    row.SetName(name);
+    LayoutGroup& layout = *row.GetComponent<LayoutGroup>();
+    layout.portrait.align = align;
+    if (landscapeAlign) {
+        layout.landscape = layout.portrait;
+        layout.landscape->align = *landscapeAlign;
+    }
+    return row;
+}
 
-    Text& world = Label(bar, "WorldText", {-250, 72}, {440, 70}, "", 44, colour::kHudText, true);
+void BuildProgressBar(Object& canvas, GameplayScreens& out) {
+    // The strip is what the highlight reorders and the close animation lifts; the bar is its laid-out slot,
+    // centred upright and in the leading corner of a wide window, clear of the arrows ahead of the runner.
+    Object& strip = HudRow(canvas, "LevelProgressStats", 250, 25, 40, 0.5f, 0.0f);
+    strip.SetActive(false);
+    strip.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    Object& bar = Panel(strip, "Bar", ItemSpec{.size = {1000, 250}, .stretch = false}, colour::kHud);
+    Arrangement column;
+    column.padding = {30, 30, 18, 0};
+    column.align = 0;
+    AddLayout(bar, column);
+    auto& stats = strip.AddComponent<LevelProgressStatsUIScript>();
+    stats.noHighLightColor = colour::kHudText;
+    stats.barSlot = RectOf(bar);
+
+    // World, level counter, chapter; right to left the world is on the right and the chapter on the left.
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    Object& line = Group(bar, "TextLine", row, std::nullopt, {0, 70});
+    ItemOf(line).portrait.stretch = true;
+    // Each side's words hug the bar's edge: a right-to-left language turns their alignment too.
+    Text& world = Label(line, "WorldText", {350, 70}, "", 44, colour::kHudText, true);
     world.horizontalAlign = text::HorizontalAlign::Left;
-    Text& chapter = Label(bar, "ChapterText", {250, 72}, {440, 70}, "", 44, colour::kHudText, true);
+    Text& counter = Label(line, "LevelCounter", {240, 70}, "1/24", 48, colour::kHudText, true);
+    Text& chapter = Label(line, "ChapterText", {350, 70}, "", 44, colour::kHudText, true);
     chapter.horizontalAlign = text::HorizontalAlign::Right;
-    Text& counter = Label(bar, "LevelCounter", {0, 72}, {240, 70}, "1/24", 48, colour::kHudText, true);
-    // The bar's row mirrors in right-to-left languages: the world on the right, the chapter on the left.
-    stats.currentWorldText = LocaliseMirrored(world, "hud.world");
-    stats.currentChapterText = LocaliseMirrored(chapter, "hud.chapter");
+    stats.currentWorldText = Localise(world, "hud.world");
+    stats.currentChapterText = Localise(chapter, "hud.chapter");
     stats.currentChapterSecondText = counter;
-    const float barWidth = 760;
-    stats.fillImageBar = FillBar(bar, "FillBar", {0, -40}, {barWidth, 56}, colour::kGold);
+
+    Gap(bar, 49);
+    Object& track = Box(bar, "Track", {760, 56});
+    stats.fillImageBar = FillBar(track, "FillBar", {760, 56}, colour::kGold);
+    // Each star is pinned at its share of the track; it grows and shrinks about its pin.
     for (int j = 0; j < 3; ++j) {
-        const float x = -barWidth / 2 + barWidth * 0.33f * float(j + 1);
+        Object& pin = CreateUiObject("StarPin" + std::to_string(j + 1), track);
+        RectTransform& at = RectOf(pin);
+        at.anchorMin = at.anchorMax = {0.33f * float(j + 1), 0.5f};
+        at.sizeDelta = {0, 0};
         const float size = j == 2 ? 200.0f : 150.0f;
-        Icon(bar, SpriteShape::Star, {x, -40}, size * 0.7f, {1, 1, 1, 0.22f});
-        Image& star = Icon(bar, SpriteShape::Star, {x, -40}, j == 2 ? 300.0f : 240.0f, colour::kGold);
+        Icon(pin, SpriteShape::Star, size * 0.7f, {1, 1, 1, 0.22f});
+        Image& star = Icon(pin, SpriteShape::Star, j == 2 ? 300.0f : 240.0f, colour::kGold);
         star.gameObject().SetName("Star" + std::to_string(j + 1));
         star.type = Image::Type::Filled;
         star.fillMethod = Image::FillMethod::Radial360;
@@ -68,25 +103,32 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
         star.color.a = 0;
         stats.allStarsOfBar[size_t(j)] = star;
     }
-    bar.SetActive(true);
+    ApplyLayout(strip);
+    strip.SetActive(true);
     out.levelProgressStatsScript = stats;
 }
 
 void BuildCountdown(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "Countdown");
+    // The digit's slot sits a little above the middle; the countdown scales the digit inside it.
+    Arrangement column;
+    column.padding = {0, 0, 0, 360};
+    AddLayout(root, column);
     auto& countdown = root.AddComponent<StartGameCountdown>();
-    Text& digit = Label(root, "CountDownText", {0, 180}, {600, 460}, "", 380, colour::kGold, true);
+    Text& digit = Label(root, "CountDownText", {600, 460}, "", 380, colour::kGold, true);
     AddTextOutline(digit, 8, {10, -14});
+    ApplyLayout(root);
     countdown.countDownText = digit;
     out.startGameCountdownScript = countdown;
 }
 
 void BuildPauseButton(Object& canvas, GameplayScreens& out) {
-    Button& pause =
-        MakeButton(canvas, "PauseButton", {-430, 580}, {150, 150}, colour::kHud, SpriteShape::Pause, "");
+    Object& row = HudRow(canvas, "PauseBar", 150, 305, 35, 0);
+    Button& pause = MakeButton(row, "PauseButton", {150, 150}, colour::kHud, SpriteShape::Pause, "");
     pause.gameObject().AddComponent<OnMouseHoverObject>();
     // The pause and back keys reach it; Space stays the tap while a level runs.
     pause.navigable = false;
+    ApplyLayout(row);
     pause.gameObject().SetActive(false);
     out.pauseButton = pause;
 }
@@ -106,11 +148,17 @@ void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
 }
 
 void BuildCurrency(Object& canvas, GameplayScreens& out) {
-    Object& pill = AddBox(canvas, "CurrencyDisplay", kCentre, {360, 580}, {300, 120});
-    AddPanel(pill, SpriteShape::RoundedRect, colour::kHud).raycastTarget = false;
-    Icon(pill, SpriteShape::Diamond, {-95, 0}, 80, colour::kGold);
-    Text& amount = Label(pill, "CurrencyText", {25, 0}, {190, 110}, "0", 56, colour::kWhite, true);
+    Object& row = HudRow(canvas, "CurrencyBar", 120, 320, 30, 1);
+    Object& pill = Panel(row, "CurrencyDisplay", {300, 120}, colour::kHud);
+    Arrangement line;
+    line.kind = LayoutKind::Row;
+    line.padding = {15, 30, 0, 0};
+    line.align = 0;
+    AddLayout(pill, line);
+    Icon(pill, SpriteShape::Diamond, 80, colour::kGold);
+    Text& amount = Label(pill, "CurrencyText", {175, 110}, "0", 56, colour::kWhite, true);
     amount.horizontalAlign = text::HorizontalAlign::Right;
+    ApplyLayout(row);
     out.currencyText = amount;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
@@ -137,14 +138,22 @@ void LevelProgressStatsUIScript::ToggleHighLightInfo(bool isHighlight) {
         if (text) text->color = colour;
 }
 
+float LevelProgressStatsUIScript::CloseRise() const {
+    const RectTransform* box = barSlot ? barSlot.get() : gameObject().GetComponent<RectTransform>();
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::RootOf(gameObject());
+    if (!box || !canvas) return 0;
+    return std::max(0.0f, canvas->Size().y - box->CanvasRect().min.y);
+}
+
 void LevelProgressStatsUIScript::CloseStatsBar() { StartRoutine(OnCloseStatsBarCo()); }
 
 engine::Routine LevelProgressStatsUIScript::OnCloseStatsBarCo() {
     auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>();
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!group || !rect) co_return;
+    const float top = rect->anchoredPosition.y + CloseRise();
     float riseStep = 0;
-    while (group->alpha > 0 && rect->anchoredPosition.y < 1250) {
+    while (group->alpha > 0 && rect->anchoredPosition.y < top) {
         group->alpha -= 2 * FrameTime();
         riseStep += 6 * FrameTime();
         rect->anchoredPosition.y += riseStep;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace tapway {
@@ -21,6 +22,9 @@ class LevelProgressStatsUIScript : public engine::Behaviour<LevelProgressStatsUI
     engine::Ref<engine::ui::Image> fillImageBar;
     std::array<engine::Ref<engine::ui::Image>, 3> allStarsOfBar;
     engine::Vec4 noHighLightColor{0.12f, 0.14f, 0.22f, 1};
+    // The laid-out box the bar is drawn in; the close animation lifts this object until that box is out
+    // of the canvas at the top (this object's own rect when unset).
+    engine::Ref<engine::ui::RectTransform> barSlot;
 
     int StarsActivated = -1;
     float currentJewelsProgress = 0;
@@ -34,6 +38,8 @@ class LevelProgressStatsUIScript : public engine::Behaviour<LevelProgressStatsUI
     void UpdateProgressBar(int totalJewels, int currentJewels);
     void ToggleHighLightInfo(bool isHighlight);
     void CloseStatsBar();
+    // How far the close animation lifts the bar: until its box's bottom edge passes the canvas's top.
+    float CloseRise() const;
     engine::Routine OnShowStarTrans(engine::Ref<engine::ui::Image> star, bool decativate, float newScale);
     engine::Routine OnFillBarCo(bool emptyBar, int totalJewels);
     engine::Routine OnCloseStatsBarCo();

@@ -30,27 +30,6 @@ LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key) {
     return *changer;
 }
 
-LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key) {
-    LanguageChangerText& changer = Localise(text, key);
-    // A label filling the box that places it moves with its box.
-    engine::ui::RectTransform* own = changer.phraseTextTransform.get();
-    engine::Transform* parent = text.transform().parent();
-    auto* box = parent ? parent->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (box && own && own->anchorMin == engine::Vec2(0, 0) && own->anchorMax == engine::Vec2(1, 1) &&
-        own->anchoredPosition == engine::Vec2(0, 0)) {
-        changer.phraseTextTransform = box;
-        changer.initialPosition = box->anchoredPosition;
-    }
-    for (size_t i = 0; i < changer.allLanguageStrings.size(); ++i) {
-        auto& entry = changer.allLanguageStrings[i];
-        const bool untouched = entry.TextOffset.x == 0 && entry.TextOffset.y == 0;
-        if (localisation::Table(int(i)).meta.rightToLeft && untouched)
-            entry.TextOffset = {-changer.initialPosition.x, changer.initialPosition.y};
-    }
-    changer.ApplyAllLanguageChanges();
-    return changer;
-}
-
 LanguageChangerText* LocaliseIfKey(engine::ui::Text& text, const std::string& keyOrText) {
     if (!keyOrText.empty() && localisation::Table(0).Find(keyOrText)) return &Localise(text, keyOrText);
     text.text = keyOrText;

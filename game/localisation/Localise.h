@@ -13,11 +13,6 @@ namespace tapway {
 // Adds a LanguageChangerText filled from the tables' phrases for `key` and shows it at once (a label that
 // has one already takes the new key).
 LanguageChangerText& Localise(engine::ui::Text& text, const std::string& key);
-// The same for a label whose row mirrors in right-to-left languages: there it sits at the mirrored x of
-// its position (a centre-anchored label; one that fills its box moves the box), with its alignment
-// mirrored.
-LanguageChangerText& LocaliseMirrored(engine::ui::Text& text, const std::string& key);
-
 // For widgets that take either: a table key (one English has) localises the label as Localise does; any
 // other string (a name, a number, nothing) is shown as it stands, and null is returned.
 LanguageChangerText* LocaliseIfKey(engine::ui::Text& text, const std::string& keyOrText);

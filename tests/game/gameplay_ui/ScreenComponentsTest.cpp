@@ -119,13 +119,13 @@ TEST_F(ScreensOnly, HighlightBringsTheBarInFrontOfThePausedScreensButBehindTheLa
     EXPECT_EQ(at, parent.childCount() - 4);
     auto nameAt = [&](int i) { return parent.children()[size_t(i)]->gameObject().name(); };
     for (const char* below :
-         {"GamePaused", "LevelFailedPopup", "ChapterFinishedPopup", "PauseButton", "StartScreen"}) {
+         {"GamePaused", "LevelFailedPopup", "ChapterFinishedPopup", "PauseBar", "StartScreen"}) {
         int index = -1;
         for (int i = 0; i < parent.childCount(); ++i)
             if (nameAt(i) == below) index = i;
         EXPECT_LT(index, at) << below;
     }
-    EXPECT_EQ(nameAt(at + 1), "CurrencyDisplay");
+    EXPECT_EQ(nameAt(at + 1), "CurrencyBar");
     EXPECT_EQ(bar.currentWorldTextComponent->color, engine::Vec4(1, 1, 1, 1));
     EXPECT_EQ(bar.currentChapterSecondText->color, engine::Vec4(1, 1, 1, 1));
     bar.ToggleHighLightInfo(false);
@@ -298,6 +298,76 @@ TEST_F(ScreensOnly, LayoutKeepsPhoneSizesAndStaysInTheWindowInLandscape) {
     visit(screens.canvas->transform());
     EXPECT_GT(texts, 0);
     EXPECT_GT(buttons, 0);
+}
+
+engine::ui::Rect CanvasRectOf(engine::Object& o) { return RectOf(o).CanvasRect(); }
+
+struct HudCase {
+    const char* name;
+    int width, height;
+    bool rightToLeft;
+};
+
+// The heads-up rows follow the reading direction and the window: the world's words at the leading end, the
+// chapter's at the trailing end, the counter in the bar's middle, the pause button leading and the diamonds
+// trailing; upright the bar is centred, in a wide window it sits in the leading corner.
+TEST_F(ScreensOnly, HeadsUpRowsFollowTheReadingDirectionAndTheWindowShape) {
+    const HudCase cases[] = {{"portrait", 540, 960, false},
+                             {"portrait right to left", 540, 960, true},
+                             {"tall phone right to left", 540, 1260, true},
+                             {"landscape", 1280, 720, false},
+                             {"landscape right to left", 1280, 720, true}};
+    engine::Object& pause = screens.pauseButton->gameObject();
+    pause.SetActive(true);
+    for (const HudCase& c : cases) {
+        engine::Screen::SetSize(c.width, c.height);
+        bar.UpdateStatsOnText();  // its words set the language's direction: the case's comes after
+        engine::ui::SetLayoutRightToLeft(c.rightToLeft);
+        world.Frames(1);
+        const engine::ui::Rect canvas = screens.canvas->CanvasRect();
+        const engine::ui::Rect slot = bar.barSlot->CanvasRect();
+        const float w = canvas.max.x;
+        EXPECT_NEAR(slot.max.y, canvas.max.y - 25, 0.5f) << c.name << ": the bar hangs from the top";
+        if (c.width > c.height)
+            EXPECT_NEAR(c.rightToLeft ? w - slot.max.x : slot.min.x, 40, 0.5f)
+                << c.name << ": leading corner";
+        else
+            EXPECT_NEAR(slot.center().x, canvas.center().x, 0.5f) << c.name << ": centred";
+        const float worldX = CanvasRectOf(bar.currentWorldTextComponent->gameObject()).center().x;
+        const float chapterX = CanvasRectOf(bar.currentChapterTextComponent->gameObject()).center().x;
+        const float counterX = CanvasRectOf(bar.currentChapterSecondText->gameObject()).center().x;
+        EXPECT_NEAR(counterX, slot.center().x, 0.5f) << c.name;
+        EXPECT_EQ(worldX < chapterX, !c.rightToLeft) << c.name;
+        const engine::ui::Rect button = CanvasRectOf(pause);
+        const engine::ui::Rect diamonds = CanvasRectOf(*engine::Engine::Get().Find("CurrencyDisplay"));
+        EXPECT_NEAR(c.rightToLeft ? w - button.max.x : button.min.x, 35, 0.5f) << c.name;
+        EXPECT_NEAR(c.rightToLeft ? diamonds.min.x : w - diamonds.max.x, 30, 0.5f) << c.name;
+        EXPECT_NEAR(button.center().y, diamonds.center().y, 0.5f) << c.name << ": one line under the bar";
+        EXPECT_LT(button.max.y, slot.min.y) << c.name;
+    }
+    engine::ui::SetLayoutRightToLeft(false);
+    engine::Screen::SetSize(540, 960);
+}
+
+// The close animation lifts the bar until its laid-out box has left the canvas at the top, whatever the
+// window: kept opaque here, so only the height ends it.
+TEST_F(ScreensOnly, ClosingLiftsTheBarJustOutOfTheCanvas) {
+    for (const engine::Vec2 size :
+         {engine::Vec2(540, 960), engine::Vec2(540, 1260), engine::Vec2(1280, 720)}) {
+        engine::Screen::SetSize(int(size.x), int(size.y));
+        auto& group = *bar.gameObject().GetComponent<engine::ui::CanvasGroup>();
+        RectOf(bar.gameObject()).anchoredPosition.y = -25;
+        group.alpha = 1000;
+        world.Frames(1);
+        const float top = screens.canvas->CanvasRect().max.y;
+        ASSERT_LT(bar.barSlot->CanvasRect().min.y, top);
+        bar.CloseStatsBar();
+        EXPECT_TRUE(world.RunUntil([&] { return !bar.IsRoutineRunning(""); }, 30)) << size.x;
+        const float bottom = bar.barSlot->CanvasRect().min.y;
+        EXPECT_GE(bottom, top) << size.x << "x" << size.y << ": out of view";
+        EXPECT_LT(bottom, top + 60) << size.x << "x" << size.y << ": and no further than a step";
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 }  // namespace

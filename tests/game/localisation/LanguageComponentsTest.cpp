@@ -219,10 +219,10 @@ TEST_F(Localised, TrKeepsTheValueMarkWhereTheValueShows) {
     EXPECT_EQ(Tr("menu.play"), ToVisual("بازی")) << "no mark where the phrase takes no value";
 }
 
-TEST_F(Localised, TableKeysFillEveryLanguageAndMirroredRowsSwapSides) {
+TEST_F(Localised, TableKeysFillEveryLanguageAndRightToLeftTurnsTheAlignment) {
     engine::ui::Text& label = NewText({-250, 72}, 44);
     label.horizontalAlign = HorizontalAlign::Left;
-    LanguageChangerText& world = LocaliseMirrored(label, "hud.world");
+    LanguageChangerText& world = Localise(label, "hud.world");
     ASSERT_EQ(world.allLanguageStrings.size(), 4u);
     world.ApplyValueString("2");
     EXPECT_EQ(Shown(world), "WORLD 2");
@@ -230,29 +230,13 @@ TEST_F(Localised, TableKeysFillEveryLanguageAndMirroredRowsSwapSides) {
     SetLanguage(2);
     world.ApplyAllLanguageChanges();
     EXPECT_EQ(Shown(world), "۲ " + ToVisual("دنیای"));
-    EXPECT_EQ(world.phraseTextTransform->anchoredPosition, Vec2(250, 72));
+    EXPECT_EQ(world.phraseTextTransform->anchoredPosition, Vec2(-250, 72)) << "its row places it";
     EXPECT_EQ(label.horizontalAlign, HorizontalAlign::Right);
     EXPECT_EQ(world.phraseText->font, localisation::LanguageFonts(2));
     SetLanguage(3);
     world.ApplyAllLanguageChanges();
     EXPECT_EQ(Shown(world), "दुनिया 2");
-    EXPECT_EQ(world.phraseTextTransform->anchoredPosition, Vec2(-250, 72));
     EXPECT_EQ(label.horizontalAlign, HorizontalAlign::Left);
-
-    // A label filling the box that places it (as the screens build them) moves its box.
-    engine::Object& box = engine::ui::AddBox(*canvas, "ChapterBox", {0.5f, 0.5f}, {250, 72}, {440, 70});
-    engine::ui::Text& filling = engine::ui::AddLabel(box, "Text", "", 44);
-    filling.horizontalAlign = HorizontalAlign::Right;
-    LanguageChangerText& chapter = LocaliseMirrored(filling, "hud.chapter");
-    EXPECT_EQ(engine::ui::RectOf(box).anchoredPosition, Vec2(250, 72)) << "Hindi reads left to right";
-    SetLanguage(1);
-    chapter.ApplyAllLanguageChanges();
-    EXPECT_EQ(engine::ui::RectOf(box).anchoredPosition, Vec2(-250, 72));
-    EXPECT_EQ(engine::ui::RectOf(filling.gameObject()).anchoredPosition, Vec2(0, 0));
-    EXPECT_EQ(filling.horizontalAlign, HorizontalAlign::Left);
-    SetLanguage(0);
-    chapter.ApplyAllLanguageChanges();
-    EXPECT_EQ(engine::ui::RectOf(box).anchoredPosition, Vec2(250, 72));
 }
 
 TEST_F(Localised, ThreeTapsGoArabicFarsiEnglishAndEverySelectorAgrees) {

@@ -6,6 +6,7 @@
 #include "engine/text/Bidi.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/DataManager.h"
@@ -143,6 +144,10 @@ struct LocalisedScene : ::testing::Test {
     }
 };
 
+float CentreX(engine::ui::Text& text) {
+    return engine::ui::RectOf(text.gameObject()).CanvasRect().center().x;
+}
+
 TEST_F(LocalisedScene, TheFailedScreenReadsInArabicWithTheBarMirrored) {
     LoadIn(1);
     Lose();
@@ -156,9 +161,8 @@ TEST_F(LocalisedScene, TheFailedScreenReadsInArabicWithTheBarMirrored) {
     LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
     EXPECT_EQ(bar.worldText(), ToVisual("العالم 1"));
     EXPECT_EQ(bar.chapterText(), ToVisual("الفصل 1"));
-    EXPECT_GT(bar.currentWorldText->phraseTextTransform->anchoredPosition.x, 0)
+    EXPECT_GT(CentreX(*bar.currentWorldTextComponent), CentreX(*bar.currentChapterTextComponent))
         << "the world reads first: right";
-    EXPECT_LT(bar.currentChapterText->phraseTextTransform->anchoredPosition.x, 0);
     ExpectEveryLabelIn(1);
 }
 
@@ -167,7 +171,6 @@ TEST_F(LocalisedScene, ALanguageChangeRelabelsEveryScreenAtOnce) {
     Lose();
     ExpectEveryLabelIn(0);
     LevelProgressStatsUIScript& bar = *world.manager().levelProgressStatsScript;
-    const float worldX = bar.currentWorldText->phraseTextTransform->anchoredPosition.x;
     for (int language : {2, 3, 1, 0}) {
         // What a selector does: the record's index, then the scene's broadcast.
         world.store().CurrentGlobalData.LanguageIndex = language;
@@ -176,8 +179,9 @@ TEST_F(LocalisedScene, ALanguageChangeRelabelsEveryScreenAtOnce) {
         ExpectEveryLabelIn(language);
         ExpectHiddenScreenShownIn(language);
         const bool rtl = language == 1 || language == 2;
-        EXPECT_FLOAT_EQ(bar.currentWorldText->phraseTextTransform->anchoredPosition.x,
-                        rtl ? -worldX : worldX);
+        world.Frames(1);  // the bar's row arranges for the direction
+        EXPECT_EQ(CentreX(*bar.currentWorldTextComponent) > CentreX(*bar.currentChapterTextComponent), rtl)
+            << "language " << language;
     }
     EXPECT_EQ(bar.worldText(), "WORLD 1");
 }
