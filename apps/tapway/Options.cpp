@@ -59,7 +59,8 @@ Options that take a value accept it as the next argument or after "=": --frames 
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           start in full screen
   --no-vsync             do not wait for the display's refresh
-  --msaa N               anti-aliasing samples per pixel, e.g. 4 (default 0: none)
+  --msaa N               anti-aliasing samples per pixel, 0 for none (default: 4 on a GPU,
+                         none on a software rasterizer)
   --screenshot FILE      write the last rendered frame as PNG on exit
   --screenshot-every N DIR   write a PNG every N frames into DIR
   --input-script FILE    feed taps and keys from a script (frame event x y)

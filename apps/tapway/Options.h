@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Antialiasing.h"
+
 namespace tapway {
 
 struct Options {
@@ -22,7 +24,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool vsync = true;
-    int msaaSamples = 0;  // anti-aliasing samples; see VideoOptions
+    int msaaSamples = engine::kAutoSamples;  // anti-aliasing samples; see VideoOptions
     std::string screenshot;
     int screenshotEvery = 0;
     std::string screenshotDir;

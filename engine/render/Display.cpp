@@ -231,6 +231,7 @@ void Display::Pace(int framesPerSecond) {
 
 bool Display::offscreen() const { return impl_->options.offscreen; }
 bool Display::drawsIntoWindow() const { return impl_->intoWindow; }
+void Display::DrawIntoOwnBuffer() { impl_->intoWindow = false; }
 bool Display::windowKeepsFrame() const { return impl_->keepsFrame; }
 bool Display::gles() const { return impl_->options.gles; }
 bool Display::vsync() const { return impl_->vsync; }

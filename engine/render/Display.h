@@ -41,6 +41,8 @@ class Display {
     bool offscreen() const;
     // Frames go straight into the window's buffer (which has a depth buffer), not into one of our own.
     bool drawsIntoWindow() const;
+    // From now on frames go into a buffer of the renderer's own, copied into the window.
+    void DrawIntoOwnBuffer();
     // And the window's back buffer still holds the last frame after it was shown.
     bool windowKeepsFrame() const;
     bool gles() const;

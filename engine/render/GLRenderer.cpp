@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Antialiasing.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/GL.h"
@@ -34,6 +35,7 @@ struct GLRenderer::Backend {
     bool frameReady = false;
     bool inputAttached = false;
     bool windowMultisampled = false;
+    SampleChoice samples;
     bool programsFailed = false;
     Engine* engine = nullptr;
     int targetFrameRate = 60;
@@ -102,10 +104,13 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     b->device = std::make_unique<GLDevice>();
     if (!b->device->Build(b->display->gles(), error)) return nullptr;
     // Our own frame buffer samples as the window's would; the window's were asked for when it was made.
+    // Left to the engine, the choice waits for the renderer's name: on a GPU the frames then go to a
+    // multisampled buffer of ours, resolved into the window made without samples.
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::clamp(options.msaaSamples, 0, int(maxSamples));
-    b->device->SetSamples(samples < 2 ? 0 : samples);
+    b->samples = ChooseSamples(options.msaaSamples, CurrentRendererName(), int(maxSamples));
+    if (options.msaaSamples == kAutoSamples && b->samples.samples > 1) b->display->DrawIntoOwnBuffer();
+    b->device->SetSamples(b->samples.samples);
     if (b->display->drawsIntoWindow()) {
         GLint windowSamples = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -115,9 +120,10 @@ GLRenderer* GLRenderer::Start(Engine& engine, const VideoOptions& options, std::
     b->Sizes();
     log::Info("render: ", b->display->glVersion(), b->display->offscreen() ? " off-screen" : "", ", ",
               b->width, "x", b->height, b->display->vsync() ? ", vsync" : "",
-              b->display->windowKeepsFrame()  ? ", into the window's buffer, kept through swaps"
-              : b->display->drawsIntoWindow() ? ", into the window's buffer"
-                                              : ", into a buffer of its own");
+              !b->display->drawsIntoWindow()   ? ", into a buffer of its own"
+              : b->display->windowKeepsFrame() ? ", into the window's buffer, kept through swaps"
+                                               : ", into the window's buffer");
+    log::Info("render: ", b->samples.why);
     GLRenderer& renderer = engine.AddService<GLRenderer>(std::move(b), engine);
     engine.ExposeService<Display>(renderer.display());
     return &renderer;
@@ -146,6 +152,7 @@ std::string GLRenderer::glVersion() const { return b_->display->glVersion(); }
 int GLRenderer::drawableWidth() const { return b_->width; }
 int GLRenderer::drawableHeight() const { return b_->height; }
 const FrameStats& GLRenderer::lastFrameStats() const { return b_->stats; }
+const SampleChoice& GLRenderer::antialiasing() const { return b_->samples; }
 long long GLRenderer::framesRendered() const { return b_->frames; }
 unsigned long long GLRenderer::texturesLost() const { return b_->texturesLost; }
 void GLRenderer::Finish() { glFinish(); }
@@ -301,8 +308,9 @@ void GLRenderer::EndFrame() {
         b.display->Present();
         b.frameReady = false;  // a shown buffer's content is gone
     } else {
-        // Our buffer keeps the frame for a later capture; the window gets a copy.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, b.device->frameBuffer());
+        // Our buffer keeps the frame for a later capture; the window gets a copy, resolved first when
+        // multisampled (GLES blits samples only into a buffer of the same format).
+        b.device->BindFrameForReading();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, b.device->frameBuffer());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Antialiasing.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/Renderer.h"
@@ -60,6 +61,8 @@ class GLRenderer : public Renderer {
     int drawableWidth() const;
     int drawableHeight() const;
     const FrameStats& lastFrameStats() const;
+    // The frames' anti-aliasing, as chosen when the renderer started.
+    const SampleChoice& antialiasing() const;
     long long framesRendered() const;
     // Blocks until the GL work of the frame is done (benchmarks).
     void Finish();

@@ -25,8 +25,8 @@ struct VideoOptions {
     std::vector<std::uint8_t> iconRgba;
     int iconSize = 0;
     bool gles = false;  // ask for OpenGL ES 3.0 (the phone's API) instead of desktop GL
-    // Multisample anti-aliasing of the frame: samples per pixel, 0 or 1 for none (capped by the driver).
-    // Off unless asked: on two software-rasterizer threads 4x costs about half the frame rate.
+    // Multisample anti-aliasing of the frame: samples per pixel, 0 or 1 for none (capped by the driver),
+    // or kAutoSamples for the engine's choice by the renderer (Antialiasing.h).
     int msaaSamples = 0;
     // Also write a PNG every N rendered frames into `screenshotDir` (frame_000120.png); 0: never.
     int screenshotEvery = 0;

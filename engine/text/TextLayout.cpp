@@ -351,6 +351,18 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextLayoutOptions& opti
             pen += g.advance;
         }
     }
+    // Fonts of different scripts put their ink at different heights in their line boxes (an Arabic
+    // face's box is far taller than its letters): a middle-aligned text is centred by its ink instead.
+    if (options.vertical == VerticalAlign::Middle && !result.quads.empty()) {
+        float inkTop = result.quads.front().y0, inkBottom = result.quads.front().y1;
+        for (const GlyphQuad& q : result.quads) {
+            inkTop = std::min(inkTop, q.y0);
+            inkBottom = std::max(inkBottom, q.y1);
+        }
+        const float shift = options.boxHeight / 2 - (inkTop + inkBottom) / 2;
+        for (GlyphQuad& q : result.quads) q.y0 += shift, q.y1 += shift;
+        for (TextLine& line : result.lines) line.baseline += shift;
+    }
     return result;
 }
 

@@ -28,7 +28,8 @@ struct TextLayoutOptions {
     bool bold = false;
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
-    // Alignment offsets are (box - text) x 0, 1/2 or 1, so a zero box aligns around its origin.
+    // Alignment offsets are (box - text) x 0, 1/2 or 1, so a zero box aligns around its origin; Middle
+    // centres the glyphs' ink rather than the font's line box, the same way in every script.
     float boxWidth = 0;
     float boxHeight = 0;
     bool wordWrap = true;  // at boxWidth, when boxWidth > 0; a word wider than the box is split

@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widgets.h"
 #include "game/app/LevelLoader.h"
+#include "game/content/ui/ScreenWidgets.h"
 #include "game/localisation/Localise.h"
 
 namespace tapway {
@@ -24,14 +25,20 @@ LevelLoader& CreateLevelLoader(bool startupLoader) {
     Object& backdrop = CreateUiObject("Backdrop", screen);
     RectOf(backdrop).FillParent();
     backdrop.AddComponent<Image>().color = {0.07f, 0.09f, 0.16f, 1};
-    // The title is a picture with words, one per language.
-    Object& title = AddBox(screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 140});
+    // One centred column: the title (a picture with words, one per language), the percentage and the word
+    // for loading; the block sits a little below the middle.
+    Object& content = CreateUiObject("Content", screen);
+    RectOf(content).FillParent();
+    Arrangement column;
+    column.padding = {0, 0, 20, 0};
+    AddLayout(content, column);
+    Object& title = widgets::Box(content, "Title", {900, 140});
     LocalisePicture(title.AddComponent<Image>(), "logo.title", 110);
-    Text& percentage = AddLabel(AddBox(screen, "Percentage", {0.5f, 0.5f}, {0, -60}, {600, 100}), "Text",
-                                "0%", 64, {0.98f, 0.75f, 0.3f, 1});
-    Localise(AddLabel(AddBox(screen, "Loading", {0.5f, 0.5f}, {0, -170}, {800, 80}), "Text", "", 44,
-                      {0.75f, 0.8f, 0.9f, 1}),
-             "loading.text");
+    widgets::Gap(content, 60);
+    Text& percentage = widgets::Label(content, "Percentage", {600, 100}, "0%", 64, colour::kGold);
+    widgets::Gap(content, 20);
+    widgets::Label(content, "Loading", {800, 80}, "loading.text", 44, {0.75f, 0.8f, 0.9f, 1});
+    ApplyLayout(content);
     screen.SetActive(false);
 
     loader.sceneLoaderCanvas = screen;

@@ -7,14 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Ui.h"
-#include "engine/ui/Widgets.h"
 #include "game/app/ClickSound.h"
 #include "game/app/LevelLoader.h"
-#include "game/content/ui/ScreenWidgets.h"
 #include "game/core/DataManager.h"
-#include "game/localisation/Localise.h"
 
 namespace tapway {
 namespace {
@@ -155,93 +150,6 @@ void DebugGameCanvas::OnGoToLevel() {
     engine::Time::SetTimeScale(1);
     Load("Gameplay");
     TogglePanelAndButtonDebug(false);
-}
-
-// ---- the panel's layout ----
-
-namespace {
-
-using namespace engine;
-using namespace engine::ui;
-
-constexpr Vec4 kPanel{0.08f, 0.09f, 0.14f, 0.96f};
-constexpr Vec4 kField{0.2f, 0.23f, 0.34f, 1};
-constexpr Vec4 kButton{0.26f, 0.3f, 0.45f, 1};
-constexpr Vec4 kGo{0.35f, 0.7f, 0.45f, 1};
-
-using widgets::Box;
-using widgets::Caption;
-
-// The panel's buttons carry a bold caption across the whole button.
-constexpr int kButtonFont = 40;
-
-InputField& Field(Object& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& hint) {
-    Object& o = Box(parent, name, at, size);
-    AddPanel(o, SpriteShape::RoundedRect, kField);
-    InputField& field = o.AddComponent<InputField>();
-    field.contentType = InputField::ContentType::IntegerNumber;
-    field.characterLimit = 11;
-    field.textComponent = AddLabel(o, "Text", "", 44);
-    Text& placeholder = AddLabel(o, "Placeholder", "", 40, {1, 1, 1, 0.4f});
-    LocaliseIfKey(placeholder, hint);
-    field.placeholder = placeholder;
-    return field;
-}
-
-Toggle& MakeToggle(Object& parent, const std::string& name, Vec2 at, const std::string& label) {
-    Object& row = Box(parent, name, at, {760, 120});
-    Object& box = Box(row, "Box", {-320, 0}, {120, 120});
-    AddPanel(box, SpriteShape::RoundedRect, kField);
-    Toggle& toggle = box.AddComponent<Toggle>();
-    Image& check = AddPanel(Box(box, "Check", {0, 0}, {80, 80}), SpriteShape::Check, colour::kGold);
-    check.raycastTarget = false;
-    toggle.graphic = check;
-    toggle.SetIsOnWithoutNotify(false);
-    Text& text = Caption(row, "Label", {70, 0}, {600, 120}, label, 44);
-    text.horizontalAlign = text::HorizontalAlign::Left;
-    return toggle;
-}
-
-}  // namespace
-
-DebugGameCanvas* BuildDebugPanel() {
-    if (DebugGameCanvas::Instance()) return nullptr;
-    Canvas& canvas = CreateCanvas("DebugGameCanvas", 50);
-    Object& root = canvas.gameObject();
-    root.SetActive(false);  // wakes once wired
-    auto& panel = root.AddComponent<DebugGameCanvas>();
-    panel.debugButton = widgets::TextButton(root, "DebugButton", {-460, -860}, {140, 120},
-                                            {0.7f, 0.2f, 0.5f, 0.85f}, "debug.button", kButtonFont);
-
-    Object& page = CreateUiObject("DebugPanel", root);
-    RectOf(page).FillParent();
-    page.AddComponent<Image>().color = kPanel;
-    panel.debugPanel = page;
-    Caption(page, "Title", {0, 840}, {700, 110}, "debug.title", 72, colour::kGold);
-    panel.debugClosePanel =
-        widgets::TextButton(page, "Close", {430, 840}, {160, 130}, kButton, "debug.close", kButtonFont);
-
-    panel.addCurrencyField = Field(page, "CurrencyField", {-150, 620}, {540, 130}, "debug.diamonds");
-    panel.addCurrencyButton =
-        widgets::TextButton(page, "AddCurrency", {320, 620}, {300, 130}, kButton, "debug.queue", kButtonFont);
-    panel.currencyToAddText = Caption(page, "CurrencyToAdd", {0, 480}, {900, 80}, "Currency to add : 0", 44);
-
-    panel.unlockAllLevelsToggle = MakeToggle(page, "AllLevels", {0, 320}, "debug.allLevels");
-    panel.unlockAllArtifactsToggle = MakeToggle(page, "AllArtefacts", {0, 180}, "debug.allArtefacts");
-    panel.unlockAllCharactersToggle = MakeToggle(page, "AllCharacters", {0, 40}, "debug.allCharacters");
-    panel.goApplyChangesButton =
-        widgets::TextButton(page, "Apply", {0, -110}, {600, 140}, kGo, "debug.apply", kButtonFont);
-
-    Caption(page, "GoTitle", {0, -300}, {900, 80}, "debug.goTitle", 44);
-    panel.worldInputField = Field(page, "World", {-300, -430}, {260, 130}, "1-3");
-    panel.chapterInputField = Field(page, "Chapter", {0, -430}, {260, 130}, "1-10");
-    panel.levelInputField = Field(page, "Level", {300, -430}, {260, 130}, "1-24");
-    panel.goToLevelButton =
-        widgets::TextButton(page, "GoToLevel", {0, -590}, {600, 140}, kGo, "debug.play", kButtonFont);
-    page.SetActive(false);
-
-    root.SetActive(true);
-    return &panel;
 }
 
 }  // namespace tapway

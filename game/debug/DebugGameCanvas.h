@@ -58,7 +58,7 @@ class DebugGameCanvas : public engine::Behaviour<DebugGameCanvas> {
     bool bound_ = false;
 };
 
-// The panel on its own canvas, lasting across scenes; nothing when one is live already.
+// The panel on its own canvas, lasting across scenes; nothing when one is live already (DebugPanelView.cpp).
 DebugGameCanvas* BuildDebugPanel();
 
 }  // namespace tapway

@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
+#include "game/gameplay_ui/PopupPanel.h"
 #include "game/localisation/Localise.h"
 
 namespace tapway {
@@ -16,23 +17,21 @@ using namespace widgets;
 void BuildChapterFinishedPopup(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "ChapterFinishedPopup");
     auto& popup = root.AddComponent<ChapterFinishedPopupScript>();
-    Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, -60}, {940, 1120}, colour::kPanel);
+    Object& panel = DimmedPanel(root, {940, 1120}, 60);
     Arrangement column;
     column.padding = {0, 0, 65, 50};
     AddLayout(panel, column);
 
     // One of the two titles shows, in the same place.
     Object& titles = Slot(panel, "Titles", {880, 130});
-    Text& chapterTitle =
-        Label(titles, "ChapterFinishedText", {0, 0}, {880, 130}, "", 64, colour::kGold, true);
-    Text& worldTitle = Label(titles, "WorldFinishedText", {0, 0}, {880, 130}, "", 64, colour::kGold, true);
+    Text& chapterTitle = Label(titles, "ChapterFinishedText", {880, 130}, "", 64, colour::kGold, true);
+    Text& worldTitle = Label(titles, "WorldFinishedText", {880, 130}, "", 64, colour::kGold, true);
     popup.chapterFinishedText = Localise(chapterTitle, "chapter.complete");
     popup.worldFinishedText = Localise(worldTitle, "world.complete");
     chapterTitle.gameObject().SetActive(false);
     worldTitle.gameObject().SetActive(false);
     Gap(panel, 30);
-    Icon(panel, SpriteShape::Trophy, {0, 0}, 150, colour::kSoft);
+    Icon(panel, SpriteShape::Trophy, 150, colour::kSoft);
 
     // The middle star larger and higher than its neighbours.
     Arrangement starRow;
@@ -43,20 +42,20 @@ void BuildChapterFinishedPopup(Object& canvas, GameplayScreens& out) {
         const float size = k == 1 ? 230.0f : 190.0f;
         Object& slot = Slot(stars, "Star" + std::to_string(k + 1), {size, size});
         ItemOf(slot).portrait.align.y = k == 1 ? 1.0f : 0.0f;
-        Icon(slot, SpriteShape::Star, {0, 0}, size, {1, 1, 1, 0.18f});
-        Image& lit = Icon(slot, SpriteShape::Star, {0, 0}, size, colour::kGold);
+        Icon(slot, SpriteShape::Star, size, {1, 1, 1, 0.18f});
+        Image& lit = Icon(slot, SpriteShape::Star, size, colour::kGold);
         lit.gameObject().SetName("ActiveStar" + std::to_string(k + 1));
         lit.gameObject().SetActive(false);
         popup.allActiveStarsObjs[size_t(k)] = lit.gameObject();
     }
     Gap(panel, 50);
-    Label(panel, "ShareTitle", {0, 0}, {800, 70}, "chapter.stars_earned", 44, colour::kSoft, true);
+    Label(panel, "ShareTitle", {800, 70}, "chapter.stars_earned", 44, colour::kSoft, true);
     Gap(panel, 15);
-    popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {0, 0}, {760, 60}, colour::kGold);
+    popup.levelsProgressFillBar = FillBar(panel, "LevelsProgress", {760, 60}, colour::kGold);
     Spacer(panel);
-    popup.continueButton = MakeButton(panel, "ContinueButton", {0, 0}, {600, 180}, colour::kGreen,
-                                      SpriteShape::Play, "chapter.continue", 60);
-    ApplyLayout(panel);
+    popup.continueButton = MakeButton(panel, "ContinueButton", {600, 180}, colour::kGreen, SpriteShape::Play,
+                                      "chapter.continue", 60);
+    ApplyLayout(root);
     out.chapterFinishedPopupScript = popup;
 }
 

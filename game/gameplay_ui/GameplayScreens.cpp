@@ -18,6 +18,7 @@
 #include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/OnMouseHoverObject.h"
 #include "game/gameplay_ui/PauseKeyScript.h"
+#include "game/gameplay_ui/PopupPanel.h"
 #include "game/gameplay_ui/StartGameCountdown.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/gameplay_ui/StartScreenView.h"
@@ -92,16 +93,15 @@ void BuildPauseButton(Object& canvas, GameplayScreens& out) {
 
 void BuildPauseOverlay(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "GamePaused");
-    Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, 0}, {820, 640}, colour::kPanel);
+    Object& panel = DimmedPanel(root, {820, 640}, 0);
     Arrangement column;
     column.padding = {0, 0, 80, 125};
     AddLayout(panel, column);
-    Label(panel, "Title", {0, 0}, {760, 140}, "pause.title", 104, colour::kWhite, true);
+    Label(panel, "Title", {760, 140}, "pause.title", 104, colour::kWhite, true);
     Spacer(panel);
-    out.resumeButton = MakeButton(panel, "ResumeButton", {0, 0}, {560, 170}, colour::kGreen,
-                                  SpriteShape::Play, "pause.resume", 56);
-    ApplyLayout(panel);
+    out.resumeButton =
+        MakeButton(panel, "ResumeButton", {560, 170}, colour::kGreen, SpriteShape::Play, "pause.resume", 56);
+    ApplyLayout(root);
     out.gamePausedObj = root;
 }
 

@@ -6,6 +6,7 @@
 #include "game/content/ui/ScreenWidgets.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LostRunCue.h"
+#include "game/gameplay_ui/PopupPanel.h"
 
 namespace tapway {
 
@@ -28,16 +29,15 @@ Button& Shared(Button& button) {
 void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelFailedPopup");
     auto& failed = root.AddComponent<LevelFailedPopupScript>();
-    Backdrop(root, colour::kDim);
-    Object& panel = Panel(root, "Panel", {0, -150}, {940, 1240}, colour::kPanel);
+    Object& panel = DimmedPanel(root, {940, 1240}, 150);
     Arrangement column;
     column.padding = {30, 30, 40, 60};
     column.gap = 32;
     AddLayout(panel, column);
-    Label(panel, "Title", {0, 0}, {880, 120}, "failed.title", 88, colour::kRose, true);
-    failed.retryButton = MakeButton(panel, "RetryButton", {0, 0}, {600, 190}, colour::kGreen,
-                                    SpriteShape::Retry, "failed.retry", 64);
-    Button& slow = MakeButton(panel, "SlowMoButton", {0, 0}, {600, 160}, colour::kBlue, SpriteShape::Film,
+    Label(panel, "Title", {880, 120}, "failed.title", 88, colour::kRose, true);
+    failed.retryButton =
+        MakeButton(panel, "RetryButton", {600, 190}, colour::kGreen, SpriteShape::Retry, "failed.retry", 64);
+    Button& slow = MakeButton(panel, "SlowMoButton", {600, 160}, colour::kBlue, SpriteShape::Film,
                               "failed.slow_motion", 48);
     out.slowPlayerAdTexts.emplace_back(AdBadge(slow.gameObject(), {250, 55}));
     slow.gameObject().SetActive(false);
@@ -46,14 +46,14 @@ void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
 
     const Vec2 small{410, 150};
     Object& first = ButtonRow(panel, "MenuAndRate", 150, 20);
-    failed.menuButton = Shared(
-        MakeButton(first, "MenuButton", {0, 0}, small, colour::kSlate, SpriteShape::Home, "failed.menu", 40));
-    failed.rateUsButton = Shared(MakeButton(first, "RateUsButton", {0, 0}, small, colour::kGold,
-                                            SpriteShape::Star, "failed.rate_us", 40));
+    failed.menuButton =
+        Shared(MakeButton(first, "MenuButton", small, colour::kSlate, SpriteShape::Home, "failed.menu", 40));
+    failed.rateUsButton = Shared(
+        MakeButton(first, "RateUsButton", small, colour::kGold, SpriteShape::Star, "failed.rate_us", 40));
     Object& second = ButtonRow(panel, "Pages", 150, 20);
-    failed.artefactsButton = Shared(MakeButton(second, "ArtefactsButton", {0, 0}, small, colour::kViolet,
+    failed.artefactsButton = Shared(MakeButton(second, "ArtefactsButton", small, colour::kViolet,
                                                SpriteShape::Trophy, "common.artefacts", 38));
-    failed.characterButton = Shared(MakeButton(second, "CharactersButton", {0, 0}, small, colour::kBlue,
+    failed.characterButton = Shared(MakeButton(second, "CharactersButton", small, colour::kBlue,
                                                SpriteShape::Cart, "common.characters", 38));
 
     // Sound on / off: each button's own text shows which state is current.
@@ -63,13 +63,14 @@ void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
     out.lvlFailedTextDisabledColor = {1, 1, 1, 0.35f};
     out.audioOnTextEnabledColor = colour::kGold;
     out.levelFailedPopupScript = failed;
-    ApplyLayout(panel);
+    ApplyLayout(root);
 
     // The screen waits while a red flash and the runner's fall show why the run was lost.
     auto& cue = root.AddComponent<LostRunCue>();
     cue.screenContent = root.AddComponent<CanvasGroup>();
     Object& flash = CreateUiObject("LostRunFlash", root);
     RectOf(flash).FillParent();
+    ItemOf(flash).ignoreLayout = true;
     flash.AddComponent<CanvasGroup>().ignoreParentGroups = true;
     Image& red = flash.AddComponent<Image>();
     red.color = {0.9f, 0.08f, 0.06f, 0};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/Widgets.h"
@@ -37,6 +38,19 @@ Text& Label(engine::Object& parent, const char* name, const std::string& key, in
     return text;
 }
 
+// A child of the card's column, `size` large.
+engine::Object& Piece(engine::Object& column, const char* name, engine::Vec2 size) {
+    engine::Object& o = CreateUiObject(name, column);
+    RectOf(o).sizeDelta = size;
+    LayoutItem& item = ItemOf(o);
+    item.portrait.size = size;
+    item.portrait.stretch = false;
+    return o;
+}
+
+// Empty room of `length` between two pieces of the column.
+void Gap(engine::Object& column, float length) { Piece(column, "Gap", {0, length}); }
+
 }  // namespace
 
 void SponsoredBreakPanel::Build() {
@@ -50,26 +64,25 @@ void SponsoredBreakPanel::Build() {
     RectOf(backdrop).FillParent();
     PlainQuad(backdrop, {0.04f, 0.05f, 0.1f, 0.94f}, true);
 
+    // The card in the middle: one column of the heading, the film, the seconds left over their bar and
+    // the sponsor's button.
     engine::Object& card = CreateUiObject("Card", root);
     RectOf(card).Place({0.5f, 0.5f}, {0, 0}, {860, 1040});
     Picture(card, SpriteShape::RoundedRect, {0.16f, 0.2f, 0.34f, 1}, false);
+    Arrangement column;
+    column.padding = {0, 0, 110, 150};
+    AddLayout(card, column);
 
-    engine::Object& heading = CreateUiObject("Heading", card);
-    RectOf(heading).Place({0.5f, 1}, {0, -110}, {760, 90});
-    Label(heading, "Title", "break.title", 64, true);
-
-    engine::Object& icon = CreateUiObject("Icon", card);
-    RectOf(icon).Place({0.5f, 0.5f}, {0, 120}, {300, 300});
-    Picture(icon, SpriteShape::Film, {1, 0.82f, 0.35f, 1}, false);
-
-    engine::Object& count = CreateUiObject("Countdown", card);
-    RectOf(count).Place({0.5f, 0.5f}, {0, -110}, {760, 80});
-    Text& countdown = Label(count, "Text", "break.countdown", 48);
+    Label(Piece(card, "Heading", {760, 90}), "Title", "break.title", 64, true);
+    Gap(card, 50);
+    Picture(Piece(card, "Icon", {300, 300}), SpriteShape::Film, {1, 0.82f, 0.35f, 1}, false);
+    Gap(card, 40);
+    Text& countdown = Label(Piece(card, "Countdown", {760, 80}), "Text", "break.countdown", 48);
     countdown_ = countdown;
     countdownWords_ = *countdown.gameObject().GetComponent<tapway::LanguageChangerText>();
+    Gap(card, 36);
 
-    engine::Object& track = CreateUiObject("ProgressTrack", card);
-    RectOf(track).Place({0.5f, 0.5f}, {0, -200}, {640, 28});
+    engine::Object& track = Piece(card, "ProgressTrack", {640, 28});
     PlainQuad(track, {1, 1, 1, 0.15f}, false);
     engine::Object& fill = CreateUiObject("ProgressFill", track);
     RectOf(fill).FillParent();
@@ -78,9 +91,9 @@ void SponsoredBreakPanel::Build() {
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.fillAmount = 0;
     bar_ = bar;
+    Gap(card, 16);
 
-    engine::Object& sponsor = CreateUiObject("SponsorButton", card);
-    RectOf(sponsor).Place({0.5f, 0}, {0, 150}, {520, 140});
+    engine::Object& sponsor = Piece(card, "SponsorButton", {520, 140});
     Picture(sponsor, SpriteShape::RoundedRect, {0.3f, 0.62f, 0.95f, 1}, true);
     Label(sponsor, "Label", "break.learn_more", 48, true);
     auto& sponsorButton = sponsor.AddComponent<Button>();
@@ -88,7 +101,9 @@ void SponsoredBreakPanel::Build() {
         if (onClick_) onClick_();
     });
     sponsor_ = sponsorButton;
+    ApplyLayout(card);
 
+    // The close button keeps to the window's top corner.
     engine::Object& close = CreateUiObject("CloseButton", root);
     RectOf(close).Place({1, 1}, {-110, -110}, {140, 140});
     Picture(close, SpriteShape::Circle, {1, 1, 1, 0.2f}, true);

@@ -24,7 +24,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_EQ(o->chapter, 10);
     EXPECT_EQ(o->level, 24);
 
-    EXPECT_EQ(o->msaaSamples, 0) << "anti-aliasing only when asked for";
+    EXPECT_EQ(o->msaaSamples, engine::kAutoSamples) << "anti-aliasing chosen by the renderer unless asked";
 
     o = ParseOptions(
         {"--window", "1280x720", "--no-vsync", "--screenshot-every", "30", "/tmp/shots", "--msaa", "4"},
@@ -67,6 +67,20 @@ TEST(Options, GoodCommandLines) {
 }
 
 // "--name=value" reads as "--name value" for every option that takes values.
+TEST(Options, AntiAliasingSamplesAsAsked) {
+    const struct {
+        std::vector<std::string> args;
+        int samples;
+    } cases[] = {{{}, engine::kAutoSamples}, {{"--msaa", "0"}, 0}, {{"--msaa", "1"}, 1},
+                 {{"--msaa", "4"}, 4},       {{"--msaa=8"}, 8},    {{"--msaa", "16"}, 16}};
+    for (const auto& c : cases) {
+        std::string error;
+        const auto o = ParseOptions(c.args, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->msaaSamples, c.samples) << (c.args.empty() ? "no --msaa" : c.args.back());
+    }
+}
+
 TEST(Options, AValueAfterAnEqualsSignIsTheNextArgument) {
     const std::vector<std::string> spaced = {"--frames",
                                              "600",
@@ -187,7 +201,13 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--language", "de"}, "en, ar, fa, hi"},
         {{"--language", "AR"}, "--language"},
         {{"--msaa", "32"}, "--msaa"},
+        {{"--msaa", "17"}, "from 0 to 16"},
+        {{"--msaa", "-1"}, "from 0 to 16"},
         {{"--msaa", "four"}, "--msaa"},
+        {{"--msaa", "4x"}, "--msaa"},
+        {{"--msaa", "auto"}, "--msaa"},
+        {{"--msaa"}, "--msaa"},
+        {{"--msaa="}, "--msaa"},
         {{"--autoplay", "--autoplay-timing", "100"}, "BIAS:JITTER"},
         {{"--autoplay", "--autoplay-timing", "100:"}, "BIAS:JITTER"},
         {{"--autoplay", "--autoplay-timing", "100:-80"}, "BIAS:JITTER"},

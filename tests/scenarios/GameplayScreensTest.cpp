@@ -59,6 +59,38 @@ void Lose(ScreensWorld& world) {
     ASSERT_TRUE(world.RunUntil([&] { return !cue || cue->screenAlpha() >= 1; }, 3));
 }
 
+// "TAP TO PLAY" and the countdown's digit never show in the same frame: not at the first start, not on a
+// retry from the failed screen, not on a second retry.
+TEST(GameplayScreens, TapToPlayNeverShowsWithTheCountdown) {
+    ScreensWorld world(JewelLevel());
+    world.Load(1, 1, 1);
+    engine::ui::Text& label = *StartScreen().tapToPlayText;
+    engine::ui::Text& digit = *world.manager().startGameCountdownScript->countDownText;
+    auto shown = [](const engine::ui::Text& t) {
+        return t.isActiveAndEnabled() && t.color.a > 0.01f && !t.text.empty() &&
+               t.transform().localScale().x > 0.01f;
+    };
+    int together = 0, digits = 0;
+    auto watch = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            world.Frames(1);
+            if (shown(digit)) ++digits;
+            if (shown(digit) && shown(label)) ++together;
+        }
+    };
+    world.Frames(20);
+    EXPECT_TRUE(shown(label) || label.isActiveAndEnabled()) << "the start screen waits";
+    world.Tap(TapArea());
+    watch(2.5);
+    for (int retry = 0; retry < 2; ++retry) {
+        Lose(world);
+        world.Tap(*world.manager().levelFailedPopupScript->retryButton);
+        watch(2.5);
+    }
+    EXPECT_GT(digits, 3 * 30) << "three countdowns were seen";
+    EXPECT_EQ(together, 0) << "frames with \"TAP TO PLAY\" and a countdown digit at once";
+}
+
 TEST(GameplayScreens, TapToPlayLabelPulsesOnGameTimeAndStandsStillWhilePaused) {
     ScreensWorld world(JewelLevel());
     world.Load(1, 1, 1);

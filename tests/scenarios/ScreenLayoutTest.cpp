@@ -9,14 +9,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/ScrollSnap.h"
+#include "game/app/LevelLoader.h"
 #include "game/characters/CharacterSelectionPageScript.h"
 #include "game/characters/ConfirmBuyCharacter.h"
+#include "game/debug/DebugGameCanvas.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/localisation/LocalTables.h"
 #include "game/menu/ArtefactsPageScript.h"
+#include "game/services/SponsoredBreakPanel.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/scenarios/LayoutCheck.h"
 #include "tests/scenarios/MenuFixture.h"
 
@@ -189,6 +193,60 @@ TEST_P(ScreenLayout, GameplayScreensAreWhole) {
     world.Frames(2);
     faults.Check("chapter finished", canvas, chapter.gameObject());
     faults.Report();
+}
+
+// The screens over the gameplay scene that come and go on their own canvases: the tutorial's chat boxes
+// and tap prompt, the loading screen, the sponsored break and the tester's panel.
+TEST_P(ScreenLayout, OverlaysAreWhole) {
+    const LayoutCase c = GetParam();
+    ScreensWorld world(Road());
+    world.store().CurrentGlobalData.LanguageIndex = c.language;
+    world.store().CurrentGlobalData.PlayedTutorial = 0;
+    engine::Screen::SetSize(c.shape.width, c.shape.height);
+    world.Load(1, 1, 1);
+    world.Frames(2);
+    Faults faults;
+    auto check = [&](const std::string& name, Object& root) {
+        world.Frames(1);
+        faults.Check(name, *Canvas::RootOf(root), root);
+    };
+
+    TutorialManager* tutorial = TutorialManager::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    Object& chat = *tutorial->tutorialCanvas;
+    chat.SetActive(true);
+    for (size_t box = 0; box < tutorial->allChatBoxes.size(); ++box) {
+        for (size_t i = 0; i < tutorial->allChatBoxes.size(); ++i)
+            tutorial->allChatBoxes[i]->alpha = i == box ? 1.0f : 0.0f;
+        check("chat box " + std::to_string(box), chat);
+    }
+    chat.SetActive(false);
+    tutorial->tutorialTapCanvas->SetActive(true);
+    check("tap prompt", *tutorial->tutorialTapCanvas);
+    tutorial->tutorialTapCanvas->SetActive(false);
+
+    LevelLoader* loader = LevelLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    loader->sceneLoaderCanvas->SetActive(true);
+    check("loading", *loader->sceneLoaderCanvas);
+    loader->sceneLoaderCanvas->SetActive(false);
+
+    ostrelKit::SponsoredBreakPanel sponsored;
+    sponsored.Open(
+        5, [] {}, [] {});
+    check("sponsored break", *sponsored.root());
+    sponsored.Close();
+
+    DebugGameCanvas* debug = DebugGameCanvas::Instance();
+    if (!debug) debug = BuildDebugPanel();
+    ASSERT_NE(debug, nullptr);
+    world.Frames(1);
+    check("debug button", debug->gameObject());
+    debug->TogglePanelAndButtonDebug(true);
+    check("debug panel", *debug->debugPanel);
+    debug->TogglePanelAndButtonDebug(false);
+    faults.Report();
+    engine::Destroy(debug->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(AllCases()), CaseName);

@@ -84,6 +84,11 @@ check(await waitForLog(/Scene 'Startup' loaded/, 60000), 'the logo scene starts'
 await sleep(300);
 await shot('web-logo.png');
 console.log(`     the logo scene ${logoAt - dataArrived} ms after the resources arrived`);
+// The anti-aliasing follows the browser's renderer as the desktop's does: none on SwiftShader, by its real name.
+const samples = log.find((line) => /render: .*(anti-aliasing|multisampling)/.test(line)) || '';
+console.log(`     ${samples}`);
+check(/anti-aliasing off on the software rasterizer .*SwiftShader|\dx multisampling on (?!WebKit)/.test(samples),
+      'the anti-aliasing is chosen by the browser\'s own renderer');
 check(await waitForLog(/Scene 'MainMenu' loaded/, 30000), 'the main menu loads after the logo');
 await sleep(2500);
 // The page's own save button is not the game's: it stays out of the picture held against the desktop's.

@@ -493,7 +493,7 @@ TEST_F(GLRendererTest, WindowEventsReachInputAndTheEngine) {
 namespace {
 
 // Pixels of a tilted red square on blue that are neither colour: the blended steps along its edges.
-int BlendedEdgePixels(int samples, std::string* log) {
+int BlendedEdgePixels(int samples, std::string* log, SampleChoice* chosen = nullptr) {
     Engine engine;
     VideoOptions options;
     options.headless = false;
@@ -507,6 +507,7 @@ int BlendedEdgePixels(int samples, std::string* log) {
         return -1;
     }
     auto* renderer = dynamic_cast<GLRenderer*>(engine.GetService<Renderer>());
+    if (chosen) *chosen = renderer->antialiasing();
     Object& cam = engine.CreateObject("camera");
     cam.transform().SetPosition({0, 0, -5});
     cam.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
@@ -543,6 +544,22 @@ TEST(GLRendererAntiAliasing, EdgesAreSmoothedAndCanBeSwitchedOff) {
     ASSERT_GE(on, 0) << log;
     EXPECT_EQ(off, 0) << "without multisampling every pixel is one colour or the other";
     EXPECT_GT(on, 40) << "with it the square's edges blend into the background";
+}
+
+// Left to the engine: smooth edges on a GPU, none on a software rasterizer (this machine's, in the tests).
+TEST(GLRendererAntiAliasing, TheDefaultFollowsTheRenderer) {
+    std::string log;
+    SampleChoice chosen;
+    const int blended = BlendedEdgePixels(kAutoSamples, &log, &chosen);
+    ASSERT_GE(blended, 0) << log;
+    ASSERT_FALSE(chosen.renderer.empty());
+    if (IsSoftwareRasterizer(chosen.renderer)) {
+        EXPECT_EQ(chosen.samples, 0) << chosen.why;
+        EXPECT_EQ(blended, 0) << chosen.why;
+    } else {
+        EXPECT_GT(chosen.samples, 1) << chosen.why;
+        EXPECT_GT(blended, 40) << chosen.why;
+    }
 }
 
 namespace {

@@ -148,6 +148,7 @@ TEST_F(TextLayoutTest, AlignsInsideTheBox) {
         {HorizontalAlign::Right, VerticalAlign::Bottom, 1, 1},
         {HorizontalAlign::Center, VerticalAlign::Top, 0.5f, 0},
         {HorizontalAlign::Left, VerticalAlign::Bottom, 0, 1},
+        {HorizontalAlign::Right, VerticalAlign::Middle, 1, 0.5f},
     };
     const TextLayoutResult plain = Layout("Level 12\nok");
     for (const auto& c : cases) {
@@ -160,19 +161,42 @@ TEST_F(TextLayoutTest, AlignsInsideTheBox) {
         ASSERT_EQ(r.lines.size(), 2u);
         EXPECT_FLOAT_EQ(r.width, plain.width);
         EXPECT_FLOAT_EQ(r.height, plain.height);
+        // Top and bottom align the font's line boxes; the middle centres the ink.
+        const float dy = c.v == VerticalAlign::Middle ? 150 - (Ink(plain).y0 + Ink(plain).y1) / 2
+                                                      : (300 - r.height) * c.fy;
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_NEAR(r.lines[i].x, (500 - r.lines[i].width) * c.fx, 1e-3);
-            EXPECT_NEAR(r.lines[i].baseline, plain.lines[i].baseline + (300 - r.height) * c.fy, 1e-3);
+            EXPECT_NEAR(r.lines[i].baseline, plain.lines[i].baseline + dy, 1e-3);
         }
         // Every glyph moves with its line.
         ASSERT_EQ(r.quads.size(), plain.quads.size());
-        const float dy = (300 - r.height) * c.fy;
         for (size_t i = 0; i < r.quads.size(); ++i) {
             const size_t line = i < 7 ? 0 : 1;
             EXPECT_NEAR(r.quads[i].x0 - plain.quads[i].x0, r.lines[line].x, 1e-3);
             EXPECT_NEAR(r.quads[i].y0 - plain.quads[i].y0, dy, 1e-3);
         }
     }
+}
+
+// Each script's font puts its letters at its own height in a line box of its own size (an Arabic face's
+// box is nearly twice a Latin one's): a middle-aligned label is centred by its ink in all of them, and a
+// text with no ink (spaces) keeps the line box's place.
+TEST_F(TextLayoutTest, MiddleCentresTheInkInEveryScript) {
+    TextLayoutOptions options;
+    options.fontSize = 48;
+    options.boxWidth = 400;
+    options.boxHeight = 90;
+    options.horizontal = HorizontalAlign::Center;
+    options.vertical = VerticalAlign::Middle;
+    for (const char* text : {"PLAY", "Options", "العب", "بازی", "खेलें", "टैपवे", "WORLD 2 العالم"}) {
+        SCOPED_TRACE(text);
+        const Bounds ink = Ink(Layout(ToVisual(text), options));
+        EXPECT_NEAR((ink.y0 + ink.y1) / 2, 45, 0.5f);
+    }
+    const TextLayoutResult spaces = Layout("   ", options);
+    options.vertical = VerticalAlign::Top;
+    const float topBaseline = Layout("   ", options).lines[0].baseline;
+    EXPECT_NEAR(spaces.lines[0].baseline, topBaseline + (90 - spaces.height) / 2, 1e-3);
 }
 
 TEST_F(TextLayoutTest, RichTextColoursSizesAndBold) {
