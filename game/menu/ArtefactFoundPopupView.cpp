@@ -31,9 +31,13 @@ ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
         picture.SetActive(false);
         view.pictures.emplace_back(picture);
     }
-    engine::Object& texts = Group(window, "Texts", Arrangement{});
+    Arrangement column;
+    column.padding = {0, 0, 8, 0};
+    column.align = 0;
+    engine::Object& texts = Group(window, "Texts", column);
     ItemOf(texts).portrait.weight = 1;
-    // One status and one name show at a time, each in its own row.
+    // One status and one name show at a time, each in its own row; a name's box runs a little over its
+    // row's edges.
     engine::Object& statusRow = Box(texts, "Status", {720, 48});
     const char* statusKeys[] = {"menu.artefact_new", "menu.artefact_found_before"};
     for (int k = 0; k < 2; ++k) {
@@ -43,7 +47,7 @@ ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
         holder.SetActive(false);
         view.status[size_t(k)] = holder;
     }
-    engine::Object& nameRow = Box(texts, "Name", {720, 62});
+    engine::Object& nameRow = Box(texts, "Name", {720, 60});
     for (int i = 0; i < kArtefactPictures; ++i) {
         Text& name = Label(nameRow, "ArtefactName_" + std::to_string(i + 1), {720, 62}, ArtefactNameKey(i),
                            48, colour::kGold, true);
@@ -51,6 +55,7 @@ ArtefactFoundPopupView BuildArtefactFoundPopup(engine::Object& canvas) {
         holder.SetActive(false);
         view.names.emplace_back(holder);
     }
+    Gap(texts, 2);
     Label(texts, "Hint", {720, 48}, "menu.artefact_popup_hint", 36, colour::kSoft);
     ApplyLayout(window);
     window.SetActive(false);

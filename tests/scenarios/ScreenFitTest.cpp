@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/core/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/characters/FirstCharacterPopup.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/localisation/LanguageChangerText.h"
@@ -160,6 +162,39 @@ TEST(ScreenFit, FirstCharacterTickStandsClearOfTheNameAndStartSaysWhyItWaits) {
             }
             EXPECT_TRUE(tickShown) << "the picked card shows its tick";
         }
+    }
+}
+
+// Back leads against the reading direction: in Arabic and Farsi each back button of the menu stands at the
+// right with its arrow pointing right, and the options gear keeps the other corner.
+TEST(ScreenFit, BackButtonsLeadBackTheWayTheLanguageReads) {
+    for (int language = 0; language < localisation::kLanguageCount; ++language) {
+        SCOPED_TRACE(LanguageName(language));
+        const bool rightToLeft = localisation::Table(language).meta.rightToLeft;
+        MenuWorld world;
+        LoadMenuIn(world, language);
+        MainMenuManager& menu = world.menu();
+        auto* artefacts = world.engine().FindObjectOfType<ArtefactsPageScript>(true);
+        ASSERT_NE(artefacts, nullptr);
+        engine::Transform* bar = artefacts->transform().Find("TitleBar");
+        ASSERT_TRUE(bar && bar->Find("BackButton"));
+        engine::ui::Button* artefactsBack =
+            bar->Find("BackButton")->gameObject().GetComponent<engine::ui::Button>();
+        engine::Object* canvas = world.engine().Find("MainMenuCanvas");
+        ASSERT_NE(canvas, nullptr);
+        const float middle = BoxOf(*canvas).center().x;
+        const engine::ui::Sprite back = engine::ui::SpriteOf(
+            rightToLeft ? engine::ui::SpriteShape::ArrowRight : engine::ui::SpriteShape::ArrowLeft);
+        for (engine::ui::Button* button :
+             {menu.optionBackButton.get(), menu.selectLevelsBackButton.get(), artefactsBack}) {
+            ASSERT_NE(button, nullptr);
+            SCOPED_TRACE(button->transform().parent()->parent()->gameObject().name());
+            engine::Transform* icon = button->transform().Find("ArrowLeftIcon");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->gameObject().GetComponent<engine::ui::Image>()->sprite, back);
+            EXPECT_EQ(BoxOf(button->gameObject()).center().x > middle, rightToLeft);
+        }
+        EXPECT_EQ(BoxOf(menu.optionsButton->gameObject()).center().x > middle, !rightToLeft);
     }
 }
 

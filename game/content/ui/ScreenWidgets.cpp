@@ -153,13 +153,30 @@ Button& ButtonBase(Object& o, Vec4 tint) {
     return o.AddComponent<Button>();
 }
 
+// A button's label taking the rest of the button's row, measured so it never gets less than its words.
+void RowLabel(Object& o, Vec2 size, const std::string& label, int fontSize) {
+    Text& caption = Caption(o, "Label", Vec2{0, size.y}, label, fontSize);
+    LayoutItem& item = ItemOf(HolderOf(caption));
+    item.portrait.weight = 1;
+    item.text = caption;
+}
+
+// The label across the button, clear of an icon at its leading end (the icon alone sits in the middle).
 void LayOutCentred(Object& o, Vec2 size, SpriteShape icon, const std::string& label, int fontSize) {
     const bool hasIcon = icon != SpriteShape::Count;
-    if (hasIcon) Icon(o, icon, {label.empty() ? 0 : -size.x / 2 + size.y * 0.5f, 0}, size.y * 0.5f);
-    if (!label.empty()) {
-        const float left = hasIcon ? size.y * 0.45f : 0;
-        Caption(o, "Label", {left, 0}, {size.x - left * 2 - 20, size.y}, label, fontSize);
+    if (hasIcon && label.empty()) {
+        Icon(o, icon, size.y * 0.5f);
+        return;
     }
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.align = 0;
+    row.padding = {hasIcon ? size.y * 0.25f : 10, 10, 0, 0};
+    row.gap = size.y * 0.15f + 10;
+    AddLayout(o, row);
+    if (hasIcon) Icon(o, icon, size.y * 0.5f);
+    RowLabel(o, size, label, fontSize);
+    ApplyLayout(o);
 }
 
 // Fills the button `o` of `size`: its icon and its label.
@@ -182,12 +199,7 @@ Button& MakeButtonIn(Object& o, Vec2 size, Vec4 tint, SpriteShape icon, const st
         row.padding = {hasIcon ? size.y * 0.55f - iconSize / 2 : 20, 20, 0, 0};
         AddLayout(o, row);
         if (hasIcon) Icon(o, icon, iconSize);
-        if (!label.empty()) {
-            Text& caption = Caption(o, "Label", Vec2{0, size.y}, label, fontSize);
-            LayoutItem& item = ItemOf(HolderOf(caption));
-            item.portrait.weight = 1;
-            item.text = caption;
-        }
+        if (!label.empty()) RowLabel(o, size, label, fontSize);
         ApplyLayout(o);
         return button;
     }

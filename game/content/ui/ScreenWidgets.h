@@ -70,10 +70,10 @@ engine::ui::Image& Icon(Object& parent, engine::ui::SpriteShape shape, Vec2 posi
                         Vec4 tint = colour::kWhite);
 // Where a button puts its icon and label.
 enum class ButtonLayout {
-    // Wide buttons: the icon at the left end, the label in the room right of it. Square ones: the icon
+    // Wide buttons: the icon at the leading end, the label in the room after it. Square ones: the icon
     // over a smaller label.
     Fitted,
-    // The label across the whole button, an icon before it at the left end (or centred without a label).
+    // The label across the whole button, an icon before it at the leading end (or centred without a label).
     Centred,
 };
 // A rounded button with an optional icon (SpriteShape::Count for none) and a label.
