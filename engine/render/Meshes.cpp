@@ -75,6 +75,26 @@ void CapConvex(MeshBuilder& b, const std::vector<Vec2>& poly, float y, bool up) 
     }
 }
 
+// A flat shape 0.12 thick lying in the xz plane: its convex pieces capped above and below, and walls along
+// its outline (counter-clockwise seen from above, x to the right and z up the page).
+void ExtrudeFlat(MeshBuilder& b, const std::vector<std::vector<Vec2>>& pieces,
+                 const std::vector<Vec2>& outline) {
+    const float top = 0.06f, bottom = -0.06f;
+    for (const auto& poly : pieces) {
+        CapConvex(b, poly, top, true);
+        CapConvex(b, poly, bottom, false);
+    }
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
+        const Vec3 p0(p.x, bottom, p.y), q0(q.x, bottom, q.y), q1(q.x, top, q.y), p1(p.x, top, p.y);
+        const Vec3 outward(q.y - p.y, 0, -(q.x - p.x));
+        if (glm::dot(glm::cross(q0 - p0, q1 - p0), outward) > 0)
+            b.Quad(p0, q0, q1, p1);
+        else
+            b.Quad(p0, p1, q1, q0);
+    }
+}
+
 }  // namespace
 
 MeshPtr Box() {
@@ -150,7 +170,7 @@ MeshPtr Gem(int sides) {
 
 MeshPtr FlatArrow() {
     return Cached("arrow", [] {
-        const float w = 0.18f, neck = 0.02f, top = 0.06f, bottom = -0.06f;
+        const float w = 0.18f, neck = 0.02f;
         const std::vector<Vec2> shaft = {{-w, -0.5f}, {w, -0.5f}, {w, neck}, {-w, neck}};
         // Fanned from the tip; the neck points split its back edge where the shaft meets it, leaving no gap.
         const std::vector<Vec2> head = {{0, 0.5f}, {-0.5f, neck}, {-w, neck}, {w, neck}, {0.5f, neck}};
@@ -158,18 +178,26 @@ MeshPtr FlatArrow() {
         const std::vector<Vec2> outline = {{-w, -0.5f}, {w, -0.5f},    {w, neck}, {0.5f, neck},
                                            {0, 0.5f},   {-0.5f, neck}, {-w, neck}};
         MeshBuilder b;
-        for (const auto* poly : {&shaft, &head}) {
-            CapConvex(b, *poly, top, true);
-            CapConvex(b, *poly, bottom, false);
-        }
-        for (size_t i = 0; i < outline.size(); ++i) {
-            const Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
-            const Vec3 p0(p.x, bottom, p.y), q0(q.x, bottom, q.y), q1(q.x, top, q.y), p1(p.x, top, p.y);
-            const Vec3 outward(q.y - p.y, 0, -(q.x - p.x));
-            if (glm::dot(glm::cross(q0 - p0, q1 - p0), outward) > 0)
-                b.Quad(p0, q0, q1, p1);
-            else
-                b.Quad(p0, p1, q1, q0);
+        ExtrudeFlat(b, {shaft, head}, outline);
+        return b.Build();
+    });
+}
+
+MeshPtr FlatChevrons(int count) {
+    count = std::clamp(count, 1, 2);
+    return Cached(Key("chevrons", count), [count] {
+        // Chevrons of equal size one behind the other, centred on the origin; two fill the unit square.
+        const float rise = 0.36f, thick = 0.24f, pitch = 0.4f;
+        const float height = rise + thick + float(count - 1) * pitch;
+        MeshBuilder b;
+        for (int i = 0; i < count; ++i) {
+            const float tip = height / 2 - float(i) * pitch, wing = tip - rise;
+            // Each arm is convex; they share the chevron's middle line.
+            const std::vector<Vec2> left = {{-0.5f, wing - thick}, {0, tip - thick}, {0, tip}, {-0.5f, wing}};
+            const std::vector<Vec2> right = {{0, tip - thick}, {0.5f, wing - thick}, {0.5f, wing}, {0, tip}};
+            const std::vector<Vec2> outline = {{-0.5f, wing - thick}, {0, tip - thick}, {0.5f, wing - thick},
+                                               {0.5f, wing},          {0, tip},         {-0.5f, wing}};
+            ExtrudeFlat(b, {left, right}, outline);
         }
         return b.Build();
     });

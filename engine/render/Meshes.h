@@ -15,6 +15,8 @@ MeshPtr RoundedBox(float radius = 0.1f, int segments = 2);
 MeshPtr Gem(int sides = 8);
 // An arrow lying flat, pointing along +z, 0.12 thick.
 MeshPtr FlatArrow();
+// `count` chevrons (1 or 2) lying flat one behind the other, pointing along +z, 0.12 thick: a jump's mark.
+MeshPtr FlatChevrons(int count = 2);
 // Upright cylinder of radius 0.5, height 1.
 MeshPtr Cylinder(int sides = 12);
 MeshPtr Cone(int sides = 12);

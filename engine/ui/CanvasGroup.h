@@ -3,6 +3,7 @@
 // its selectables unusable; a group that does not block raycasts lets pointer hits pass through its
 // subtree. `ignoreParentGroups` starts a fresh chain at this group.
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 namespace engine::ui {
 
@@ -12,6 +13,8 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    // Listed, so drawing finds the few groups that ignore their parents without walking every object.
+    int registryKind() const override { return RegistryKindOf<CanvasGroup>(); }
 };
 
 // Clips the drawing and the pointer hits of its children to its own rect.

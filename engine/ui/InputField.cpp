@@ -83,9 +83,15 @@ void InputField::OnDisable() {
 
 void InputField::Show() {
     if (Text* t = textComponent.get()) {
-        // A caret that blinks on real time marks the focused field.
+        // A caret that blinks on real time marks the focused field. Off, it stays as a clear glyph, so the
+        // text keeps its place (a label is centred by its ink).
         const bool caret = focused_ && std::fmod(Time::unscaledTime(), 1.0f) < 0.5f;
-        t->text = caret ? text_ + "|" : text_;
+        if (caret)
+            t->text = text_ + "|";
+        else if (focused_ && t->richText)
+            t->text = text_ + "<color=#00000000>|</color>";
+        else
+            t->text = text_;
     }
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty() && !focused_);
 }

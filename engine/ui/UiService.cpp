@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -415,11 +416,18 @@ void UiService::AfterUpdate() {
     if (auto* r = engine_.GetService<Renderer>(); r && !r->wantsOverlays()) return;
     if (auto* r = engine_.GetService<Renderer>()) RestoreTextures(*r);
     const float screenHeight = Canvas::ScreenSize().y;
+    // A fully faded group draws nothing; only a group below it that ignores its parents may still show.
+    std::unordered_set<const Object*> overFreshGroups;
+    engine_.ForEachEnabled<CanvasGroup>([&](CanvasGroup& g) {
+        if (!g.ignoreParentGroups) return;
+        for (Transform* t = g.transform().parent(); t; t = t->parent())
+            if (!overFreshGroups.insert(&t->gameObject()).second) break;
+    });
     for (Canvas* canvas : Canvases()) {
         DrawList2D list;
         MeshBuilder mesh(list, canvas->ScaleFactor(), screenHeight);
         Walk(*canvas, [&](const UiNode& n) {
-            if (n.alpha <= 0) return false;  // a fully faded group hides its subtree
+            if (n.alpha <= 0) return overFreshGroups.count(n.object) > 0;
             mesh.SetClip(n.clip);
             for (Graphic* g : n.object->GetComponents<Graphic>()) {
                 if (!g->enabled()) continue;

@@ -80,6 +80,7 @@ engine::Object& LevelsGameplayManager::BuildLevelTemplate(const LevelLayout& lay
         WaypointScript* script = copy.GetComponent<WaypointScript>();
         if (!script) script = &copy.AddComponent<WaypointScript>();
         script->ArrowDirection = w.direction;
+        script->ShowDirectionMark();
     }
 
     engine::Object& jewels = Holder("LevelJewelsHolder", root.transform());

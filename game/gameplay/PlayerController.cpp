@@ -110,7 +110,8 @@ void PlayerController::RequestNextMove(bool moveForTutorial) {
     if (jumping) return;
     const engine::Ref<engine::Transform>& current = waypointObjects->front();
     if (current && engine::math::Distance(transform().position(), current->position()) > 1.0f) {
-        OnGameOver();
+        if (!runLost_) earlyJumpWaypoint_ = current->position();
+        LoseRun(LostRunCause::EarlyJump);
         return;
     }
     StartRoutine("JumpRoutine", JumpRoutine());
@@ -219,6 +220,7 @@ engine::Routine PlayerController::RetryPlacementRoutine(engine::Vec3 startPoint)
     // A jump still in the air from the lost run must not cut short the next run's jumps.
     StopRoutine("JumpRoutine");
     runLost_ = false;
+    lostRunCause_ = LostRunCause::None;
     CurrentDirection = ArrowDir::Forward;
     SetPlayerPos(startPoint);
     co_await engine::WaitUntil([this] { return !waypointData.empty(); });
@@ -230,6 +232,7 @@ engine::Routine PlayerController::RetryPlacementRoutine(engine::Vec3 startPoint)
 void PlayerController::OnRetryState() {
     StopRoutine("JumpRoutine");
     runLost_ = false;
+    lostRunCause_ = LostRunCause::None;
     if (playerRigidbody) playerRigidbody->SetKinematic(true);
     characterSpeed = speed;
     jumping = false;
@@ -296,10 +299,14 @@ void PlayerController::OnWorldFinished() {
     engine::log::Info("WORLD COMPLETE !");
 }
 
-void PlayerController::OnGameOver() {
+void PlayerController::OnGameOver() { LoseRun(LostRunCause::Fall); }
+
+void PlayerController::LoseRun(LostRunCause cause) {
     if (runLost_) return;
     runLost_ = true;
     ++lostRuns_;
+    // Set before the level flow hears of it: the failed screen it opens shows the cause at once.
+    lostRunCause_ = cause;
     DataManager* data = DataManager::Instance();
     if (data && data->CurrentGlobalData.SoundValue == 1)
         if (engine::Platform* platform = engine::Platform::Get()) platform->Vibrate();

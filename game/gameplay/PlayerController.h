@@ -27,6 +27,8 @@ class PlayerController : public engine::Behaviour<PlayerController>,
                          public engine::SceneSingleton<PlayerController> {
   public:
     using PlayerPowerType = CharacterPower;  // the power of the character's catalogue row
+    // Why the last run was lost, for the cue that shows it.
+    enum class LostRunCause { None, Fall, EarlyJump };
 
     PlayerPowerType playerPowerType = PlayerPowerType::None;
     int32_t playerPowerAmount = 0;  // the row's amount of that power
@@ -73,8 +75,12 @@ class PlayerController : public engine::Behaviour<PlayerController>,
     engine::Rigidbody* body() const;
     // Runs lost since the scene started (both failures and revives).
     int lostRuns() const { return lostRuns_; }
+    LostRunCause lostRunCause() const { return lostRunCause_; }
+    // The Jump waypoint tapped too early, where the last run was lost that way.
+    engine::Vec3 earlyJumpWaypoint() const { return earlyJumpWaypoint_; }
 
   private:
+    void LoseRun(LostRunCause cause);
     void SkipPassedWaypoint();
     void RemoveCurrentWaypoint();
     void SetCurrentWaypointSelected(size_t index, bool withParticle);
@@ -93,6 +99,8 @@ class PlayerController : public engine::Behaviour<PlayerController>,
     // A run is lost once per start placement, however often the checks fire after it.
     bool runLost_ = false;
     int lostRuns_ = 0;
+    LostRunCause lostRunCause_ = LostRunCause::None;
+    engine::Vec3 earlyJumpWaypoint_{0};
 };
 
 }  // namespace tapway

@@ -16,6 +16,9 @@ class WaypointScript : public engine::Behaviour<WaypointScript> {
 
     void SetArrowSelected(bool isSelected, bool withParticle);
     void SetArrowActive(bool active);
+    // Gives the arrow the mark of `ArrowDirection` (a jump's or a turn's); the level builder calls it once
+    // the direction is set, and every highlight or reset repeats it.
+    void ShowDirectionMark();
 
     bool isSelected() const { return selected_; }
     bool isShown() const { return shown_; }

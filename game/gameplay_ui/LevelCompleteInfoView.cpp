@@ -21,6 +21,7 @@ constexpr float kLineWidth = 590;
 // The banner's bottom edge above the window's: over the artefact-found popup's strip (184 high), clear of
 // the runner and its shadow above it.
 constexpr float kAboveBottom = 210;
+constexpr float kLandscapeInset = 120;
 
 }  // namespace
 
@@ -28,9 +29,19 @@ void BuildLevelCompleteInfo(Object& canvas, GameplayScreens& out) {
     Object& root = Screen(canvas, "LevelCompleteInfo");
     root.AddComponent<CanvasGroup>().blocksRaycasts = false;
     Arrangement screenColumn;
-    AddLayout(root, screenColumn);
+    // In a window wider than tall the runner and the road ahead take the middle: the banner keeps to the
+    // leading corner.
+    Arrangement wide = screenColumn;
+    wide.padding.left = wide.padding.right = kLandscapeInset;
+    AddLayout(root, screenColumn, wide);
     Spacer(root);
     Object& panel = Panel(root, "Panel", kBannerSize, colour::kHud);
+    LayoutItem& place = ItemOf(panel);
+    place.portrait.size = kBannerSize;
+    place.portrait.stretch = false;
+    ItemSpec corner = place.portrait;
+    corner.align.x = 0;
+    place.landscape = corner;
     Gap(root, kAboveBottom);
 
     Arrangement lines;

@@ -7,6 +7,7 @@
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
 #include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/PopupPanel.h"
+#include "game/gameplay_ui/TextShadow.h"
 
 namespace tapway {
 
@@ -77,6 +78,18 @@ void BuildLevelFailedPopup(Object& canvas, GameplayScreens& out) {
     red.raycastTarget = false;
     flash.SetActive(false);
     cue.flash = red;
+    // Over the scene above the runner, with a group of its own: it shows while the screen is still held back.
+    Object& word = Box(root, "TooEarly", {0, 400}, {1000, 280});
+    ItemOf(word).ignoreLayout = true;
+    auto& wordGroup = word.AddComponent<CanvasGroup>();
+    wordGroup.ignoreParentGroups = true;
+    wordGroup.alpha = 0;
+    Text& wordText =
+        Label(word, "TooEarlyText", {0, 0}, {1000, 280}, "failed.too_early", 120, colour::kGold, true);
+    wordText.raycastTarget = false;
+    AddTextOutline(wordText, 7, {8, -10});
+    word.SetActive(false);
+    cue.tooEarly = wordGroup;
     out.lostRunCue = cue;
 }
 

@@ -123,7 +123,8 @@ void BuildRunnerAndCamera(GameplayParts& parts) {
     player.transform().SetPosition({0, road::kStandingPivot, 0});
     rig.Snap();
     looks::AddArrowBeacon(Make("ArrowBeacon"), player.transform());
-    looks::AddRunnerShadow(Make("RunnerShadow"), player.transform());
+    // Under the model, which a lost run's cue may carry on a little from the body.
+    looks::AddRunnerShadow(Make("RunnerShadow"), parts.playerRig.models->transform());
 
     Object& camera = Make("GameCamera");
     looks::AddCameraLook(camera);

@@ -86,7 +86,8 @@ inline std::vector<std::string> LayoutFaults(engine::ui::Canvas& canvas, engine:
     const Rect window = canvas.CanvasRect();
     UiService& ui = *UiService::Get();
     ui.Walk(canvas, [&](const UiNode& n) {
-        if (n.alpha <= 0.01f) return false;
+        // Faded out, but a group below that ignores its parents may still be seen.
+        if (n.alpha <= 0.01f) return true;
         engine::Object& o = *n.object;
         if (!IsBelow(o, root) && !IsBelow(root, o)) return false;
         if (!IsBelow(o, root)) return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -20,10 +21,24 @@ struct BannerCase {
     int width, height;
     int world, chapter;
 };
-constexpr BannerCase kCases[] = {
-    {"Portrait", 540, 960, 1, 1},   {"Portrait", 540, 960, 2, 5},   {"Portrait", 540, 960, 3, 10},
-    {"Landscape", 1280, 720, 1, 1}, {"Landscape", 1280, 720, 2, 5}, {"Landscape", 1280, 720, 3, 10},
-};
+
+// Every chapter, upright and in landscape; a sanitizer build plays a sample (with chapters whose first
+// arrows came low on a landscape screen).
+std::vector<BannerCase> AllCases() {
+    std::vector<BannerCase> out;
+    for (int world = 1; world <= 3; ++world)
+        for (int chapter = 1; chapter <= 10; ++chapter) {
+            out.push_back({"Portrait", 540, 960, world, chapter});
+            out.push_back({"Landscape", 1280, 720, world, chapter});
+        }
+    return out;
+}
+
+bool Sampled(const BannerCase& c) {
+    return (c.world == 1 && c.chapter == 1) || (c.world == 2 && c.chapter == 5) ||
+           (c.world == 2 && c.chapter == 10) || (c.world == 3 && c.chapter == 2) ||
+           (c.world == 3 && c.chapter == 10);
+}
 
 // Screen pixels of a point that the camera sees in front of it.
 bool OnScreen(engine::Camera& camera, const engine::Vec3& world, engine::Vec2& at) {
@@ -49,6 +64,7 @@ class LevelCompleteBanner : public ::testing::TestWithParam<BannerCase> {};
 
 TEST_P(LevelCompleteBanner, NeverLiesOverTheNextLevelsFirstArrow) {
     const BannerCase c = GetParam();
+    if (PlaysOnlySampledChapters() && !Sampled(c)) GTEST_SKIP() << kSampledChaptersOnly;
     ScreensWorld game(nullptr);
     engine::Screen::SetSize(c.width, c.height);
     game.Load(c.world, c.chapter, 1, /*autoplay=*/true);
@@ -64,7 +80,7 @@ TEST_P(LevelCompleteBanner, NeverLiesOverTheNextLevelsFirstArrow) {
             const bool shown = banner.activeInHierarchy();
             if (shown && !wasShown) ++banners;
             wasShown = shown;
-            if (!shown) return banners >= 3;
+            if (!shown) return banners >= 5;
             ++shownFrames;
             const engine::ui::Rect rect = engine::ui::RectOf(banner).ScreenRect();
             PlayerController& player = game.player();
@@ -81,16 +97,18 @@ TEST_P(LevelCompleteBanner, NeverLiesOverTheNextLevelsFirstArrow) {
             return false;
         },
         180);
-    ASSERT_TRUE(done) << "three levels were not completed";
+    ASSERT_TRUE(done) << "five levels were not completed";
     EXPECT_GT(shownFrames, 30);
     EXPECT_EQ(covered, 0) << c.view << ": the next arrow under the banner in " << covered << " of "
                           << shownFrames << " frames, first at " << firstCovered;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCompleteBanner, ::testing::ValuesIn(kCases), [](const auto& test) {
-    return std::string(test.param.view) + "World" + std::to_string(test.param.world) + "Chapter" +
-           std::to_string(test.param.chapter);
-});
+INSTANTIATE_TEST_SUITE_P(Catalogue, LevelCompleteBanner, ::testing::ValuesIn(AllCases()),
+                         [](const auto& test) {
+                             return std::string(test.param.view) + "World" +
+                                    std::to_string(test.param.world) + "Chapter" +
+                                    std::to_string(test.param.chapter);
+                         });
 
 }  // namespace
 }  // namespace tapway::scenario

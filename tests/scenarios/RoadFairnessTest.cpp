@@ -3,6 +3,7 @@
 // tap at the waypoint itself succeeds with room on both sides.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -14,6 +15,9 @@ namespace {
 
 struct Window {
     float early, late;  // units before (negative) and after the waypoint
+    // Where the nearest refused tap on each side was read: the runner moves in physics steps (0.02 s), so the
+    // true edge lies between a refused and an accepted reading, up to a step apart.
+    float earlyRefused, lateRefused;
 };
 
 class Trials {
@@ -57,18 +61,22 @@ class Trials {
 
     // Bisects the last good and the first bad offset on each side of the waypoint.
     Window Measure(double holdSeconds) {
-        auto edge = [&](float good, float bad) {
+        auto edge = [&](float good, float bad, float* refused) {
             float lastGood = good, actual = 0;
+            *refused = bad;
             for (int i = 0; i < 9; ++i) {
                 const float mid = (good + bad) / 2;
                 if (Succeeds(mid, holdSeconds, &actual))
                     good = mid, lastGood = actual;
                 else
-                    bad = mid;
+                    bad = mid, *refused = actual;
             }
             return lastGood;
         };
-        return {edge(0, -2.0f), edge(0, 1.5f)};
+        Window w{};
+        w.early = edge(0, -2.0f, &w.earlyRefused);
+        w.late = edge(0, 1.5f, &w.lateRefused);
+        return w;
     }
 
     GameplayWorld& world() { return world_; }
@@ -121,10 +129,18 @@ TEST_P(RoadFairness, JumpTappedAtItsWaypointClearsTheGap) {
     float actual = 0;
     ASSERT_TRUE(trials.Succeeds(0, 1.2, &actual));
     const Window w = trials.Measure(1.2);
-    std::printf("jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late)\n", speed,
-                w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000);
+    std::printf(
+        "jump window at speed %.1f: %.2f .. %.2f units (%.0f ms early, %.0f ms late); refused at %.3f\n",
+        speed, w.early, w.late, -w.early / speed * 1000, w.late / speed * 1000, w.earlyRefused);
     EXPECT_LT(w.early, -0.2f);
     EXPECT_GT(w.late, kJumpLate);
+    // The early edge is the jump rule's: 1.0 from a waypoint 0.3 below the runner's pivot, 0.954 along the
+    // road. A reading lands on it only to within the physics step the runner last moved by.
+    const float rule = std::sqrt(1.0f - 0.3f * 0.3f), step = speed * 0.02f + 1e-3f;
+    EXPECT_LT(w.earlyRefused, -rule);
+    EXPECT_GE(w.early, -rule);
+    EXPECT_LT(w.early - w.earlyRefused, step)
+        << "the measured edge should be one physics step from the rule's";
 }
 
 TEST_P(RoadFairness, NarrowPiecesArePassableAfterATurn) {

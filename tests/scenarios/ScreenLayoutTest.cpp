@@ -15,6 +15,7 @@
 #include "game/debug/DebugGameCanvas.h"
 #include "game/gameplay_ui/ChapterFinishedPopupScript.h"
 #include "game/gameplay_ui/LevelFailedPopupScript.h"
+#include "game/gameplay_ui/LostRunCue.h"
 #include "game/gameplay_ui/OnLevelCompleteInfo.h"
 #include "game/gameplay_ui/StartGameplayScreen.h"
 #include "game/localisation/LocalTables.h"
@@ -186,6 +187,12 @@ TEST_P(ScreenLayout, GameplayScreensAreWhole) {
     manager.OnGameOver(false);
     world.Seconds(1.5);
     faults.Check("level failed", canvas, failed);
+    // The word an early jump shows over the scene before the screen.
+    LostRunCue& cue = *failed.GetComponent<LostRunCue>();
+    cue.tooEarly->gameObject().SetActive(true);
+    cue.tooEarly->alpha = 1;
+    world.Frames(1);
+    faults.Check("too early", canvas, cue.tooEarly->gameObject());
     failed.SetActive(false);
 
     ChapterFinishedPopupScript& chapter = *manager.chapterFinishedPopupScript;

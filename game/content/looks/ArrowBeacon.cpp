@@ -21,11 +21,15 @@ void ArrowBeacon::OnDisable() {
     if (current_.get() == this) current_ = {};
 }
 
-void ArrowBeacon::Follow(engine::Transform& waypoint) {
+void ArrowBeacon::Follow(engine::Transform& waypoint, bool jump) {
     if (target_ && target_.get() != &waypoint && target_->gameObject().activeInHierarchy()) return;
     target_ = &waypoint;
+    if (turnMark && turnMark->activeSelf() == jump) turnMark->SetActive(!jump);
+    if (jumpMark && jumpMark->activeSelf() != jump) jumpMark->SetActive(jump);
     Place();
 }
+
+bool ArrowBeacon::showsJumpMark() const { return jumpMark && jumpMark->activeSelf(); }
 
 void ArrowBeacon::Release(const engine::Transform& waypoint) {
     if (target_.get() != &waypoint) return;

@@ -10,6 +10,8 @@ namespace tapway::looks {
 class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
   public:
     engine::Ref<engine::Object> visual;     // rim, face and glow; hidden with no current waypoint
+    engine::Ref<engine::Object> turnMark;   // the arrow's rim and face, below `visual`
+    engine::Ref<engine::Object> jumpMark;   // the chevrons' rim and face, shown instead over a jump
     engine::Ref<engine::Transform> glow;    // scaled by the pulse
     engine::Ref<engine::Transform> runner;  // the beacon rises over it during a jump
     float height = 1.8f;                    // above the waypoint, clear of the runner's head
@@ -28,8 +30,10 @@ class ArrowBeacon : public engine::Behaviour<ArrowBeacon> {
     // pivot is at `runnerPivot`.
     float LiftClearOfRunner(const engine::Vec3& at, const engine::Vec3& eye,
                             const engine::Vec3& runnerPivot) const;
-    // Floats over `waypoint` unless it already marks another current waypoint.
-    void Follow(engine::Transform& waypoint);
+    // Floats over `waypoint` unless it already marks another current waypoint, with a jump's mark or a
+    // turn's.
+    void Follow(engine::Transform& waypoint, bool jump = false);
+    bool showsJumpMark() const;
     // Hides the beacon if it marks `waypoint`.
     void Release(const engine::Transform& waypoint);
     engine::Transform* target() const { return target_.get(); }

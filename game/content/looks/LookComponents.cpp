@@ -14,7 +14,7 @@ void ArrowLook::ShowSelectedMaterial(bool selected) {
     if (renderer) renderer->material = selected ? arrowSelectedMaterial : arrowNormalMaterial;
     if (ArrowBeacon* beacon = ArrowBeacon::Current()) {
         if (selected)
-            beacon->Follow(transform());
+            beacon->Follow(transform(), jump_);
         else
             beacon->Release(transform());
     }
@@ -23,6 +23,12 @@ void ArrowLook::ShowSelectedMaterial(bool selected) {
 void ArrowLook::SetShown(bool shown) {
     if (renderer) renderer->SetEnabled(shown);
     if (ArrowBeacon* beacon = ArrowBeacon::Current(); beacon && !shown) beacon->Release(transform());
+}
+
+void ArrowLook::ShowJumpMark(bool jump) {
+    jump_ = jump;
+    const engine::MeshPtr& mesh = jump ? jumpMesh : turnMesh;
+    if (renderer && mesh && renderer->mesh != mesh) renderer->mesh = mesh;
 }
 
 void BlobShadow::LateUpdate() {

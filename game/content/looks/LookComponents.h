@@ -15,10 +15,17 @@ class ArrowLook : public ArrowVisual {
     engine::Ref<engine::MeshRenderer> renderer;
     engine::MaterialPtr arrowNormalMaterial;
     engine::MaterialPtr arrowSelectedMaterial;
+    engine::MeshPtr turnMesh;  // an arrow
+    engine::MeshPtr jumpMesh;  // chevrons
 
     void ShowSelectedMaterial(bool selected) override;
     void SetShown(bool shown) override;
+    void ShowJumpMark(bool jump) override;
+    bool showsJumpMark() const { return jump_; }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ArrowLook>(*this); }
+
+  private:
+    bool jump_ = false;
 };
 
 class ParticleGlow : public GlowEmitter {

@@ -70,6 +70,9 @@ void AddArrowLook(engine::Object& waypoint, WaypointScript& script) {
     auto& renderer = waypoint.AddComponent<engine::MeshRenderer>(em::FlatArrow(), nullptr);
     auto& look = waypoint.AddComponent<ArrowLook>();
     look.renderer = &renderer;
+    // A jump's two chevrons read apart from a turn's arrow, also one pointing straight on.
+    look.turnMesh = em::FlatArrow();
+    look.jumpMesh = em::FlatChevrons(2);
     // Dark inks that stand out on every world's light road; the current one also gets the floating beacon.
     look.arrowNormalMaterial = Mat(kArrowInk);
     look.arrowSelectedMaterial = Mat(kArrowCurrentInk, false, {0.12f, 0.02f, 0.1f});
@@ -99,11 +102,24 @@ void AddArrowBeacon(engine::Object& beacon, engine::Transform& runner) {
     engine::Object& visual = Child(beacon, "BeaconVisual");
     visual.transform().SetLocalScale(Vec3(0.95f));
     // Rim first, a little larger and just behind the face, so it frames it on screen.
-    engine::Object& rim = Child(visual, "Rim", {0, -0.04f, -0.02f});
-    rim.transform().SetLocalScale({1.3f, 1.0f, 1.22f});
-    Draw(rim, em::FlatArrow(), Mat(kArrowBeaconRim, true));
-    engine::Object& face = Child(visual, "Face");
-    Draw(face, em::FlatArrow(), Mat(kArrowBeaconFace, true));
+    auto framed = [](engine::Object& parent, const char* name, engine::MeshPtr mesh, Vec3 at, Vec3 rimScale,
+                     const Vec4& faceColour) {
+        engine::Object& mark = Child(parent, name, at);
+        engine::Object& rim = Child(mark, "Rim", {0, -0.04f, -0.02f});
+        rim.transform().SetLocalScale(rimScale);
+        Draw(rim, mesh, Mat(kArrowBeaconRim, true));
+        Draw(Child(mark, "Face"), mesh, Mat(faceColour, true));
+        return &mark;
+    };
+    engine::Object& turn = Child(visual, "TurnMark");
+    framed(turn, "Arrow", em::FlatArrow(), Vec3(0), {1.3f, 1.0f, 1.22f}, kArrowBeaconFace);
+    // Each chevron framed on its own, so the rim follows both and the gap between them stays open.
+    engine::Object& jump = Child(visual, "JumpMark");
+    for (const float z : {0.2f, -0.2f})
+        framed(jump, "Chevron", em::FlatChevrons(1), {0, 0, z * 1.1f}, {1.25f, 1.0f, 1.4f}, kArrowBeaconFace);
+    jump.SetActive(false);
+    script.turnMark = &turn;
+    script.jumpMark = &jump;
     engine::Object& glow = Child(visual, "Glow", {0, -0.08f, 0});
     engine::Object& halo = Child(glow, "Halo");
     halo.transform().SetLocalScale({1.3f, 0.02f, 1.3f});

@@ -9,6 +9,8 @@ class ArrowVisual : public engine::Component {
   public:
     virtual void ShowSelectedMaterial(bool selected) = 0;
     virtual void SetShown(bool shown) = 0;
+    // A jump's mark differs from a turn's; a look with a single mark ignores it.
+    virtual void ShowJumpMark(bool /*jump*/) {}
 };
 
 class GlowEmitter : public engine::Component {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 
@@ -100,6 +101,32 @@ TEST_F(ControlsTest, AnInputFieldTakesKeysWhileFocusedAndReportsTheEndOfTheEdit)
     Frames(1);
     EXPECT_EQ(field.text(), "145");
     EXPECT_EQ(text.text.rfind("145", 0), 0u);  // shown, with a caret while focused
+
+    // The blinking caret never moves the digits: off, it is there but clear.
+    std::vector<std::string> shown;
+    for (int f = 0; f < 90 && shown.size() < 2; ++f) {
+        if (shown.empty() || shown.back() != text.text) shown.push_back(text.text);
+        Frames(1);
+    }
+    ASSERT_EQ(shown.size(), 2u) << "the caret blinks";
+    const text::FontSet* fonts = ui.Fonts();
+    ASSERT_NE(fonts, nullptr);
+    text::TextLayoutOptions options;
+    options.boxWidth = 600;
+    options.boxHeight = 130;
+    options.horizontal = text::HorizontalAlign::Center;
+    options.vertical = text::VerticalAlign::Middle;
+    options.richText = true;
+    options.color = {1, 1, 1, 1};
+    const text::TextLayoutResult a = text::LayoutText(shown[0], options, *fonts, *ui.Atlas());
+    const text::TextLayoutResult b = text::LayoutText(shown[1], options, *fonts, *ui.Atlas());
+    ASSERT_EQ(a.quads.size(), 4u);
+    ASSERT_EQ(b.quads.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(a.quads[i].x0, b.quads[i].x0);
+        EXPECT_FLOAT_EQ(a.quads[i].y0, b.quads[i].y0);
+    }
+    EXPECT_NE(a.quads[3].color.a, b.quads[3].color.a) << "one caret shown, one clear";
 
     Key(engine::Key::Return);
     Frames(1);

@@ -77,6 +77,27 @@ TEST_F(DrawListTest, NestedGroupAlphasMultiplyAndZeroHidesTheSubtree) {
     EXPECT_TRUE(ui.drawLists().empty());
 }
 
+// A group that ignores its parents shows under a fully faded one (a flash held over a screen still fading
+// in); its faded neighbours stay hidden.
+TEST_F(DrawListTest, AGroupThatIgnoresItsParentsShowsUnderAFadedOne) {
+    Object& screen = CreateUiObject("Screen", canvas->gameObject());
+    RectOf(screen).FillParent();
+    screen.AddComponent<CanvasGroup>().alpha = 0;
+    Box(screen, "Panel", {{0, 0}, {10, 10}}, {0, 0, 1, 1});
+    Object& flash = CreateUiObject("Flash", screen);
+    RectOf(flash).FillParent();
+    auto& own = flash.AddComponent<CanvasGroup>();
+    own.ignoreParentGroups = true;
+    own.alpha = 0.5f;
+    Box(flash, "Red", {{0, 0}, {10, 10}}, {1, 0, 0, 1});
+    Frames(1);
+    ASSERT_EQ(List().vertices.size(), 4u) << "only the flash's quad";
+    EXPECT_EQ(List().vertices[0].color, Vec4(1, 0, 0, 0.5f));
+    own.alpha = 0;
+    Frames(1);
+    EXPECT_TRUE(ui.drawLists().empty());
+}
+
 TEST_F(DrawListTest, InactiveObjectsAndDisabledGraphicsDrawNothing) {
     Image& a = Box(canvas->gameObject(), "A", {{0, 0}, {10, 10}});
     Image& b = Box(canvas->gameObject(), "B", {{0, 0}, {10, 10}});
