@@ -16,6 +16,8 @@
 #include "game/localisation/LanguageChangerText.h"
 #include "game/localisation/LocalTables.h"
 #include "game/menu/ArtefactsPageScript.h"
+#include "game/menu/PageIndicators.h"
+#include "game/menu/SelectLevelPageScript.h"
 #include "tests/scenarios/MenuFixture.h"
 
 namespace tapway::scenario {
@@ -195,6 +197,34 @@ TEST(ScreenFit, BackButtonsLeadBackTheWayTheLanguageReads) {
             EXPECT_EQ(BoxOf(button->gameObject()).center().x > middle, rightToLeft);
         }
         EXPECT_EQ(BoxOf(menu.optionsButton->gameObject()).center().x > middle, !rightToLeft);
+    }
+}
+
+// The pages of a pager run left to right in every language, so its previous button stays on the left of
+// its dots, its first dot on the left of its last and its next button on the right in Arabic and Farsi too.
+TEST(ScreenFit, PagersRunLeftToRightInEveryLanguage) {
+    for (int language = 0; language < localisation::kLanguageCount; ++language) {
+        SCOPED_TRACE(LanguageName(language));
+        MenuWorld world;
+        LoadMenuIn(world, language);
+        MainMenuManager& menu = world.menu();
+        ASSERT_TRUE(menu.SelectLevelPagesScript);
+        for (engine::ui::HorizontalScrollSnap* pager :
+             {menu.mainMenuScrollSnap.get(), menu.SelectLevelPagesScript->levelsPageScrollSnap.get()}) {
+            ASSERT_NE(pager, nullptr);
+            SCOPED_TRACE(pager->gameObject().name());
+            auto* dots = pager->gameObject().GetComponent<PageIndicatorTextManager>();
+            ASSERT_TRUE(dots && pager->prevButton && pager->nextButton);
+            ASSERT_GE(dots->allPageIndicatorTexts.size(), 2u);
+            const float previous = BoxOf(*pager->prevButton).center().x;
+            const float first = BoxOf(*dots->allPageIndicatorTexts.front()).center().x;
+            const float last = BoxOf(*dots->allPageIndicatorTexts.back()).center().x;
+            const float next = BoxOf(*pager->nextButton).center().x;
+            const float middle = (first + last) / 2;
+            EXPECT_LT(previous, middle);
+            EXPECT_LT(first, last);
+            EXPECT_GT(next, middle);
+        }
     }
 }
 
