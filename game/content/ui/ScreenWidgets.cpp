@@ -246,6 +246,7 @@ Button& TextButton(Object& parent, const std::string& name, const ItemSpec& item
 
 Object& AdBadge(Object& button, Vec2 position) {
     Object& badge = Box(button, "AdLabel", position, {96, 60});
+    ItemOf(badge).ignoreLayout = true;  // on the button's corner, not one of its row's icon and words
     AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
     Text& text = AddLabel(badge, "Text", "", 36, colour::kWhite);
     text.bold = true;
