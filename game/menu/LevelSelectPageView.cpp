@@ -75,12 +75,7 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     column.align = 0;
     AddLayout(root, column);
 
-    Arrangement barRow;
-    barRow.kind = LayoutKind::Row;
-    barRow.padding = Padding::Sides(35, 0);
-    Object& bar = Group(root, "TitleBar", barRow);
-    ItemOf(bar).portrait = {.size = {0, 150},
-                            .maxSize = {kNoLimit, 150}};  // a tall script does not push the buttons down
+    Object& bar = TitleBar(root);
     manager.selectLevelsBackButton = BackButton(bar);
     page.selectedWorldText =
         Localise(Label(bar, "WorldText", ItemSpec{.size = {0, 120}, .weight = 1, .stretch = false}, "", 84,
@@ -103,14 +98,8 @@ void BuildLevelSelectPage(Object& canvas, MainMenuManager& manager) {
     RectOf(pager.gameObject()).FillParent();
     page.levelsPageScrollSnap = pager;
     // Three levels a row upright, six in a landscape window.
-    Arrangement grid;
-    grid.kind = LayoutKind::Grid;
-    grid.columns = 3;
-    grid.cellWidth = 250;
-    grid.gap = 50;
-    grid.rowGap = 30;
-    Arrangement wide = grid;
-    wide.columns = 6;
+    const Arrangement grid = GridArrangement(3, 250, 50, 30);
+    const Arrangement wide = GridArrangement(6, 250, 50, 30);
     const int tabs = kMaxChapters * kMaxLevels / SelectLevelPageScript::kLevelsPerTab;
     for (int t = 0; t < tabs; ++t) {
         Object& tab = CreateUiObject("LevelsTab_" + std::to_string(t + 1), *screens);

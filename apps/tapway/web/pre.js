@@ -70,7 +70,8 @@ function takeImportedSave() {
   // A page being unloaded may end before IndexedDB has taken what it was given (Chromium drops the
   // transaction with the page), so what changed is also written, synchronously, to a small journal in
   // localStorage; the next start puts it back in the folder and copies it to IndexedDB.
-  var journalKey = 'tapway-unsaved-files', journalLimit = 512 * 1024;
+  // Small files only (the save is a few KB): a long log is not worth a slow write as the page goes.
+  var journalKey = 'tapway-unsaved-files', journalLimit = 64 * 1024;
   function writeJournal(changed, gone) {
     var files = {};
     changed.forEach(function (path) {

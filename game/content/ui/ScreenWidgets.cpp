@@ -246,6 +246,7 @@ Button& TextButton(Object& parent, const std::string& name, const ItemSpec& item
 
 Object& AdBadge(Object& button, Vec2 position) {
     Object& badge = Box(button, "AdLabel", position, {96, 60});
+    ItemOf(badge).ignoreLayout = true;  // on the button's corner, not one of its row's icon and words
     AddPanel(badge, SpriteShape::RoundedRect, colour::kRose).raycastTarget = false;
     Text& text = AddLabel(badge, "Text", "", 36, colour::kWhite);
     text.bold = true;
@@ -405,6 +406,16 @@ CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown) {
     return group;
 }
 
+Object& TitleBar(Object& column) {
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = Padding::Sides(35, 0);
+    Object& bar = Group(column, "TitleBar", row);
+    ItemOf(bar).portrait = {.size = {0, 150},
+                            .maxSize = {kNoLimit, 150}};  // a tall script does not push the buttons down
+    return bar;
+}
+
 Object& PageFrame(Object& canvas, const std::string& name, const std::string& title, Button*& back,
                   const std::optional<Arrangement>& landscape) {
     Object& root = Screen(canvas, name);
@@ -413,12 +424,7 @@ Object& PageFrame(Object& canvas, const std::string& name, const std::string& ti
     column.padding = {0, 0, 125, 100};
     column.align = 0;
     AddLayout(root, column, landscape);
-    Arrangement row;
-    row.kind = LayoutKind::Row;
-    row.padding = Padding::Sides(35, 0);
-    Object& bar = Group(root, "TitleBar", row);
-    ItemOf(bar).portrait = {.size = {0, 150},
-                            .maxSize = {kNoLimit, 150}};  // a tall script does not push the buttons down
+    Object& bar = TitleBar(root);
     back = &BackButton(bar);
     Label(bar, "Title", ItemSpec{.size = {0, 140}, .weight = 1, .stretch = false}, title, 96, colour::kGold,
           true);

@@ -171,6 +171,10 @@ SoundSwitch AddSoundSwitch(Object& parent, Vec2 size, const std::string& title, 
 // A page of the menu: a canvas group over the whole canvas, shown or faded out by its manager.
 engine::ui::CanvasGroup& MenuPage(Object& canvas, const std::string& name, bool shown);
 
+// A page's title bar, a row 150 high along its column: the caller adds the back button, the title taking
+// the rest of the width, and what balances the back button at the trailing end.
+Object& TitleBar(Object& column);
+
 // A full page over the scene, laid out as a column: first a bar with the back button at its leading end
 // and the title across the rest, then what the page adds. The column keeps 125 above the bar and 100 under
 // the last row; a landscape arrangement may be given for the page's own.

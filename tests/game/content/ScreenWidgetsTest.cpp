@@ -93,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"CentredIconOnly", ButtonLayout::Centred, {150, 150}, SpriteShape::ArrowLeft, "", false}),
     [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
+// The advert badge stands where it is put on a button's corner, whatever the button arranges inside.
+TEST_F(Widgets, AnAdBadgeKeepsItsCornerOverARowButton) {
+    for (const ButtonLayout layout : {ButtonLayout::Centred, ButtonLayout::Fitted}) {
+        engine::ui::Button& button = widgets::MakeButton(canvas, "Watch", {0, 0}, {320, 150}, colour::kRose,
+                                                         SpriteShape::Film, "WATCH", 44, layout);
+        engine::Object& badge = widgets::AdBadge(button.gameObject(), {130, 60});
+        engine::ui::ApplyLayout(button.gameObject());  // as a new window size or language arranges it again
+        Frames(1);
+        const Rect outer = At(button.gameObject());
+        const Vec2 centre = At(badge).center();
+        EXPECT_NEAR(centre.x, outer.center().x + 130, 0.5f);
+        EXPECT_NEAR(centre.y, outer.center().y + 60, 0.5f);
+        button.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(Widgets, ATextButtonsCaptionFillsItAndWraps) {
     engine::ui::Button& button =
         widgets::TextButton(canvas, "Tool", {0, 0}, {240, 140}, colour::kGreen, "generator.generate", 44);
