@@ -1,6 +1,6 @@
-// Every waypoint of the catalogue is in the picture long enough before its tap for a person to see it
-// coming: projected through the gameplay camera, upright on a phone and in a landscape window, over whole
-// chapters autoplayed. The runner stays in the picture all the while.
+// Every waypoint of the catalogue is in the picture, and not under the heads-up bar, long enough before its
+// tap for a person to see it coming: projected through the gameplay camera, upright on a phone and in a
+// landscape window, over whole chapters autoplayed. The runner stays in the picture all the while.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +8,14 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/CameraFollowScript.h"
+#include "game/gameplay_ui/LevelProgressStatsUIScript.h"
 #include "tests/scenarios/GameplayFixture.h"
 
 namespace tapway::scenario {
@@ -33,6 +38,21 @@ struct ViewFigures {
 
 bool InPicture(const engine::Vec3& v) { return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1; }
 
+// The heads-up bar's box in viewport units (origin bottom-left) as the screens lay it out for `view`: a
+// waypoint under it is not in sight.
+engine::ui::Rect BarIn(GameplayWorld& game, const View& view) {
+    LevelProgressStatsUIScript* bar = game.manager().levelProgressStatsScript.get();
+    if (!bar || !bar->barSlot) return {};
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Screen::SetSize(view.width, view.height);
+    engine::ui::ApplyLayout(engine::ui::Canvas::RootOf(bar->gameObject())->gameObject());
+    const engine::ui::Rect px = bar->barSlot->ScreenRect();
+    engine::Screen::SetSize(width, height);
+    engine::ui::ApplyLayout(engine::ui::Canvas::RootOf(bar->gameObject())->gameObject());
+    const float w = float(view.width), h = float(view.height);
+    return {{px.min.x / w, 1 - px.max.y / h}, {px.max.x / w, 1 - px.min.y / h}};
+}
+
 class ArrowLeadTime : public ::testing::TestWithParam<int> {};
 
 TEST_P(ArrowLeadTime, EveryWaypointIsInThePictureBeforeItsTap) {
@@ -45,6 +65,8 @@ TEST_P(ArrowLeadTime, EveryWaypointIsInThePictureBeforeItsTap) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     ViewFigures figures[2];
+    const engine::ui::Rect bars[2] = {BarIn(game, kViews[0]), BarIn(game, kViews[1])};
+    ASSERT_FALSE(bars[0].empty()) << "the gameplay screens bring the heads-up bar";
     // Per view: since when each waypoint has been in the picture without a break.
     std::map<const engine::Transform*, double> seenSince[2];
     const engine::Transform* current = nullptr;
@@ -73,7 +95,8 @@ TEST_P(ArrowLeadTime, EveryWaypointIsInThePictureBeforeItsTap) {
                 }
                 for (const auto& w : *p.waypointObjects) {
                     if (!w) continue;
-                    if (!InPicture(camera->WorldToViewportPoint(w->position())))
+                    const engine::Vec3 at = camera->WorldToViewportPoint(w->position());
+                    if (!InPicture(at) || bars[v].Contains({at.x, at.y}))
                         seenSince[v].erase(w.get());
                     else
                         seenSince[v].emplace(w.get(), now);
