@@ -48,6 +48,19 @@ Object& BottomPlace(Object& parent, const std::string& name, Vec2 size, float ab
     return place;
 }
 
+// A rounded plate filling `parent` that lets taps through and lays its children out in a row.
+Object& PlateRow(Object& parent, const std::string& name, Vec4 tint) {
+    Object& plate = CreateUiObject(name, parent);
+    RectOf(plate).FillParent();
+    AddPanel(plate, SpriteShape::RoundedRect, tint).raycastTarget = false;
+    Arrangement row;
+    row.kind = LayoutKind::Row;
+    row.padding = {40, 40, 0, 0};
+    row.gap = 20;
+    AddLayout(plate, row);
+    return plate;
+}
+
 // One chat box: the speaker beside a column with the words and a "tap to continue" hint.
 Text& ChatBox(Object& place, int index, CanvasGroup*& group, CharacterPortraitTextures& portraits) {
     // Every box fills the same place; one shows at a time.
@@ -55,15 +68,7 @@ Text& ChatBox(Object& place, int index, CanvasGroup*& group, CharacterPortraitTe
     RectOf(box).FillParent();
     group = &box.AddComponent<CanvasGroup>();
     group->alpha = 0;
-    Object& panel = CreateUiObject("Panel", box);
-    RectOf(panel).FillParent();
-    Image& back = AddPanel(panel, SpriteShape::RoundedRect, kChatPanel);
-    back.raycastTarget = false;
-    Arrangement row;
-    row.kind = LayoutKind::Row;
-    row.padding = {40, 40, 0, 0};
-    row.gap = 20;
-    AddLayout(panel, row);
+    Object& panel = PlateRow(box, "Panel", kChatPanel);
 
     // The speaker: the first character's portrait, drawn from its own model, in a gold frame, a little
     // above the box's middle.
@@ -100,15 +105,7 @@ Text& ChatBox(Object& place, int index, CanvasGroup*& group, CharacterPortraitTe
 // The tap prompt: "TAP NOW!" on a dark plate beside a finger tapping, flip-book style.
 void TapPrompt(Object& prompt) {
     Object& place = BottomPlace(prompt, "PromptPlace", kPromptSize, kAboveBottom + 120);
-    Object& plate = CreateUiObject("Plate", place);
-    RectOf(plate).FillParent();
-    Image& back = AddPanel(plate, SpriteShape::RoundedRect, kPromptPlate);
-    back.raycastTarget = false;
-    Arrangement row;
-    row.kind = LayoutKind::Row;
-    row.padding = {40, 40, 0, 0};
-    row.gap = 20;
-    AddLayout(plate, row);
+    Object& plate = PlateRow(place, "Plate", kPromptPlate);
     Text& words = widgets::Caption(plate, "TapNow", ItemSpec{}, "tutorial.tapNow", 80, colour::kGold, true);
     LayoutItem& item = ItemOf(widgets::HolderOf(words));
     item.portrait.weight = 1;

@@ -312,16 +312,32 @@ struct ChatScreen {
 
 void PrintTo(const ChatScreen& c, std::ostream* os) { *os << c.name; }
 
-class TutorialChatPlace : public ::testing::TestWithParam<ChatScreen> {};
+class TutorialChatPlace : public ::testing::TestWithParam<ChatScreen> {
+  protected:
+    Reachability net{false};
+    ScreensWorld world{ScreensWorld::Source{}};
+
+    // The game's first level with its tutorial, in a window of the case's size.
+    TutorialManager* StartFirstLevel() {
+        world.store().CurrentGlobalData.PlayedTutorial = 0;
+        engine::Screen::SetSize(GetParam().width, GetParam().height);
+        world.Load(1, 1, 1);
+        return TutorialManager::Instance();
+    }
+    // Plays on until the tutorial stops to talk or to prompt a tap, or is played through.
+    bool NextStop(const TutorialManager& manager) {
+        return world.RunUntil(
+            [&] {
+                return manager.tutorialCanvas->activeSelf() || manager.tutorialTapCanvas->activeSelf() ||
+                       world.store().CurrentGlobalData.PlayedTutorial == 1;
+            },
+            30);
+    }
+};
 
 TEST_P(TutorialChatPlace, NoChatBoxCoversTheRunner) {
     const ChatScreen screen = GetParam();
-    Reachability net(false);
-    ScreensWorld world(ScreensWorld::Source{});
-    world.store().CurrentGlobalData.PlayedTutorial = 0;
-    engine::Screen::SetSize(screen.width, screen.height);
-    world.Load(1, 1, 1);
-    TutorialManager* manager = TutorialManager::Instance();
+    TutorialManager* manager = StartFirstLevel();
     ASSERT_NE(manager, nullptr);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -330,12 +346,7 @@ TEST_P(TutorialChatPlace, NoChatBoxCoversTheRunner) {
     std::vector<int> checked;
     std::map<int, int> covered;  // chat box -> frames x body points it hid
     for (int taps = 0; taps < 40 && world.store().CurrentGlobalData.PlayedTutorial == 0; ++taps) {
-        ASSERT_TRUE(world.RunUntil(
-            [&] {
-                return manager->tutorialCanvas->activeSelf() || manager->tutorialTapCanvas->activeSelf() ||
-                       world.store().CurrentGlobalData.PlayedTutorial == 1;
-            },
-            30));
+        ASSERT_TRUE(NextStop(*manager));
         // A box is read for a while, and the camera keeps moving meanwhile: watch it for five seconds.
         for (int frame = 0; frame < 300 && manager->tutorialCanvas->activeSelf(); ++frame) {
             const int box = manager->chatIndex;
@@ -402,12 +413,7 @@ engine::Vec4 BehindText(engine::ui::Canvas& canvas, const engine::ui::Text& text
 // its plate (white sky or black).
 TEST_P(TutorialChatPlace, TheTapPromptSitsOffTheArrowAndReads) {
     const ChatScreen screen = GetParam();
-    Reachability net(false);
-    ScreensWorld world(ScreensWorld::Source{});
-    world.store().CurrentGlobalData.PlayedTutorial = 0;
-    engine::Screen::SetSize(screen.width, screen.height);
-    world.Load(1, 1, 1);
-    TutorialManager* manager = TutorialManager::Instance();
+    TutorialManager* manager = StartFirstLevel();
     ASSERT_NE(manager, nullptr);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -420,12 +426,7 @@ TEST_P(TutorialChatPlace, TheTapPromptSitsOffTheArrowAndReads) {
     int prompts = 0, frames = 0, onArrow = 0;
     double worstContrast = 21;
     for (int taps = 0; taps < 40 && world.store().CurrentGlobalData.PlayedTutorial == 0; ++taps) {
-        ASSERT_TRUE(world.RunUntil(
-            [&] {
-                return manager->tutorialCanvas->activeSelf() || manager->tutorialTapCanvas->activeSelf() ||
-                       world.store().CurrentGlobalData.PlayedTutorial == 1;
-            },
-            30));
+        ASSERT_TRUE(NextStop(*manager));
         if (manager->tutorialTapCanvas->activeSelf()) ++prompts;
         for (int frame = 0; frame < 60 && manager->tutorialTapCanvas->activeSelf(); ++frame, ++frames) {
             const engine::ui::Rect box = engine::ui::RectOf(prompt->gameObject()).CanvasRect();
