@@ -84,8 +84,9 @@ void BuildProgressBar(Object& canvas, GameplayScreens& out) {
     stats.currentChapterSecondText = counter;
 
     Gap(bar, 49);
-    Object& track = Box(bar, "Track", {760, 56});
-    stats.fillImageBar = FillBar(track, "FillBar", {760, 56}, colour::kGold);
+    const Vec2 trackSize{760, 56};
+    Object& track = Box(bar, "Track", trackSize);
+    stats.fillImageBar = FillBar(track, "FillBar", trackSize, colour::kGold);
     // Each star is pinned at its share of the track; it grows and shrinks about its pin.
     for (int j = 0; j < 3; ++j) {
         Object& pin = CreateUiObject("StarPin" + std::to_string(j + 1), track);
