@@ -497,9 +497,7 @@ TEST(MainMenu, ResetDeletesTheSaveKeepsTheStoreAndStartsAgainFromDefaults) {
 TEST(MainMenu, AdvertisementsUnlockWorld2AndTheOffersStayWhileAWorldIsLocked) {
     Reachability net(true);
     MenuWorld world;
-    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
-    world.store().CurrentGlobalData.PlayedTutorial = 1;
-    world.LoadMenu();
+    world.LoadMenuAsReturningPlayer();
     MainMenuManager& menu = world.menu();
     EXPECT_TRUE(menu.worldSectionsAds[0]->activeSelf());
     EXPECT_FALSE(menu.worldSections[0]->activeSelf());

@@ -77,9 +77,7 @@ TEST(MenuBehaviour, AFirstStartAndAResetAskForTheFreeCharacter) {
 TEST(MenuBehaviour, AdvertisementOffersBecomeUsableWhenTheConnectionComesBack) {
     Reachability net(false);
     MenuWorld world;
-    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
-    world.store().CurrentGlobalData.PlayedTutorial = 1;
-    world.LoadMenu();
+    world.LoadMenuAsReturningPlayer();
     MainMenuManager& menu = world.menu();
     world.Seconds(3);
     EXPECT_FALSE(menu.adsButtonWorld_02->interactable) << "offline";
@@ -102,9 +100,7 @@ TEST(MenuBehaviour, AdvertisementOffersBecomeUsableWhenTheConnectionComesBack) {
 TEST(MenuBehaviour, FiveAdvertisementsBuyWorldThreeWhileWorldTwoStaysLocked) {
     Reachability net(true);
     MenuWorld world;
-    world.store().CurrentGlobalData.LegalTermsAccepted = 1;
-    world.store().CurrentGlobalData.PlayedTutorial = 1;
-    world.LoadMenu();
+    world.LoadMenuAsReturningPlayer();
     MainMenuManager& menu = world.menu();
     world.Seconds(2.2);
     ASSERT_TRUE(menu.adsButtonWorld_03->interactable);

@@ -38,6 +38,12 @@ class MenuWorld : public ScreensWorld {
         engine().scenes().LoadScene(kMainMenuSceneName);
         Frames(2);
     }
+    // The menu as a returning player meets it: the terms accepted and the tutorial played.
+    void LoadMenuAsReturningPlayer() {
+        store().CurrentGlobalData.LegalTermsAccepted = 1;
+        store().CurrentGlobalData.PlayedTutorial = 1;
+        LoadMenu();
+    }
     // Waits for a load through the loading screen to end.
     bool WaitForLoad(double seconds = 10) {
         return RunUntil([] { return LevelLoader::Instance() && !LevelLoader::Instance()->isLoading(); },

@@ -79,6 +79,20 @@ struct GLRendererTest : testing::Test {
         c.backgroundColor = background;
         return c;
     }
+    // A camera that clears to a plain blue sky.
+    Camera& BlueSkyCamera() {
+        Camera& c = MakeCamera({0, 0, 0, 1});
+        c.clearFlags = Camera::ClearFlags::Sky;
+        RenderSettings::skyTopColor = {0, 0, 1, 1};
+        RenderSettings::skyBottomColor = {0, 0, 1, 1};
+        return c;
+    }
+    // A flat object 100 by 100 at height 0, for a test to give its ground part.
+    Object& WideGround() {
+        Object& ground = engine.CreateObject("ground");
+        ground.transform().SetLocalScale({100, 1, 100});
+        return ground;
+    }
     Object& Cube(const Vec3& at, const Vec4& color, bool unlit = true) {
         Object& o = engine.CreateObject("cube");
         o.transform().SetPosition(at);
@@ -626,12 +640,8 @@ TEST_F(GLRendererTest, IntoTheWindowTheKeptPictureShowsTheSameFramesAsOurOwnBuff
 
 TEST_F(GLRendererTest, AGroundFillingTheViewHidesTheSkyWhichIsThenNotDrawn) {
     Start();
-    Camera& cam = MakeCamera({0, 0, 0, 1});
-    cam.clearFlags = Camera::ClearFlags::Sky;
-    RenderSettings::skyTopColor = {0, 0, 1, 1};
-    RenderSettings::skyBottomColor = {0, 0, 1, 1};
-    Object& ground = engine.CreateObject("ground");
-    ground.transform().SetLocalScale({100, 1, 100});
+    Camera& cam = BlueSkyCamera();
+    Object& ground = WideGround();
     ground.AddComponent<MeshRenderer>(meshes::Plane(), Material::Make({0, 1, 0, 1}, true));
     struct Case {
         const char* what;
@@ -664,12 +674,8 @@ TEST_F(GLRendererTest, AGroundFillingTheViewHidesTheSkyWhichIsThenNotDrawn) {
 
 TEST_F(GLRendererTest, AnUnseenGroundHidesWhatSinksUnderItAndLetsTheBackgroundShow) {
     Start();
-    Camera& cam = MakeCamera({0, 0, 0, 1});
-    cam.clearFlags = Camera::ClearFlags::Sky;
-    RenderSettings::skyTopColor = {0, 0, 1, 1};
-    RenderSettings::skyBottomColor = {0, 0, 1, 1};
-    Object& ground = engine.CreateObject("ground");
-    ground.transform().SetLocalScale({100, 1, 100});
+    Camera& cam = BlueSkyCamera();
+    Object& ground = WideGround();
     FloorMask& floor = ground.AddComponent<FloorMask>();
     // A tall column through the ground, its near face towards the camera.
     Object& column = Cube({0, 0, 4}, {1, 0, 0, 1});
